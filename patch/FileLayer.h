@@ -1,0 +1,72 @@
+// The thin file layer: the only code that makes system calls.
+//
+// Every call goes through one SystemCalls object, so that a test can put a
+// failing one in its place and make any single step fail.
+#pragma once
+
+#include <sys/types.h>
+
+#include <cstddef>
+#include <cstdint>
+#include <span>
+
+#include "WelcomePatch.h"
+
+namespace kelvra {
+
+// The raw calls, with POSIX's conventions: -1 and errno on failure.
+class SystemCalls {
+  public:
+    virtual ~SystemCalls() = default;
+
+    virtual int Open(const char* path, int flags) = 0;
+    // The length of the open file, or -1.
+    virtual std::int64_t Length(int fd) = 0;
+    virtual ssize_t Read(int fd, std::span<std::byte> into) = 0;
+    virtual ssize_t WriteAt(int fd, std::span<const std::byte> from, std::int64_t offset) = 0;
+    virtual int Flush(int fd) = 0;
+    virtual int Close(int fd) = 0;
+};
+
+// The real calls of the operating system.
+SystemCalls& PosixCalls() noexcept;
+
+// The failure for a system error number, with its text for the user.
+IoFailure FailureFromErrno(int error);
+
+// An existing file opened for reading and writing, closed exactly once.
+// Each step is checked as it returns and throws IoFailure on failure.
+class GameFile {
+  public:
+    // Never creates the file; takes no lock, so other processes may read and
+    // write it meanwhile.
+    GameFile(SystemCalls& calls, const char* path);
+    ~GameFile();
+
+    GameFile(const GameFile&) = delete;
+    GameFile& operator=(const GameFile&) = delete;
+
+    std::int64_t Length();
+    // Fills `into` from the file's current position; an end of file before it
+    // is full is a short read.
+    void ReadExactly(std::span<std::byte> into);
+    // Writes all of `from` at `offset` in one call; storing fewer bytes is a
+    // short write.
+    void WriteAt(std::span<const std::byte> from, std::int64_t offset);
+    // Makes the written bytes durable, so that a success reported afterwards
+    // means the data is on disk.
+    void Flush();
+    // Checked close; errors of earlier writes may surface only here.
+    void Close();
+
+  private:
+    SystemCalls& calls_;
+    int fd_;
+};
+
+// The operation, with the system calls it goes through.
+std::int32_t LocateMessageArea(SystemCalls& calls);
+void WriteMessageArea(std::int32_t marker, const WelcomeMessage& message, SystemCalls& calls);
+void PatchWelcomeMessage(const WelcomeMessage& message, SystemCalls& calls);
+
+}  // namespace kelvra

@@ -1,0 +1,217 @@
+// The whole patch on real files: what it writes, what it leaves alone, and
+// how real failures of the system end it.
+#include <fcntl.h>
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <gtest/gtest.h>
+
+#include <cerrno>
+#include <filesystem>
+#include <fstream>
+
+#include "Support.h"
+#include "patch/FileLayer.h"
+#include "tools/SampleGameFile.h"
+
+namespace kelvra {
+namespace {
+
+using testing::Bytes;
+using testing::Outcome;
+using testing::ReadWholeFile;
+using testing::RecordingCalls;
+using testing::Step;
+
+const WelcomeMessage NewMessage{
+    {"Servidor Kelvra", "  ab", "", "Ol\xE1 \xE7", std::string(40, '#')}};
+
+// `original` with the five slots after `marker` holding `message`.
+std::vector<std::byte> WithMessage(std::vector<std::byte> original, std::size_t marker,
+                                   const WelcomeMessage& message) {
+    for (std::size_t line = 0; line < MessageLineCount; ++line) {
+        const auto laidOut = LayOutLine(message.lines()[line]);
+        for (std::size_t column = 0; column < MessageLineWidth; ++column) {
+            original.at(static_cast<std::size_t>(SlotByteOffset(
+                static_cast<std::int64_t>(marker), line, column))) = std::byte(laidOut[column]);
+        }
+    }
+    return original;
+}
+
+void WriteFile(const std::vector<std::byte>& bytes) {
+    WriteNewFile(GameLogicFileName, bytes);
+}
+
+class Patch : public ::testing::Test {
+  protected:
+    testing::ScratchDirectory scratch;
+};
+
+TEST_F(Patch, ChangesExactlyTheFiveSlotsAndIsRepeatable) {
+    const SampleLayout layout{.fillerBefore = 1000, .fillerAfter = 500};
+    const auto original = MakeSampleGameFile(layout);
+    WriteFile(original);
+
+    PatchWelcomeMessage(NewMessage);
+    const auto once = ReadWholeFile(GameLogicFileName);
+    ASSERT_NE(WithMessage(original, layout.fillerBefore, NewMessage), original);
+    EXPECT_EQ(once, WithMessage(original, layout.fillerBefore, NewMessage));
+
+    PatchWelcomeMessage(NewMessage);
+    EXPECT_EQ(ReadWholeFile(GameLogicFileName), once);
+}
+
+TEST_F(Patch, MarkerAtTheStartWithTheAreaEndingAtTheLastByte) {
+    const auto original = MakeSampleGameFile({.fillerBefore = 0, .fillerAfter = 0});
+    ASSERT_EQ(original.size(), MessageAreaEnd);
+    WriteFile(original);
+
+    EXPECT_EQ(LocateMessageArea(), 0);
+    PatchWelcomeMessage(NewMessage);
+    const auto patched = ReadWholeFile(GameLogicFileName);
+    EXPECT_EQ(patched, WithMessage(original, 0, NewMessage));
+    EXPECT_EQ(std::string(reinterpret_cast<const char*>(&patched[31]), 40),
+              LayOutLine(NewMessage.lines()[0]));
+    EXPECT_EQ(std::string(reinterpret_cast<const char*>(&patched[195]), 40),
+              LayOutLine(NewMessage.lines()[4]));
+}
+
+TEST_F(Patch, OnlyTheFirstOfTwoMessagesIsWritten) {
+    auto original = MakeSampleGameFile({.fillerBefore = 10, .fillerAfter = 3});
+    const auto second = MakeSampleGameFile({.fillerBefore = 7, .fillerAfter = 20});
+    original.insert(original.end(), second.begin(), second.end());
+    WriteFile(original);
+
+    PatchWelcomeMessage(NewMessage);
+    EXPECT_EQ(ReadWholeFile(GameLogicFileName), WithMessage(original, 10, NewMessage));
+}
+
+TEST_F(Patch, SurvivesPartialAndInterruptedCalls) {
+    const auto original = MakeSampleGameFile({.fillerBefore = 300, .fillerAfter = 40});
+    WriteFile(original);
+    RecordingCalls calls;
+    calls.readChunk = 7;
+    calls.interruptFirstTry = true;
+
+    PatchWelcomeMessage(NewMessage, calls);
+    EXPECT_EQ(ReadWholeFile(GameLogicFileName), WithMessage(original, 300, NewMessage));
+    EXPECT_TRUE(calls.openDescriptors().empty());
+}
+
+struct UnsuitableCase {
+    const char* name;
+    std::vector<std::byte> contents;
+};
+
+void PrintTo(const UnsuitableCase& file, std::ostream* out) {
+    *out << file.name;
+}
+
+class NoMessage : public ::testing::TestWithParam<UnsuitableCase> {
+  protected:
+    testing::ScratchDirectory scratch;
+};
+
+TEST_P(NoMessage, FailsInPortugueseAndWritesNothing) {
+    WriteFile(GetParam().contents);
+    RecordingCalls calls;
+
+    EXPECT_EQ(
+        Outcome([&] { PatchWelcomeMessage(NewMessage, calls); }),
+        "O arquivo \"qwprogs.dat\" não contém mensagem de boas-vindas que possa ser alterada");
+    EXPECT_THROW(LocateMessageArea(), UnsuitableFile);
+    EXPECT_EQ(ReadWholeFile(GameLogicFileName), GetParam().contents);
+    const std::vector<Step> readOnly = {Step::Open, Step::Length, Step::Read, Step::Close};
+    const std::vector<Step> nothingToRead = {Step::Open, Step::Length, Step::Close};
+    EXPECT_EQ(calls.steps(), GetParam().contents.empty() ? nothingToRead : readOnly);
+}
+
+std::vector<std::byte> MissingLastByte() {
+    auto bytes = MakeSampleGameFile({.fillerBefore = 50, .fillerAfter = 0});
+    bytes.pop_back();
+    return bytes;
+}
+
+std::vector<std::byte> MarkerAsLastBytes() {
+    auto bytes = Bytes("some filler");
+    for (const auto byte : MessageMarker) {
+        bytes.push_back(std::byte(byte));
+    }
+    return bytes;
+}
+
+INSTANTIATE_TEST_SUITE_P(Files, NoMessage,
+                         ::testing::Values(UnsuitableCase{"Empty", {}},
+                                           UnsuitableCase{"NoMarker", Bytes(std::string(5000, 'G') +
+                                                                            "lorno's\n")},
+                                           UnsuitableCase{"MarkerAsLastBytes", MarkerAsLastBytes()},
+                                           UnsuitableCase{"AreaOneByteShort", MissingLastByte()}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+class RealFailure : public Patch {};
+
+TEST_F(RealFailure, MissingFileIsNotCreated) {
+    EXPECT_EQ(Outcome([] { PatchWelcomeMessage(NewMessage); }),
+              std::to_string(ENOENT) + " File not found");
+    EXPECT_FALSE(std::filesystem::exists(GameLogicFileName));
+}
+
+TEST_F(RealFailure, DirectoryInPlaceOfTheFile) {
+    std::filesystem::create_directory(GameLogicFileName);
+    EXPECT_EQ(Outcome([] { PatchWelcomeMessage(NewMessage); }),
+              std::to_string(EISDIR) + " File access denied");
+}
+
+TEST_F(RealFailure, ReadOnlyFileIsRefusedAtTheFirstOpen) {
+    const auto original = MakeSampleGameFile({});
+    WriteFile(original);
+    std::filesystem::permissions(GameLogicFileName, std::filesystem::perms(0444));
+
+    // Root ignores permission bits, so the patch runs as an unprivileged user.
+    const std::string answer = testing::RunInChild([] {
+        if (auto why = testing::DropRoot(); !why.empty()) {
+            return why;
+        }
+        // The file can be read: only its own read-only mark stands in the way.
+        if (::access(GameLogicFileName, R_OK) != 0) {
+            return std::string("file not readable by the unprivileged user");
+        }
+        RecordingCalls calls;
+        auto outcome = Outcome([&] { PatchWelcomeMessage(NewMessage, calls); });
+        return outcome + " / " + std::to_string(calls.steps().size()) + " step";
+    });
+    EXPECT_EQ(answer, std::to_string(EACCES) + " File access denied / 1 step");
+    EXPECT_EQ(ReadWholeFile(GameLogicFileName), original);
+}
+
+TEST_F(RealFailure, TooManyOpenFiles) {
+    WriteFile(MakeSampleGameFile({}));
+    const std::string answer = testing::RunInChild([] {
+        // Lower the limit to the lowest free descriptor: the next open fails.
+        const int lowestFree = ::dup(0);
+        ::close(lowestFree);
+        const rlimit limit{static_cast<rlim_t>(lowestFree), static_cast<rlim_t>(lowestFree)};
+        if (::setrlimit(RLIMIT_NOFILE, &limit) != 0) {
+            return std::string("setrlimit failed");
+        }
+        return Outcome([] { PatchWelcomeMessage(NewMessage); });
+    });
+    EXPECT_EQ(answer, std::to_string(EMFILE) + " Too many open files");
+}
+
+TEST_F(RealFailure, TwoGibibytesIsRefusedBeforeReading) {
+    { std::ofstream create(GameLogicFileName); }
+    // Sparse: no disk is used for the 2 GiB.
+    std::filesystem::resize_file(GameLogicFileName, std::uint64_t{1} << 31);
+    RecordingCalls calls;
+
+    EXPECT_EQ(Outcome([&] { PatchWelcomeMessage(NewMessage, calls); }),
+              "O arquivo \"qwprogs.dat\" tem 2 GiB ou mais e não pode ser alterado");
+    EXPECT_EQ(calls.steps(), (std::vector<Step>{Step::Open, Step::Length, Step::Close}));
+    EXPECT_EQ(std::filesystem::file_size(GameLogicFileName), std::uint64_t{1} << 31);
+}
+
+}  // namespace
+}  // namespace kelvra

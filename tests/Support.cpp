@@ -1,0 +1,220 @@
+#include "Support.h"
+
+#include <fcntl.h>
+#include <grp.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstdlib>
+#include <cstring>
+#include <fstream>
+#include <iterator>
+#include <stdexcept>
+
+namespace kelvra::testing {
+
+ScratchDirectory::ScratchDirectory() : previous_(std::filesystem::current_path()) {
+    std::string pattern = (std::filesystem::temp_directory_path() / "kelvra-test-XXXXXX").string();
+    if (::mkdtemp(pattern.data()) == nullptr) {
+        throw std::runtime_error("mkdtemp: " + std::string(std::strerror(errno)));
+    }
+    path_ = pattern;
+    // Enterable by anyone, so that a refusal in an unprivileged child comes
+    // from the file's own mode, not from the directory.
+    std::filesystem::permissions(path_, std::filesystem::perms(0755));
+    std::filesystem::current_path(path_);
+}
+
+ScratchDirectory::~ScratchDirectory() {
+    std::error_code ignored;
+    std::filesystem::current_path(previous_, ignored);
+    std::filesystem::remove_all(path_, ignored);
+}
+
+std::vector<std::byte> ReadWholeFile(const std::filesystem::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    if (!in) {
+        throw std::runtime_error("cannot read " + path.string());
+    }
+    std::vector<char> chars((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    std::vector<std::byte> bytes(chars.size());
+    std::memcpy(bytes.data(), chars.data(), chars.size());
+    return bytes;
+}
+
+std::vector<std::byte> Bytes(std::string_view text) {
+    const auto span = std::as_bytes(std::span(text));
+    return {span.begin(), span.end()};
+}
+
+std::size_t OpenDescriptorCount() {
+    return static_cast<std::size_t>(
+        std::distance(std::filesystem::directory_iterator("/proc/self/fd"),
+                      std::filesystem::directory_iterator()));
+}
+
+std::string ToString(Step step) {
+    switch (step) {
+        case Step::Open:
+            return "open";
+        case Step::Length:
+            return "length";
+        case Step::Read:
+            return "read";
+        case Step::WriteAt:
+            return "write";
+        case Step::Flush:
+            return "flush";
+        case Step::Close:
+            return "close";
+    }
+    return "?";
+}
+
+std::optional<int> RecordingCalls::Intercept(Step step) {
+    // close() is never retried, so it is never interrupted here either.
+    if (interruptFirstTry && step != Step::Close && !interrupted_) {
+        interrupted_ = true;
+        return EINTR;
+    }
+    interrupted_ = false;
+    steps_.push_back(step);
+    if (fault_ && !fault_->shortTransfer && fault_->call == steps_.size()) {
+        return fault_->error;
+    }
+    return std::nullopt;
+}
+
+bool RecordingCalls::IsShortTransfer() const {
+    return fault_ && fault_->shortTransfer && fault_->call == steps_.size();
+}
+
+int RecordingCalls::Open(const char* path, int flags) {
+    if (const auto error = Intercept(Step::Open)) {
+        errno = *error;
+        return -1;
+    }
+    const int fd = PosixCalls().Open(path, flags);
+    if (fd >= 0) {
+        open_.insert(fd);
+    }
+    return fd;
+}
+
+std::int64_t RecordingCalls::Length(int fd) {
+    if (const auto error = Intercept(Step::Length)) {
+        errno = *error;
+        return -1;
+    }
+    return PosixCalls().Length(fd);
+}
+
+ssize_t RecordingCalls::Read(int fd, std::span<std::byte> into) {
+    if (const auto error = Intercept(Step::Read)) {
+        errno = *error;
+        return -1;
+    }
+    if (IsShortTransfer()) {
+        return 0;  // end of file
+    }
+    return PosixCalls().Read(fd, into.first(std::min(into.size(), readChunk)));
+}
+
+ssize_t RecordingCalls::WriteAt(int fd, std::span<const std::byte> from, std::int64_t offset) {
+    if (const auto error = Intercept(Step::WriteAt)) {
+        errno = *error;
+        return -1;
+    }
+    if (IsShortTransfer()) {
+        from = from.first(from.size() / 2);
+    }
+    return PosixCalls().WriteAt(fd, from, offset);
+}
+
+int RecordingCalls::Flush(int fd) {
+    if (const auto error = Intercept(Step::Flush)) {
+        errno = *error;
+        return -1;
+    }
+    return PosixCalls().Flush(fd);
+}
+
+int RecordingCalls::Close(int fd) {
+    // An injected close failure still releases the descriptor, as Linux does.
+    const auto error = Intercept(Step::Close);
+    open_.erase(fd);
+    const int result = PosixCalls().Close(fd);
+    if (error) {
+        errno = *error;
+        return -1;
+    }
+    return result;
+}
+
+std::string RunInChild(const std::function<std::string()>& body) {
+    int channel[2];
+    if (::pipe(channel) != 0) {
+        throw std::runtime_error("pipe: " + std::string(std::strerror(errno)));
+    }
+    const pid_t child = ::fork();
+    if (child < 0) {
+        throw std::runtime_error("fork: " + std::string(std::strerror(errno)));
+    }
+    if (child == 0) {
+        ::close(channel[0]);
+        std::string answer;
+        try {
+            answer = body();
+        } catch (const std::exception& failure) {
+            answer = std::string("uncaught: ") + failure.what();
+        }
+        const ssize_t ignored = ::write(channel[1], answer.data(), answer.size());
+        static_cast<void>(ignored);
+        ::_exit(0);
+    }
+    ::close(channel[1]);
+    std::string answer;
+    char chunk[256];
+    ssize_t got = 0;
+    while ((got = ::read(channel[0], chunk, sizeof chunk)) > 0) {
+        answer.append(chunk, static_cast<std::size_t>(got));
+    }
+    ::close(channel[0]);
+    int status = 0;
+    ::waitpid(child, &status, 0);
+    if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) {
+        return "child did not exit cleanly: " + answer;
+    }
+    return answer;
+}
+
+std::string Outcome(const std::function<void()>& patch) {
+    try {
+        patch();
+        return "ok";
+    } catch (const IoFailure& failure) {
+        return std::to_string(failure.code()) + " " + failure.what();
+    } catch (const std::exception& failure) {
+        return failure.what();
+    }
+}
+
+std::string DropRoot() {
+    if (::geteuid() != 0) {
+        return {};
+    }
+    constexpr uid_t Nobody = 65534;
+    constexpr gid_t NoGroup = 65534;
+    if (::setgroups(0, nullptr) != 0 || ::setresgid(NoGroup, NoGroup, NoGroup) != 0 ||
+        ::setresuid(Nobody, Nobody, Nobody) != 0) {
+        return std::string("cannot drop root: ") + std::strerror(errno);
+    }
+    if (::geteuid() == 0) {
+        return "still root";
+    }
+    return {};
+}
+
+}  // namespace kelvra::testing

@@ -1,0 +1,94 @@
+// Helpers shared by the core's tests: a scratch working directory, whole-file
+// reads, and a file layer that records and sabotages system calls.
+#pragma once
+
+#include <sys/types.h>
+
+#include <cstddef>
+#include <cstdint>
+#include <filesystem>
+#include <functional>
+#include <optional>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "patch/FileLayer.h"
+
+namespace kelvra::testing {
+
+// A fresh directory (mode 0755) made the current one for the object's life.
+class ScratchDirectory {
+  public:
+    ScratchDirectory();
+    ~ScratchDirectory();
+    ScratchDirectory(const ScratchDirectory&) = delete;
+    ScratchDirectory& operator=(const ScratchDirectory&) = delete;
+
+    const std::filesystem::path& path() const { return path_; }
+
+  private:
+    std::filesystem::path path_;
+    std::filesystem::path previous_;
+};
+
+std::vector<std::byte> ReadWholeFile(const std::filesystem::path& path);
+std::vector<std::byte> Bytes(std::string_view text);
+
+// How many descriptors this process has open.
+std::size_t OpenDescriptorCount();
+
+enum class Step { Open, Length, Read, WriteAt, Flush, Close };
+std::string ToString(Step step);
+
+// The real system calls, recorded in order; optionally the Nth call (1-based)
+// fails, either with an error number or as a short transfer (a read at end of
+// file, a write that stores only the first half of its bytes).
+class RecordingCalls final : public SystemCalls {
+  public:
+    struct Fault {
+        std::size_t call;
+        bool shortTransfer = false;
+        int error = 0;
+    };
+
+    explicit RecordingCalls(std::optional<Fault> fault = std::nullopt) : fault_(fault) {}
+
+    int Open(const char* path, int flags) override;
+    std::int64_t Length(int fd) override;
+    ssize_t Read(int fd, std::span<std::byte> into) override;
+    ssize_t WriteAt(int fd, std::span<const std::byte> from, std::int64_t offset) override;
+    int Flush(int fd) override;
+    int Close(int fd) override;
+
+    const std::vector<Step>& steps() const { return steps_; }
+    const std::set<int>& openDescriptors() const { return open_; }
+
+    // Deliver at most this many bytes per read, as read() is allowed to.
+    std::size_t readChunk = SIZE_MAX;
+    // Answer the first try of every call but close with EINTR.
+    bool interruptFirstTry = false;
+
+  private:
+    // Records `step`; the error number when this call is to fail with one.
+    std::optional<int> Intercept(Step step);
+    bool IsShortTransfer() const;
+
+    std::optional<Fault> fault_;
+    std::vector<Step> steps_;
+    std::set<int> open_;
+    bool interrupted_ = false;
+};
+
+// Runs `body` in a forked child and returns what it returned, so a test can
+// change the child's user or limits without touching its own process.
+std::string RunInChild(const std::function<std::string()>& body);
+
+// The outcome of a patch as one line: "ok" or "<code> <text>".
+std::string Outcome(const std::function<void()>& patch);
+
+// In a forked child: gives up root for an unprivileged user and group.
+// Returns an empty string on success, otherwise why it failed.
+std::string DropRoot();
+
+}  // namespace kelvra::testing
