@@ -1,0 +1,98 @@
+#include "Unit1.h"
+
+#include <QFontDatabase>
+#include <QFontMetrics>
+#include <QScreen>
+
+#include <array>
+
+#include "Application.h"
+#include "patch/WelcomePatch.h"
+
+namespace {
+
+// The layout is drawn in pixels at 96 dpi, and its fonts are meant at the
+// pixel height their point size has there: 8 points are 11 pixels.
+constexpr int DesignDpi = 96;
+constexpr QPoint DesignPosition(266, 275);
+
+int DesignPixels(int points) {
+    return (points * DesignDpi + 36) / 72;
+}
+
+bool HasFamily(const char* family) {
+    return QFontDatabase::families().contains(QString::fromLatin1(family));
+}
+
+}  // namespace
+
+TForm1::TForm1(QWidget* parent) : QWidget(parent) {
+    ui.setupUi(this);
+    // Fixed size, minimise and close; maximising is not offered.
+    setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+                   Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
+                   Qt::WindowCloseButtonHint);
+    for (QLineEdit* field : {ui.Edit2, ui.Edit3, ui.Edit4, ui.Edit5, ui.Edit6}) {
+        field->setValidator(&lineValidator);
+    }
+    UseDesignFonts();
+    PlaceOnScreen();
+    connect(ui.Button2, &QPushButton::clicked, this,
+            [this] { kelvra::ReportFailures(this, [this] { Button2Click(); }); });
+}
+
+void TForm1::Button2Click() {
+    const kelvra::WelcomeMessage message({
+        kelvra::ToWindows1252(ui.Edit2->text()),
+        kelvra::ToWindows1252(ui.Edit3->text()),
+        kelvra::ToWindows1252(ui.Edit4->text()),
+        kelvra::ToWindows1252(ui.Edit5->text()),
+        kelvra::ToWindows1252(ui.Edit6->text()),
+    });
+    kelvra::PatchWelcomeMessage(message);
+    kelvra::ShowBox(this, QMessageBox::NoIcon, QStringLiteral("Alteração de mensagem efetuada!"));
+}
+
+void TForm1::UseDesignFonts() {
+    QFont windowFont = font();
+    windowFont.setPixelSize(DesignPixels(windowFont.pointSize()));
+    if (!HasFamily("MS Sans Serif")) {
+        // The desktop's sans-serif face is wider: take the largest size at
+        // which every label still shows its whole text.
+        windowFont.setFamily(QFontDatabase::systemFont(QFontDatabase::GeneralFont).family());
+        const std::array labels{ui.Label4, ui.Label5, ui.Label6};
+        const auto fits = [&labels](const QFont& candidate) {
+            const QFontMetrics metrics(candidate);
+            for (const QLabel* label : labels) {
+                if (metrics.horizontalAdvance(label->text()) > label->width() ||
+                    metrics.height() > label->height()) {
+                    return false;
+                }
+            }
+            return true;
+        };
+        while (windowFont.pixelSize() > 6 && !fits(windowFont)) {
+            windowFont.setPixelSize(windowFont.pixelSize() - 1);
+        }
+    }
+    setFont(windowFont);
+
+    QFont fieldFont = ui.Edit2->font();
+    const int fieldPixels = DesignPixels(fieldFont.pointSize());
+    if (!HasFamily("Fixedsys")) {
+        fieldFont = QFontDatabase::systemFont(QFontDatabase::FixedFont);
+    }
+    fieldFont.setPixelSize(fieldPixels);
+    for (QLineEdit* field : {ui.Edit2, ui.Edit3, ui.Edit4, ui.Edit5, ui.Edit6}) {
+        field->setFont(fieldFont);
+    }
+}
+
+void TForm1::PlaceOnScreen() {
+    // Where the desktop allows it; otherwise the window manager places it.
+    const QScreen* desktop = screen();
+    if (desktop != nullptr &&
+        desktop->availableGeometry().contains(QRect(DesignPosition, size()))) {
+        move(DesignPosition);
+    }
+}

@@ -1,0 +1,29 @@
+// The single-byte character set in which the welcome message is stored.
+#pragma once
+
+#include <QValidator>
+
+#include <string>
+
+namespace kelvra {
+
+// True for a character that the message can hold and that shows as itself:
+// it has a Windows-1252 code and is no control character.
+bool IsMessageCharacter(QChar character);
+
+// `text` in Windows-1252, one byte per character. Throws std::invalid_argument
+// for a character that IsMessageCharacter refuses, never substituting one.
+std::string ToWindows1252(const QString& text);
+
+// Refuses, as it is typed or pasted, any text with a character the message
+// cannot hold; pasted text is first put in composed form (NFC), so that a
+// decomposed "é" counts as the one character it shows.
+class TMessageLineValidator : public QValidator {
+    Q_OBJECT
+
+  public:
+    using QValidator::QValidator;
+    State validate(QString& input, int& position) const override;
+};
+
+}  // namespace kelvra
