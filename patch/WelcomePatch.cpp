@@ -1,5 +1,7 @@
 #include "WelcomePatch.h"
 
+#include <algorithm>
+#include <cstring>
 #include <limits>
 #include <memory>
 #include <string>
@@ -22,6 +24,10 @@ constexpr const char* NoMessageText =
 constexpr const char* TooLargeText =
     "O arquivo \"qwprogs.dat\" tem 2 GiB ou mais e não pode ser alterado";
 
+bool MarkerAt(const unsigned char* start) noexcept {
+    return std::memcmp(start, MessageMarker.data(), MessageMarker.size()) == 0;
+}
+
 }  // namespace
 
 WelcomeMessage::WelcomeMessage(Lines lines) : lines_(std::move(lines)) {
@@ -33,18 +39,49 @@ WelcomeMessage::WelcomeMessage(Lines lines) : lines_(std::move(lines)) {
 IoFailure::IoFailure(std::int32_t code, const std::string& text)
     : std::runtime_error(text), code_(code) {}
 
-std::optional<std::size_t> FindMessageMarker(std::span<const std::byte> bytes) noexcept {
-    // string_view::find tries every start position, and skips ahead to each
-    // candidate first byte with memchr, so a long file costs little more
-    // than one pass over it.
-    const std::string_view haystack(reinterpret_cast<const char*>(bytes.data()), bytes.size());
-    const std::string_view marker(reinterpret_cast<const char*>(MessageMarker.data()),
-                                  MessageMarker.size());
-    const std::size_t found = haystack.find(marker);
-    if (found == std::string_view::npos) {
+// The search tries every start position in order. A plain loop over them
+// costs several times a memchr pass, so blocks of candidates are first
+// filtered with vector compares of their first and last marker bytes (a
+// GCC/Clang extension, built for AVX2 too where the processor has it); only
+// a block with a candidate passing both is compared byte for byte.
+__attribute__((target_clones("avx2", "default"))) std::optional<std::size_t> FindMessageMarker(
+    std::span<const std::byte> bytes) noexcept {
+    using Vector = unsigned char __attribute__((vector_size(32)));
+    using Mask = signed char __attribute__((vector_size(32)));
+    constexpr std::size_t Block = 128;
+    constexpr std::size_t Last = MessageMarker.size() - 1;
+
+    if (bytes.size() < MessageMarker.size()) {
         return std::nullopt;
     }
-    return found;
+    const auto* data = reinterpret_cast<const unsigned char*>(bytes.data());
+    const std::size_t starts = bytes.size() - Last;  // start positions 0 .. starts-1
+    std::size_t p = 0;
+    for (; p + Block <= starts; p += Block) {
+        Mask candidates{};
+        for (std::size_t k = 0; k < Block; k += sizeof(Vector)) {
+            Vector first;
+            Vector last;
+            std::memcpy(&first, data + p + k, sizeof first);
+            std::memcpy(&last, data + p + k + Last, sizeof last);
+            candidates |= (first == MessageMarker.front()) & (last == MessageMarker.back());
+        }
+        std::array<std::uint64_t, sizeof(Mask) / sizeof(std::uint64_t)> words;
+        std::memcpy(words.data(), &candidates, sizeof candidates);
+        if (std::any_of(words.begin(), words.end(), [](std::uint64_t word) { return word != 0; })) {
+            for (std::size_t q = p; q < p + Block; ++q) {
+                if (MarkerAt(data + q)) {
+                    return q;
+                }
+            }
+        }
+    }
+    for (; p < starts; ++p) {
+        if (MarkerAt(data + p)) {
+            return p;
+        }
+    }
+    return std::nullopt;
 }
 
 std::int32_t LocateMessageArea(SystemCalls& calls) {

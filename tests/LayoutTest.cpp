@@ -84,5 +84,24 @@ INSTANTIATE_TEST_SUITE_P(
                       SearchCase{"NoLineFeed", "Glarno's \xD4\xEF\xD4", std::nullopt}),
     [](const auto& info) { return std::string(info.param.name); });
 
+// Long buffers, where candidates are filtered a block at a time: markers on
+// and across block edges, after decoys that share the marker's first and
+// last bytes, in filler full of the marker's first byte.
+TEST(MarkerSearchLong, FindsTheFirstMarkerAtEveryKindOfOffset) {
+    const std::string decoy = "G" + std::string(10, '?') + "\xD4";
+    for (const std::size_t at : {0U, 1U, 116U, 117U, 127U, 128U, 129U, 255U, 256U, 1000U, 4079U}) {
+        std::string bytes(4096 + 7, 'G');
+        for (std::size_t d = 0; d + decoy.size() <= at; d += 40) {
+            bytes.replace(d, decoy.size(), decoy);
+        }
+        bytes.replace(at, Marker.size(), Marker);
+        bytes.replace(bytes.size() - Marker.size(), Marker.size(), Marker);  // a later one
+        EXPECT_EQ(FindMessageMarker(testing::Bytes(bytes)), at) << "marker at " << at;
+        bytes.replace(at, 1, "g");
+        EXPECT_EQ(FindMessageMarker(testing::Bytes(bytes)), bytes.size() - Marker.size())
+            << "broken marker at " << at;
+    }
+}
+
 }  // namespace
 }  // namespace kelvra

@@ -96,6 +96,9 @@ TEST_F(Patch, SurvivesPartialAndInterruptedCalls) {
     calls.interruptFirstTry = true;
 
     PatchWelcomeMessage(NewMessage, calls);
+    // Counted, because a buffer that was not filled may still hold a freed
+    // copy of the file and so look right.
+    EXPECT_EQ(calls.bytesRead(), original.size());
     EXPECT_EQ(ReadWholeFile(GameLogicFileName), WithMessage(original, 300, NewMessage));
     EXPECT_TRUE(calls.openDescriptors().empty());
 }

@@ -119,7 +119,9 @@ ssize_t RecordingCalls::Read(int fd, std::span<std::byte> into) {
     if (IsShortTransfer()) {
         return 0;  // end of file
     }
-    return PosixCalls().Read(fd, into.first(std::min(into.size(), readChunk)));
+    const ssize_t got = PosixCalls().Read(fd, into.first(std::min(into.size(), readChunk)));
+    bytesRead_ += got > 0 ? static_cast<std::size_t>(got) : 0;
+    return got;
 }
 
 ssize_t RecordingCalls::WriteAt(int fd, std::span<const std::byte> from, std::int64_t offset) {

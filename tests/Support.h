@@ -63,6 +63,7 @@ class RecordingCalls final : public SystemCalls {
 
     const std::vector<Step>& steps() const { return steps_; }
     const std::set<int>& openDescriptors() const { return open_; }
+    std::size_t bytesRead() const { return bytesRead_; }
 
     // Deliver at most this many bytes per read, as read() is allowed to.
     std::size_t readChunk = SIZE_MAX;
@@ -78,6 +79,7 @@ class RecordingCalls final : public SystemCalls {
     std::vector<Step> steps_;
     std::set<int> open_;
     bool interrupted_ = false;
+    std::size_t bytesRead_ = 0;
 };
 
 // Runs `body` in a forked child and returns what it returned, so a test can
