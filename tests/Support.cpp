@@ -10,7 +10,6 @@
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
-#include <iterator>
 #include <stdexcept>
 
 namespace kelvra::testing {
@@ -34,13 +33,12 @@ ScratchDirectory::~ScratchDirectory() {
 }
 
 std::vector<std::byte> ReadWholeFile(const std::filesystem::path& path) {
+    std::vector<std::byte> bytes(std::filesystem::file_size(path));
     std::ifstream in(path, std::ios::binary);
+    in.read(reinterpret_cast<char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
     if (!in) {
         throw std::runtime_error("cannot read " + path.string());
     }
-    std::vector<char> chars((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    std::vector<std::byte> bytes(chars.size());
-    std::memcpy(bytes.data(), chars.data(), chars.size());
     return bytes;
 }
 

@@ -59,8 +59,9 @@ void WriteNewFile(const std::filesystem::path& path, const std::vector<std::byte
     if (!file) {
         throw std::runtime_error("cannot create " + path.string() + ": " + std::strerror(errno));
     }
-    if (std::fwrite(bytes.data(), 1, bytes.size(), file.get()) != bytes.size() ||
-        std::fflush(file.get()) != 0) {
+    const bool written =
+        bytes.empty() || std::fwrite(bytes.data(), 1, bytes.size(), file.get()) == bytes.size();
+    if (!written || std::fflush(file.get()) != 0) {
         throw std::runtime_error("cannot write " + path.string() + ": " + std::strerror(errno));
     }
 }

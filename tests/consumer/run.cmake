@@ -7,5 +7,6 @@ execute_process(
             --build-and-test ${SOURCE_DIR} ${WORK_DIR}/build
             --build-generator ${GENERATOR}
             --build-options -Dkelvra_patch_DIR=${PACKAGE_DIR} -DCMAKE_CXX_COMPILER=${COMPILER}
+                            "-DCMAKE_CXX_FLAGS=${FLAGS}" "-DCMAKE_EXE_LINKER_FLAGS=${LINK_FLAGS}"
             --test-command consumer ${WORK_DIR}/files
     COMMAND_ERROR_IS_FATAL ANY)
