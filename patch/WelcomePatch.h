@@ -58,7 +58,7 @@ class WelcomeMessage {
 };
 
 // A file step failed: `code` is the system's error number, or one of the two
-// codes below; what() is the text shown to the user.
+// codes below; what() is the text shown to the user (ASCII).
 class IoFailure : public std::runtime_error {
   public:
     static constexpr std::int32_t ShortReadCode = 100;
@@ -74,7 +74,7 @@ class IoFailure : public std::runtime_error {
 
 // The file was read but holds nothing this tool may change: no welcome
 // message, or a length the signed 32-bit count cannot hold. Nothing was
-// written. The text is in Portuguese, for the user.
+// written. The text is in Portuguese (UTF-8), for the user.
 class UnsuitableFile : public std::runtime_error {
   public:
     using std::runtime_error::runtime_error;

@@ -23,9 +23,11 @@ bool IsMessageCharacter(QChar character) {
 std::string ToWindows1252(const QString& text) {
     for (const QChar character : text) {
         if (!IsMessageCharacter(character)) {
-            throw std::invalid_argument("character U+" +
-                                        QString::number(character.unicode(), 16).toStdString() +
-                                        " has no place in the welcome message");
+            // Shown to the user, should a field ever hold such a character.
+            throw std::invalid_argument(
+                QStringLiteral("O caractere U+%1 não pode ser gravado na mensagem")
+                    .arg(QString::number(character.unicode(), 16).toUpper(), 4, QLatin1Char('0'))
+                    .toStdString());
         }
     }
     QStringEncoder encoder(Charset);

@@ -112,6 +112,7 @@ void WindowTest::cleanup() {
 void WindowTest::layoutAsDrawn() {
     QCOMPARE(form->windowTitle(), QStringLiteral("Kelvra Admin"));
     QCOMPARE(form->size(), QSize(370, 179));
+    QCOMPARE(form->pos(), QPoint(266, 275));
     QCOMPARE(form->minimumSize(), QSize(370, 179));
     QCOMPARE(form->maximumSize(), QSize(370, 179));
     QVERIFY(!(form->windowFlags() & Qt::WindowMaximizeButtonHint));
