@@ -19,10 +19,9 @@ void RequireLineFits(std::string_view text) {
     }
 }
 
-constexpr const char* NoMessageText =
-    "O arquivo \"qwprogs.dat\" não contém mensagem de boas-vindas que possa ser alterada";
-constexpr const char* TooLargeText =
-    "O arquivo \"qwprogs.dat\" tem 2 GiB ou mais e não pode ser alterado";
+std::string AboutTheFile(const char* what) {
+    return std::string("O arquivo \"") + GameLogicFileName + "\" " + what;
+}
 
 bool MarkerAt(const unsigned char* start) noexcept {
     return std::memcmp(start, MessageMarker.data(), MessageMarker.size()) == 0;
@@ -91,7 +90,7 @@ std::int32_t LocateMessageArea(SystemCalls& calls) {
         GameFile file(calls, GameLogicFileName);
         length = file.Length();
         if (length > std::numeric_limits<std::int32_t>::max()) {
-            throw UnsuitableFile(TooLargeText);
+            throw UnsuitableFile(AboutTheFile("tem 2 GiB ou mais e não pode ser alterado"));
         }
         // Left uninitialised: the read overwrites every byte.
         contents = std::make_unique_for_overwrite<std::byte[]>(static_cast<std::size_t>(length));
@@ -101,7 +100,8 @@ std::int32_t LocateMessageArea(SystemCalls& calls) {
     const auto marker = FindMessageMarker({contents.get(), static_cast<std::size_t>(length)});
     contents.reset();
     if (!marker || *marker + MessageAreaEnd > static_cast<std::size_t>(length)) {
-        throw UnsuitableFile(NoMessageText);
+        throw UnsuitableFile(
+            AboutTheFile("não contém mensagem de boas-vindas que possa ser alterada"));
     }
     return static_cast<std::int32_t>(*marker);
 }
