@@ -4,8 +4,6 @@
 #include <QFontMetrics>
 #include <QScreen>
 
-#include <array>
-
 #include "Application.h"
 #include "patch/WelcomePatch.h"
 
@@ -32,7 +30,7 @@ TForm1::TForm1(QWidget* parent) : QWidget(parent) {
     setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                    Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
                    Qt::WindowCloseButtonHint);
-    for (QLineEdit* field : {ui.Edit2, ui.Edit3, ui.Edit4, ui.Edit5, ui.Edit6}) {
+    for (QLineEdit* field : Fields()) {
         field->setValidator(&lineValidator);
     }
     UseDesignFonts();
@@ -41,15 +39,17 @@ TForm1::TForm1(QWidget* parent) : QWidget(parent) {
             [this] { kelvra::ReportFailures(this, [this] { Button2Click(); }); });
 }
 
+std::array<QLineEdit*, kelvra::MessageLineCount> TForm1::Fields() const {
+    return {ui.Edit2, ui.Edit3, ui.Edit4, ui.Edit5, ui.Edit6};
+}
+
 void TForm1::Button2Click() {
-    const kelvra::WelcomeMessage message({
-        kelvra::ToWindows1252(ui.Edit2->text()),
-        kelvra::ToWindows1252(ui.Edit3->text()),
-        kelvra::ToWindows1252(ui.Edit4->text()),
-        kelvra::ToWindows1252(ui.Edit5->text()),
-        kelvra::ToWindows1252(ui.Edit6->text()),
-    });
-    kelvra::PatchWelcomeMessage(message);
+    kelvra::WelcomeMessage::Lines lines;
+    const auto fields = Fields();
+    for (std::size_t line = 0; line < lines.size(); ++line) {
+        lines[line] = kelvra::ToWindows1252(fields[line]->text());
+    }
+    kelvra::PatchWelcomeMessage(kelvra::WelcomeMessage(std::move(lines)));
     kelvra::ShowBox(this, QMessageBox::NoIcon, QStringLiteral("Alteração de mensagem efetuada!"));
 }
 
@@ -83,7 +83,7 @@ void TForm1::UseDesignFonts() {
         fieldFont = QFontDatabase::systemFont(QFontDatabase::FixedFont);
     }
     fieldFont.setPixelSize(fieldPixels);
-    for (QLineEdit* field : {ui.Edit2, ui.Edit3, ui.Edit4, ui.Edit5, ui.Edit6}) {
+    for (QLineEdit* field : Fields()) {
         field->setFont(fieldFont);
     }
 }

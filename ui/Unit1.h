@@ -4,7 +4,10 @@
 
 #include <QWidget>
 
+#include <array>
+
 #include "Windows1252.h"
+#include "patch/WelcomePatch.h"
 #include "ui_Unit1.h"
 
 class TForm1 : public QWidget {
@@ -18,6 +21,8 @@ class TForm1 : public QWidget {
     void Button2Click();
 
   private:
+    // Edit2 to Edit6, top line first.
+    std::array<QLineEdit*, kelvra::MessageLineCount> Fields() const;
     void UseDesignFonts();
     void PlaceOnScreen();
 

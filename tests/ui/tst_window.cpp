@@ -137,7 +137,7 @@ void WindowTest::layoutAsDrawn() {
     for (int line = 0; line < 5; ++line) {
         QLineEdit* field = Field(line);
         QCOMPARE(field->geometry(), QRect(16, 24 + 24 * line, 337, 23));
-        QCOMPARE(field->maxLength(), 40);
+        QCOMPARE(field->maxLength(), static_cast<int>(kelvra::MessageLineWidth));
         QVERIFY(field->text().isEmpty());
         QCOMPARE(field->accessibleName(), QStringLiteral("Linha %1").arg(line + 1));
     }
