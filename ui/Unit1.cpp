@@ -5,7 +5,6 @@
 #include <QScreen>
 
 #include "Application.h"
-#include "patch/WelcomePatch.h"
 
 namespace {
 

@@ -2,37 +2,38 @@
 
 #include <QStringEncoder>
 
+#include <algorithm>
+#include <optional>
 #include <stdexcept>
 
 namespace kelvra {
 namespace {
 
-constexpr const char* Charset = "windows-1252";
+// `text` in Windows-1252, or nothing when a character has no code there or is
+// a control character, which would not show as itself.
+std::optional<std::string> Encode(const QString& text) {
+    if (std::any_of(text.begin(), text.end(),
+                    [](QChar character) { return character.category() == QChar::Other_Control; })) {
+        return std::nullopt;
+    }
+    QStringEncoder encoder("windows-1252");
+    const QByteArray encoded = encoder.encode(text);
+    if (encoder.hasError() || encoded.size() != text.size()) {
+        return std::nullopt;
+    }
+    return std::string(encoded.constData(), static_cast<std::size_t>(encoded.size()));
+}
 
 }  // namespace
 
-bool IsMessageCharacter(QChar character) {
-    if (character.category() == QChar::Other_Control) {
-        return false;
-    }
-    QStringEncoder encoder(Charset);
-    const QByteArray encoded = encoder.encode(QStringView(&character, 1));
-    return !encoder.hasError() && encoded.size() == 1;
-}
-
 std::string ToWindows1252(const QString& text) {
-    for (const QChar character : text) {
-        if (!IsMessageCharacter(character)) {
-            // Shown to the user, should a field ever hold such a character.
-            throw std::invalid_argument(
-                QStringLiteral("O caractere U+%1 não pode ser gravado na mensagem")
-                    .arg(QString::number(character.unicode(), 16).toUpper(), 4, QLatin1Char('0'))
-                    .toStdString());
-        }
+    auto encoded = Encode(text);
+    if (!encoded) {
+        // Shown to the user, should a field ever hold such a character.
+        throw std::invalid_argument(
+            "O texto contém um caractere que não pode ser gravado na mensagem");
     }
-    QStringEncoder encoder(Charset);
-    const QByteArray encoded = encoder.encode(text);
-    return {encoded.constData(), static_cast<std::size_t>(encoded.size())};
+    return std::move(*encoded);
 }
 
 QValidator::State TMessageLineValidator::validate(QString& input, int& position) const {
@@ -42,12 +43,7 @@ QValidator::State TMessageLineValidator::validate(QString& input, int& position)
             static_cast<int>(input.left(position).normalized(QString::NormalizationForm_C).size());
         input = composed;
     }
-    for (const QChar character : input) {
-        if (!IsMessageCharacter(character)) {
-            return Invalid;
-        }
-    }
-    return Acceptable;
+    return Encode(input) ? Acceptable : Invalid;
 }
 
 }  // namespace kelvra

@@ -7,17 +7,13 @@
 
 namespace kelvra {
 
-// True for a character that the message can hold and that shows as itself:
-// it has a Windows-1252 code and is no control character.
-bool IsMessageCharacter(QChar character);
-
 // `text` in Windows-1252, one byte per character. Throws std::invalid_argument
-// for a character that IsMessageCharacter refuses, never substituting one.
+// for a character without a code there or a control character, never
+// substituting one.
 std::string ToWindows1252(const QString& text);
 
-// Refuses, as it is typed or pasted, any text with a character the message
-// cannot hold; pasted text is first put in composed form (NFC), so that a
-// decomposed "é" counts as the one character it shows.
+// Refuses, as it is typed or pasted, any text that ToWindows1252 would refuse; pasted text is first
+// put in composed form (NFC), so that a decomposed "é" counts as the one character it shows.
 class TMessageLineValidator : public QValidator {
     Q_OBJECT
 

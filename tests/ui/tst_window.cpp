@@ -221,12 +221,11 @@ void WindowTest::typedLinesAreWrittenCentredInWindows1252() {
     QCOMPARE(Slots(), expected);
     // Nothing outside the slots moved.
     std::string restored = FileText();
-    const std::string originalSlotsFile = original;
     for (std::size_t line = 0; line < 5; ++line) {
         const auto at = static_cast<std::size_t>(kelvra::SlotByteOffset(Marker, line, 0));
         restored.replace(at, 40, original.substr(at, 40));
     }
-    QCOMPARE(restored, originalSlotsFile);
+    QCOMPARE(restored, original);
     QCOMPARE(Field(0)->text(), QString::fromUtf8("Olá, ação!"));
 }
 
