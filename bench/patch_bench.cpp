@@ -18,8 +18,8 @@
 #include <string>
 #include <vector>
 
-#include "patch/FileLayer.h"
-#include "tools/SampleGameFile.h"
+#include "FileLayer.h"
+#include "SampleGameFile.h"
 
 namespace {
 

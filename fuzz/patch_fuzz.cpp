@@ -1,6 +1,8 @@
-// The whole patch on an arbitrary file with arbitrary lines: it either fails
-// and leaves the file byte-identical, or succeeds and changes nothing but the
-// five slots after the first marker, which then hold the centred lines.
+// The whole patch on an arbitrary file with arbitrary lines: it refuses
+// exactly the files without a whole message area after their first marker
+// and leaves them byte-identical; any other file it patches, changing
+// nothing but the five slots, which then hold the centred lines. Any other
+// failure (a file step) aborts the run.
 //
 // Input: five length bytes (each taken modulo 41), the lines' bytes, and the
 // rest is the file.
@@ -11,12 +13,12 @@
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
-#include <exception>
 #include <filesystem>
+#include <iterator>
 #include <string>
 #include <vector>
 
-#include "patch/WelcomePatch.h"
+#include "WelcomePatch.h"
 
 namespace {
 
@@ -68,26 +70,33 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const std::vector<std::uint8_t> before(data + at, data + size);
     Replace(before.data(), before.size());
 
+    // Worked out independently of the core: the first marker, spelled out,
+    // and whether the whole area after it lies inside the file.
+    constexpr std::uint8_t Marker[] = {'G',  'l', 'a',  'r',  'n',  'o',
+                                       '\'', 's', 0x0A, 0xD4, 0xEF, 0xD4};
+    constexpr std::size_t AreaEnd = 31 + 41 * 4 + 40;
+    const auto found =
+        std::search(before.begin(), before.end(), std::begin(Marker), std::end(Marker));
+    const auto marker = static_cast<std::size_t>(found - before.begin());
+    const bool writable = found != before.end() && marker + AreaEnd <= before.size();
+
     bool patched = true;
     try {
         kelvra::PatchWelcomeMessage(message);
-    } catch (const std::exception&) {
+    } catch (const kelvra::UnsuitableFile&) {
         patched = false;
     }
     const auto after = Contents();
+    Check(patched == writable);
     if (!patched) {
         Check(after == before);
         return 0;
     }
     auto expected = before;
-    const auto found = std::search(before.begin(), before.end(), kelvra::MessageMarker.begin(),
-                                   kelvra::MessageMarker.end());
-    Check(found != before.end());
-    const auto marker = static_cast<std::int64_t>(found - before.begin());
     for (std::size_t line = 0; line < kelvra::MessageLineCount; ++line) {
         const std::string laidOut = kelvra::LayOutLine(lines[line]);
         for (std::size_t column = 0; column < kelvra::MessageLineWidth; ++column) {
-            expected.at(static_cast<std::size_t>(kelvra::SlotByteOffset(marker, line, column))) =
+            expected.at(marker + 31 + 41 * line + column) =
                 static_cast<std::uint8_t>(laidOut[column]);
         }
     }

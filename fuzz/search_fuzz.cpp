@@ -7,7 +7,7 @@
 #include <optional>
 #include <span>
 
-#include "patch/WelcomePatch.h"
+#include "WelcomePatch.h"
 
 namespace {
 

@@ -5,7 +5,6 @@
 #include <unistd.h>
 
 #include <cerrno>
-#include <string>
 
 namespace kelvra {
 namespace {
@@ -30,20 +29,6 @@ class Posix final : public SystemCalls {
     int Close(int fd) override { return ::close(fd); }
 };
 
-// Which system error numbers the user sees under which words; every other
-// number is shown as "I/O error N".
-struct ErrnoText {
-    int error;
-    const char* text;
-};
-constexpr ErrnoText ErrnoTexts[] = {
-    {ENOENT, "File not found"},      {ENAMETOOLONG, "Invalid filename"},
-    {EINVAL, "Invalid filename"},    {EMFILE, "Too many open files"},
-    {ENFILE, "Too many open files"}, {EACCES, "File access denied"},
-    {EPERM, "File access denied"},   {EROFS, "File access denied"},
-    {EISDIR, "File access denied"},
-};
-
 // A signal that arrives during a call is no failure of the file: ask again.
 template <typename Call>
 auto RetryOnInterrupt(Call call) {
@@ -60,15 +45,6 @@ auto RetryOnInterrupt(Call call) {
 SystemCalls& PosixCalls() noexcept {
     static Posix calls;
     return calls;
-}
-
-IoFailure FailureFromErrno(int error) {
-    for (const auto& entry : ErrnoTexts) {
-        if (entry.error == error) {
-            return IoFailure(error, entry.text);
-        }
-    }
-    return IoFailure(error, "I/O error " + std::to_string(error));
 }
 
 GameFile::GameFile(SystemCalls& calls, const char* path)

@@ -10,7 +10,7 @@
 #include <cstdint>
 #include <span>
 
-#include "WelcomePatch.h"
+#include "IoFailure.h"
 
 namespace kelvra {
 
@@ -30,9 +30,6 @@ class SystemCalls {
 
 // The real calls of the operating system.
 SystemCalls& PosixCalls() noexcept;
-
-// The failure for a system error number, with its text for the user.
-IoFailure FailureFromErrno(int error);
 
 // An existing file opened for reading and writing, closed exactly once.
 // Each step is checked as it returns and throws IoFailure on failure.
@@ -63,10 +60,5 @@ class GameFile {
     SystemCalls& calls_;
     int fd_;
 };
-
-// The operation, with the system calls it goes through.
-std::int32_t LocateMessageArea(SystemCalls& calls);
-void WriteMessageArea(std::int32_t marker, const WelcomeMessage& message, SystemCalls& calls);
-void PatchWelcomeMessage(const WelcomeMessage& message, SystemCalls& calls);
 
 }  // namespace kelvra

@@ -35,9 +35,6 @@ WelcomeMessage::WelcomeMessage(Lines lines) : lines_(std::move(lines)) {
     }
 }
 
-IoFailure::IoFailure(std::int32_t code, const std::string& text)
-    : std::runtime_error(text), code_(code) {}
-
 // The search tries every start position in order. A plain loop over them
 // costs several times a memchr pass, so blocks of candidates are first
 // filtered with vector compares of their first and last marker bytes (a

@@ -14,7 +14,13 @@
 #include <string>
 #include <string_view>
 
+#include "IoFailure.h"
+
 namespace kelvra {
+
+// The system calls an operation goes through (FileLayer.h); the overloads
+// without one use the operating system's own.
+class SystemCalls;
 
 // Resolved against the current working directory at each call.
 inline constexpr const char* GameLogicFileName = "qwprogs.dat";
@@ -57,21 +63,6 @@ class WelcomeMessage {
     Lines lines_;
 };
 
-// A file step failed: `code` is the system's error number, or one of the two
-// codes below; what() is the text shown to the user (ASCII).
-class IoFailure : public std::runtime_error {
-  public:
-    static constexpr std::int32_t ShortReadCode = 100;
-    static constexpr std::int32_t ShortWriteCode = 101;
-
-    IoFailure(std::int32_t code, const std::string& text);
-
-    std::int32_t code() const noexcept { return code_; }
-
-  private:
-    std::int32_t code_;
-};
-
 // The file was read but holds nothing this tool may change: no welcome
 // message, or a length the signed 32-bit count cannot hold. Nothing was
 // written. The text is in Portuguese (UTF-8), for the user.
@@ -87,6 +78,7 @@ std::optional<std::size_t> FindMessageMarker(std::span<const std::byte> bytes) n
 // Throws IoFailure at the first failing file step, or UnsuitableFile when the
 // file has no marker, no room for the whole area after it, or 2 GiB or more.
 std::int32_t LocateMessageArea();
+std::int32_t LocateMessageArea(SystemCalls& calls);
 
 // `text` centred in exactly MessageLineWidth characters; when the free space
 // is odd, the odd space goes to the right. Throws std::invalid_argument for a
@@ -97,8 +89,10 @@ std::string LayOutLine(std::string_view text);
 // slots after a marker at `marker`, top to bottom, then flushes them to disk.
 // Throws IoFailure at the first failing file step; lines already written stay.
 void WriteMessageArea(std::int32_t marker, const WelcomeMessage& message);
+void WriteMessageArea(std::int32_t marker, const WelcomeMessage& message, SystemCalls& calls);
 
 // LocateMessageArea, then WriteMessageArea.
 void PatchWelcomeMessage(const WelcomeMessage& message);
+void PatchWelcomeMessage(const WelcomeMessage& message, SystemCalls& calls);
 
 }  // namespace kelvra

@@ -5,9 +5,9 @@
 
 #include <cerrno>
 
+#include "FileLayer.h"
+#include "SampleGameFile.h"
 #include "Support.h"
-#include "patch/FileLayer.h"
-#include "tools/SampleGameFile.h"
 
 namespace kelvra {
 namespace {
@@ -107,6 +107,51 @@ TEST_P(EveryStepFails, StopsThereAndLeavesWhatWasWritten) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Steps, EveryStepFails, ::testing::ValuesIn(AllFaults()), PrintCase);
+
+// What the user is told for each error number the system may give, written
+// out here rather than taken from the table under test.
+struct ErrorCase {
+    const char* name;
+    int error;
+    const char* text;
+};
+
+void PrintTo(const ErrorCase& error, std::ostream* out) {
+    *out << error.name;
+}
+
+class FirstOpenFails : public ::testing::TestWithParam<ErrorCase> {
+  protected:
+    testing::ScratchDirectory scratch;
+};
+
+TEST_P(FirstOpenFails, WithTheErrorsCodeAndText) {
+    const auto original = MakeSampleGameFile({});
+    WriteNewFile(GameLogicFileName, original);
+    RecordingCalls calls(RecordingCalls::Fault{1, false, GetParam().error});
+
+    EXPECT_EQ(testing::Outcome([&] { PatchWelcomeMessage(Message, calls); }),
+              std::to_string(GetParam().error) + " " + GetParam().text);
+    EXPECT_EQ(calls.steps(), std::vector<Step>{Step::Open});
+    EXPECT_EQ(testing::ReadWholeFile(GameLogicFileName), original);
+}
+
+INSTANTIATE_TEST_SUITE_P(Errors, FirstOpenFails,
+                         ::testing::Values(ErrorCase{"ENOENT", ENOENT, "File not found"},
+                                           ErrorCase{"ENAMETOOLONG", ENAMETOOLONG,
+                                                     "Invalid filename"},
+                                           ErrorCase{"EINVAL", EINVAL, "Invalid filename"},
+                                           ErrorCase{"EMFILE", EMFILE, "Too many open files"},
+                                           ErrorCase{"ENFILE", ENFILE, "Too many open files"},
+                                           ErrorCase{"EACCES", EACCES, "File access denied"},
+                                           ErrorCase{"EPERM", EPERM, "File access denied"},
+                                           ErrorCase{"EROFS", EROFS, "File access denied"},
+                                           ErrorCase{"EISDIR", EISDIR, "File access denied"},
+                                           // Numbers without words of their own.
+                                           ErrorCase{"EIO", EIO, "I/O error 5"},
+                                           ErrorCase{"ENOSPC", ENOSPC, "I/O error 28"},
+                                           ErrorCase{"EBUSY", EBUSY, "I/O error 16"}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
 }  // namespace kelvra

@@ -4,7 +4,7 @@
 #include <string>
 
 #include "Support.h"
-#include "patch/WelcomePatch.h"
+#include "WelcomePatch.h"
 
 namespace kelvra {
 namespace {
@@ -45,8 +45,13 @@ TEST(LineLimit, RefusesAFortyFirstCharacterInsteadOfCuttingIt) {
     EXPECT_EQ(fits.lines()[4], "5");
 }
 
-std::string MarkerText() {
-    return {MessageMarker.begin(), MessageMarker.end()};
+// Spelled out as the file format defines it, not taken from MessageMarker,
+// so that a wrong byte in the constant fails these tests.
+const std::string Marker = "Glarno's\n\xD4\xEF\xD4";
+
+TEST(MarkerBytes, AreTheFileFormats) {
+    ASSERT_EQ(Marker.size(), 12U);
+    EXPECT_EQ(std::string(MessageMarker.begin(), MessageMarker.end()), Marker);
 }
 
 struct SearchCase {
@@ -65,7 +70,6 @@ TEST_P(MarkerSearchTable, FindsTheFirstExactMarker) {
     EXPECT_EQ(FindMessageMarker(testing::Bytes(GetParam().bytes)), GetParam().expected);
 }
 
-const std::string Marker = MarkerText();
 const std::string NearMiss = Marker.substr(0, 11);  // 12th byte differs
 
 INSTANTIATE_TEST_SUITE_P(

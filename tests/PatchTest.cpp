@@ -11,9 +11,9 @@
 #include <filesystem>
 #include <fstream>
 
+#include "FileLayer.h"
+#include "SampleGameFile.h"
 #include "Support.h"
-#include "patch/FileLayer.h"
-#include "tools/SampleGameFile.h"
 
 namespace kelvra {
 namespace {
@@ -42,6 +42,18 @@ std::vector<std::byte> WithMessage(std::vector<std::byte> original, std::size_t 
 
 void WriteFile(const std::vector<std::byte>& bytes) {
     WriteNewFile(GameLogicFileName, bytes);
+}
+
+// The demo and test files carry the marker as the file format spells it, at
+// the place asked for, with the area laid out after it.
+TEST(SampleGameFile, HoldsTheLiteralMarkerAndLaidOutLines) {
+    const SampleLayout layout{.fillerBefore = 10, .fillerAfter = 3};
+    const auto bytes = MakeSampleGameFile(layout);
+    const std::string text(reinterpret_cast<const char*>(bytes.data()), bytes.size());
+    ASSERT_EQ(text.size(), 10U + 235U + 3U);
+    EXPECT_EQ(text.substr(10, 12), "Glarno's\n\xD4\xEF\xD4");
+    EXPECT_EQ(text.find("Glarno's"), 10U);
+    EXPECT_EQ(text.substr(10 + 31 + 41, 40), LayOutLine(layout.message.lines()[1]));
 }
 
 class Patch : public ::testing::Test {
@@ -193,7 +205,12 @@ TEST_F(RealFailure, TooManyOpenFiles) {
     WriteFile(MakeSampleGameFile({}));
     const std::string answer = testing::RunInChild([] {
         // Lower the limit to the lowest free descriptor: the next open fails.
-        const int lowestFree = ::dup(0);
+        // Probed with a descriptor of our own, so that it works whichever of
+        // the standard descriptors the test was started without.
+        const int lowestFree = ::open("/dev/null", O_RDONLY | O_CLOEXEC);
+        if (lowestFree < 0) {
+            return std::string("cannot open /dev/null");
+        }
         ::close(lowestFree);
         const rlimit limit{static_cast<rlim_t>(lowestFree), static_cast<rlim_t>(lowestFree)};
         if (::setrlimit(RLIMIT_NOFILE, &limit) != 0) {

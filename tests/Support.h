@@ -13,7 +13,7 @@
 #include <string>
 #include <vector>
 
-#include "patch/FileLayer.h"
+#include "FileLayer.h"
 
 namespace kelvra::testing {
 

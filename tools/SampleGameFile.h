@@ -7,7 +7,7 @@
 #include <filesystem>
 #include <vector>
 
-#include "patch/WelcomePatch.h"
+#include "WelcomePatch.h"
 
 namespace kelvra {
 

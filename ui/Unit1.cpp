@@ -2,9 +2,12 @@
 
 #include <QFontDatabase>
 #include <QFontMetrics>
+#include <QKeyEvent>
 #include <QScreen>
 
 #include "Application.h"
+#include "Windows1252.h"
+#include "ui_Unit1.h"
 
 namespace {
 
@@ -23,8 +26,8 @@ bool HasFamily(const char* family) {
 
 }  // namespace
 
-TForm1::TForm1(QWidget* parent) : QWidget(parent) {
-    ui.setupUi(this);
+TForm1::TForm1(QWidget* parent) : QWidget(parent), ui(std::make_unique<Ui::TForm1>()) {
+    ui->setupUi(this);
     // Fixed size, minimise and close; maximising is not offered.
     setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                    Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
@@ -32,14 +35,31 @@ TForm1::TForm1(QWidget* parent) : QWidget(parent) {
     for (QLineEdit* field : Fields()) {
         field->setValidator(&lineValidator);
     }
+    // Ok is neither default nor auto-default, so Enter in a field presses
+    // nothing; on Ok itself Enter presses it, as a focused button does on
+    // Windows.
+    ui->Button2->installEventFilter(this);
     UseDesignFonts();
     PlaceOnScreen();
-    connect(ui.Button2, &QPushButton::clicked, this,
+    connect(ui->Button2, &QPushButton::clicked, this,
             [this] { kelvra::ReportFailures(this, [this] { Button2Click(); }); });
 }
 
+TForm1::~TForm1() = default;
+
 std::array<QLineEdit*, kelvra::MessageLineCount> TForm1::Fields() const {
-    return {ui.Edit2, ui.Edit3, ui.Edit4, ui.Edit5, ui.Edit6};
+    return {ui->Edit2, ui->Edit3, ui->Edit4, ui->Edit5, ui->Edit6};
+}
+
+bool TForm1::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == ui->Button2 && event->type() == QEvent::KeyPress) {
+        const int key = static_cast<QKeyEvent*>(event)->key();
+        if (key == Qt::Key_Return || key == Qt::Key_Enter) {
+            ui->Button2->click();
+            return true;
+        }
+    }
+    return QWidget::eventFilter(watched, event);
 }
 
 void TForm1::Button2Click() {
@@ -59,7 +79,7 @@ void TForm1::UseDesignFonts() {
         // The desktop's sans-serif face is wider: take the largest size at
         // which every label still shows its whole text.
         windowFont.setFamily(QFontDatabase::systemFont(QFontDatabase::GeneralFont).family());
-        const std::array labels{ui.Label4, ui.Label5, ui.Label6};
+        const std::array labels{ui->Label4, ui->Label5, ui->Label6};
         const auto fits = [&labels](const QFont& candidate) {
             const QFontMetrics metrics(candidate);
             for (const QLabel* label : labels) {
@@ -76,7 +96,7 @@ void TForm1::UseDesignFonts() {
     }
     setFont(windowFont);
 
-    QFont fieldFont = ui.Edit2->font();
+    QFont fieldFont = ui->Edit2->font();
     const int fieldPixels = DesignPixels(fieldFont.pointSize());
     if (!HasFamily("Fixedsys")) {
         fieldFont = QFontDatabase::systemFont(QFontDatabase::FixedFont);

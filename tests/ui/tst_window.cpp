@@ -14,8 +14,8 @@
 
 #include "Application.h"
 #include "BoxWatcher.h"
+#include "SampleGameFile.h"
 #include "Unit1.h"
-#include "tools/SampleGameFile.h"
 
 namespace {
 
@@ -64,13 +64,19 @@ class WindowTest : public QObject {
     void init();
     void cleanup();
 
-    void layoutAsDrawn();
+    void windowAsDrawn();
+    void labelsAsDrawn_data();
+    void labelsAsDrawn();
+    void fieldsAsDrawn_data();
+    void fieldsAsDrawn();
     void labelsFitInTheWineFaces();
     void tabWalksFieldsThenOk();
-    void enterAndEscapeWriteNothing();
+    void keysPressOkOnlyOnOk_data();
+    void keysPressOkOnlyOnOk();
     void typedLinesAreWrittenCentredInWindows1252();
     void pastedTextIsComposedOrRefused();
     void emptyFieldsWriteSpaces();
+    void failuresAreShownAndOkCanBePressedAgain_data();
     void failuresAreShownAndOkCanBePressedAgain();
 
   private:
@@ -87,14 +93,12 @@ class WindowTest : public QObject {
 
     static constexpr const char* FieldNames[] = {"Edit2", "Edit3", "Edit4", "Edit5", "Edit6"};
     QTemporaryDir scratch;
-    QString previousDirectory;
     std::unique_ptr<TForm1> form;
 };
 
 void WindowTest::initTestCase() {
     kelvra::ConfigureApplication();
     QVERIFY(scratch.isValid());
-    previousDirectory = QDir::currentPath();
     QVERIFY(QDir::setCurrent(scratch.path()));
 }
 
@@ -109,7 +113,7 @@ void WindowTest::cleanup() {
     form.reset();
 }
 
-void WindowTest::layoutAsDrawn() {
+void WindowTest::windowAsDrawn() {
     QCOMPARE(form->windowTitle(), QStringLiteral("Kelvra Admin"));
     QCOMPARE(form->size(), QSize(370, 179));
     QCOMPARE(form->pos(), QPoint(266, 275));
@@ -119,34 +123,55 @@ void WindowTest::layoutAsDrawn() {
     QVERIFY(form->windowFlags() & Qt::WindowMinimizeButtonHint);
     QVERIFY(form->windowFlags() & Qt::WindowCloseButtonHint);
 
-    const struct {
-        const char* name;
-        QRect geometry;
-        const char* text;
-    } labels[] = {
-        {"Label4",
-         {16, 8, 300, 13},
-         "Mensagem de boas-vindas (5 linhas de até 40 caracteres cada)"},
-        {"Label5", {16, 148, 237, 13}, "Dica: se for fazer um texto com menos de 5 linhas,"},
-        {"Label6", {16, 161, 224, 13}, "use as linhas do meio para o texto sair centrado"},
-    };
-    for (const auto& label : labels) {
-        QCOMPARE(Control<QLabel>(label.name)->geometry(), label.geometry);
-        QCOMPARE(Control<QLabel>(label.name)->text(), QString::fromUtf8(label.text));
-    }
-    for (int line = 0; line < 5; ++line) {
-        QLineEdit* field = Field(line);
-        QCOMPARE(field->geometry(), QRect(16, 24 + 24 * line, 337, 23));
-        QCOMPARE(field->maxLength(), static_cast<int>(kelvra::MessageLineWidth));
-        QVERIFY(field->text().isEmpty());
-        QCOMPARE(field->accessibleName(), QStringLiteral("Linha %1").arg(line + 1));
-    }
     auto* ok = Control<QPushButton>("Button2");
     QCOMPARE(ok->geometry(), QRect(280, 144, 73, 25));
     QCOMPARE(ok->text(), QStringLiteral("Ok"));
     QVERIFY(!ok->isDefault());
     QVERIFY(!ok->autoDefault());
     QVERIFY(!ok->accessibleName().isEmpty());
+}
+
+void WindowTest::labelsAsDrawn_data() {
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QRect>("geometry");
+    QTest::addColumn<QString>("text");
+    QTest::newRow("Label4") << "Label4" << QRect(16, 8, 300, 13)
+                            << QString::fromUtf8(
+                                   "Mensagem de boas-vindas (5 linhas de até 40 caracteres cada)");
+    QTest::newRow("Label5") << "Label5" << QRect(16, 148, 237, 13)
+                            << "Dica: se for fazer um texto com menos de 5 linhas,";
+    QTest::newRow("Label6") << "Label6" << QRect(16, 161, 224, 13)
+                            << "use as linhas do meio para o texto sair centrado";
+}
+
+void WindowTest::labelsAsDrawn() {
+    QFETCH(QString, name);
+    QFETCH(QRect, geometry);
+    QFETCH(QString, text);
+    const auto* label = Control<QLabel>(name.toLatin1().constData());
+    QCOMPARE(label->geometry(), geometry);
+    QCOMPARE(label->text(), text);
+}
+
+void WindowTest::fieldsAsDrawn_data() {
+    QTest::addColumn<int>("line");
+    QTest::addColumn<QRect>("geometry");
+    QTest::newRow("Edit2") << 0 << QRect(16, 24, 337, 23);
+    QTest::newRow("Edit3") << 1 << QRect(16, 48, 337, 23);
+    QTest::newRow("Edit4") << 2 << QRect(16, 72, 337, 23);
+    QTest::newRow("Edit5") << 3 << QRect(16, 96, 337, 23);
+    QTest::newRow("Edit6") << 4 << QRect(16, 120, 337, 23);
+}
+
+void WindowTest::fieldsAsDrawn() {
+    QFETCH(int, line);
+    QFETCH(QRect, geometry);
+    QLineEdit* field = Field(line);
+    QCOMPARE(field->objectName(), QString::fromLatin1(QTest::currentDataTag()));
+    QCOMPARE(field->geometry(), geometry);
+    QCOMPARE(field->maxLength(), 40);
+    QVERIFY(field->text().isEmpty());
+    QCOMPARE(field->accessibleName(), QStringLiteral("Linha %1").arg(line + 1));
 }
 
 void WindowTest::labelsFitInTheWineFaces() {
@@ -178,18 +203,55 @@ void WindowTest::tabWalksFieldsThenOk() {
     }
 }
 
-void WindowTest::enterAndEscapeWriteNothing() {
+void WindowTest::keysPressOkOnlyOnOk_data() {
+    QTest::addColumn<QString>("target");
+    QTest::addColumn<int>("key");
+    QTest::addColumn<int>("modifiers");
+    QTest::addColumn<bool>("pressesOk");
+    const struct {
+        const char* name;
+        int key;
+        int modifiers;
+    } keys[] = {
+        {"Return", Qt::Key_Return, Qt::NoModifier},
+        {"keypad Enter", Qt::Key_Enter, Qt::KeypadModifier},
+        {"Escape", Qt::Key_Escape, Qt::NoModifier},
+    };
+    for (const char* target : {"Edit4", "Button2"}) {
+        for (const auto& key : keys) {
+            const bool pressesOk =
+                std::string_view(target) == "Button2" && key.key != Qt::Key_Escape;
+            QTest::addRow("%s on %s", key.name, target)
+                << target << key.key << key.modifiers << pressesOk;
+        }
+    }
+}
+
+// Ok is neither the default nor the cancel button: Enter and Escape in a
+// field do nothing, while Enter on the focused Ok presses it.
+void WindowTest::keysPressOkOnlyOnOk() {
+    QFETCH(QString, target);
+    QFETCH(int, key);
+    QFETCH(int, modifiers);
+    QFETCH(bool, pressesOk);
     const std::string before = FileText();
-    BoxWatcher watcher;
     QTest::keyClicks(Field(2), QStringLiteral("texto"));
-    QTest::keyClick(Field(2), Qt::Key_Return);
-    QTest::keyClick(Field(2), Qt::Key_Enter);
-    QTest::keyClick(Field(2), Qt::Key_Escape);
+    auto* widget = form->findChild<QWidget*>(target);
+    widget->setFocus();
+    BoxWatcher watcher;
+    QTest::keyClick(widget, static_cast<Qt::Key>(key), Qt::KeyboardModifiers(modifiers));
     QTest::qWait(50);
-    QVERIFY(watcher.boxes().empty());
+
     QVERIFY(form->isVisible());
     QCOMPARE(Field(2)->text(), QStringLiteral("texto"));
-    QCOMPARE(FileText(), before);
+    if (pressesOk) {
+        QCOMPARE(watcher.boxes().size(), 1U);
+        QCOMPARE(watcher.boxes().front().text, QString::fromUtf8(Confirmation));
+        QCOMPARE(Slots()[2], kelvra::LayOutLine("texto"));
+    } else {
+        QVERIFY(watcher.boxes().empty());
+        QCOMPARE(FileText(), before);
+    }
 }
 
 void WindowTest::typedLinesAreWrittenCentredInWindows1252() {
@@ -255,46 +317,51 @@ void WindowTest::emptyFieldsWriteSpaces() {
     QCOMPARE(Slots(), std::vector<std::string>(5, std::string(40, ' ')));
 }
 
-void WindowTest::failuresAreShownAndOkCanBePressedAgain() {
-    const struct {
-        const char* what;
-        std::function<void()> prepare;
-        const char* boxText;
-    } failures[] = {
-        {"missing file", [] { std::filesystem::remove(kelvra::GameLogicFileName); },
-         "File not found."},
-        {"no welcome message",
-         [] {
-             std::filesystem::remove(kelvra::GameLogicFileName);
-             kelvra::WriteNewFile(kelvra::GameLogicFileName, std::vector<std::byte>(300));
-         },
-         "O arquivo \"qwprogs.dat\" não contém mensagem de boas-vindas que possa ser alterada."},
-    };
-    QTest::keyClicks(Field(1), QStringLiteral("linha dois"));
-    for (const auto& failure : failures) {
-        failure.prepare();
-        {
-            BoxWatcher watcher;
-            PressOk();
-            QVERIFY2(watcher.boxes().size() == 1, failure.what);
-            const SeenBox& box = watcher.boxes().front();
-            QCOMPARE(box.text, QString::fromUtf8(failure.boxText));
-            QCOMPARE(box.icon, QMessageBox::Critical);
-            QCOMPARE(box.title, QStringLiteral("Kelvra Admin"));
-            QCOMPARE(box.buttons, 1);
-            QCOMPARE(box.parent, form.get());
-            QCOMPARE(box.modality, Qt::ApplicationModal);
-        }
-        QVERIFY(form->isVisible());
-        QCOMPARE(Field(1)->text(), QStringLiteral("linha dois"));
+void WindowTest::failuresAreShownAndOkCanBePressedAgain_data() {
+    QTest::addColumn<QString>("file");
+    QTest::addColumn<QString>("boxText");
+    QTest::newRow("missing file") << "missing"
+                                  << "File not found.";
+    QTest::newRow("no welcome message")
+        << "zeros"
+        << QString::fromUtf8(
+               "O arquivo \"qwprogs.dat\" não contém mensagem de boas-vindas que "
+               "possa ser alterada.");
+    QTest::newRow("directory") << "directory"
+                               << "File access denied.";
+}
 
-        PutSample();
-        BoxWatcher retry;
-        PressOk();
-        QCOMPARE(retry.boxes().size(), 1U);
-        QCOMPARE(retry.boxes().front().text, QString::fromUtf8(Confirmation));
-        QCOMPARE(Slots()[1], kelvra::LayOutLine("linha dois"));
+void WindowTest::failuresAreShownAndOkCanBePressedAgain() {
+    QFETCH(QString, file);
+    QFETCH(QString, boxText);
+    std::filesystem::remove(kelvra::GameLogicFileName);
+    if (file == "zeros") {
+        kelvra::WriteNewFile(kelvra::GameLogicFileName, std::vector<std::byte>(300));
+    } else if (file == "directory") {
+        std::filesystem::create_directory(kelvra::GameLogicFileName);
     }
+    QTest::keyClicks(Field(1), QStringLiteral("linha dois"));
+    {
+        BoxWatcher watcher;
+        PressOk();
+        QCOMPARE(watcher.boxes().size(), 1U);
+        const SeenBox& box = watcher.boxes().front();
+        QCOMPARE(box.text, boxText);
+        QCOMPARE(box.icon, QMessageBox::Critical);
+        QCOMPARE(box.title, QStringLiteral("Kelvra Admin"));
+        QCOMPARE(box.buttons, 1);
+        QCOMPARE(box.parent, form.get());
+        QCOMPARE(box.modality, Qt::ApplicationModal);
+    }
+    QVERIFY(form->isVisible());
+    QCOMPARE(Field(1)->text(), QStringLiteral("linha dois"));
+
+    PutSample();
+    BoxWatcher retry;
+    PressOk();
+    QCOMPARE(retry.boxes().size(), 1U);
+    QCOMPARE(retry.boxes().front().text, QString::fromUtf8(Confirmation));
+    QCOMPARE(Slots()[1], kelvra::LayOutLine("linha dois"));
 }
 
 QTEST_MAIN(WindowTest)

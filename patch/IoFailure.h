@@ -1,0 +1,28 @@
+// How a failing file step ends an operation: the system's error number (or
+// one of two codes of our own) and the text the user is shown.
+#pragma once
+
+#include <cstdint>
+#include <stdexcept>
+#include <string>
+
+namespace kelvra {
+
+// what() is the text for the user (ASCII).
+class IoFailure : public std::runtime_error {
+  public:
+    static constexpr std::int32_t ShortReadCode = 100;
+    static constexpr std::int32_t ShortWriteCode = 101;
+
+    IoFailure(std::int32_t code, const std::string& text);
+
+    std::int32_t code() const noexcept { return code_; }
+
+  private:
+    std::int32_t code_;
+};
+
+// The failure for a system error number, with its text for the user.
+IoFailure FailureFromErrno(int error);
+
+}  // namespace kelvra

@@ -1,0 +1,110 @@
+// The character rule of a message line: which characters are stored as
+// which byte, and which are refused and why.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "Windows1252.h"
+
+namespace kelvra {
+namespace {
+
+using Reason = RefusedCharacter::Reason;
+
+struct StoredCase {
+    const char* name;
+    const char* utf8;
+    std::string bytes;
+};
+
+void PrintTo(const StoredCase& stored, std::ostream* out) {
+    *out << stored.name;
+}
+
+class Stored : public ::testing::TestWithParam<StoredCase> {};
+
+TEST_P(Stored, AsItsWindows1252Code) {
+    const QString text = QString::fromUtf8(GetParam().utf8);
+    EXPECT_EQ(FindRefusedCharacter(Composed(text)), std::nullopt);
+    EXPECT_EQ(ToWindows1252(text), GetParam().bytes);
+}
+
+// The bytes are written out literally, as the code page defines them.
+INSTANTIATE_TEST_SUITE_P(
+    Characters, Stored,
+    ::testing::Values(StoredCase{"Empty", "", ""},
+                      StoredCase{"Ascii", "Servidor #1: ~bem-vindo!", "Servidor #1: ~bem-vindo!"},
+                      StoredCase{"Spaces", "  a  ", "  a  "},
+                      StoredCase{"Portuguese", "Olá, ação, é, ô, Ç",
+                                 "Ol\xE1, a\xE7\xE3o, \xE9, \xF4, \xC7"},
+                      StoredCase{"Latin1Ends", "\xC2\xA0\xC3\xBF", "\xA0\xFF"},
+                      StoredCase{"Block80To9F", "€‚ƒ„…†‡ˆ‰Š‹ŒŽ‘’“”•–—˜™š›œžŸ",
+                                 "\x80\x82\x83\x84\x85\x86\x87\x88\x89\x8A\x8B\x8C\x8E\x91\x92"
+                                 "\x93\x94\x95\x96\x97\x98\x99\x9A\x9B\x9C\x9E\x9F"},
+                      // "e" + combining acute: composed first, one byte.
+                      StoredCase{"Decomposed", "cafe\xCC\x81", "caf\xE9"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+struct RefusedCase {
+    const char* name;
+    const char* utf8;
+    char32_t character;
+    Reason reason;
+    qsizetype position;
+    const char* text;
+};
+
+void PrintTo(const RefusedCase& refused, std::ostream* out) {
+    *out << refused.name;
+}
+
+class Refused : public ::testing::TestWithParam<RefusedCase> {};
+
+TEST_P(Refused, NamesTheFirstRefusedCharacterAndWhy) {
+    const auto& expected = GetParam();
+    const QString text = QString::fromUtf8(expected.utf8);
+    const auto refused = FindRefusedCharacter(text);
+    ASSERT_TRUE(refused.has_value());
+    EXPECT_EQ(refused->character, expected.character);
+    EXPECT_EQ(refused->reason, expected.reason);
+    EXPECT_EQ(refused->position, expected.position);
+    EXPECT_EQ(RefusalText(*refused).toStdString(), expected.text);
+    try {
+        ToWindows1252(text);
+        ADD_FAILURE() << "not refused";
+    } catch (const LineRefused& failure) {
+        EXPECT_EQ(std::string(failure.what()), expected.text);
+        EXPECT_EQ(failure.refused().character, expected.character);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Characters, Refused,
+    ::testing::Values(
+        RefusedCase{"NoCode", "ab\xC5\x82", U'ł', Reason::NotInCharacterSet, 2,
+                    "O caractere \"ł\" (U+0142) não existe no conjunto de caracteres da mensagem "
+                    "(Windows-1252)"},
+        // "ő" would become "o" under a best-fit conversion.
+        RefusedCase{"NoBestFit", "\xC5\x91", U'ő', Reason::NotInCharacterSet, 0,
+                    "O caractere \"ő\" (U+0151) não existe no conjunto de caracteres da mensagem "
+                    "(Windows-1252)"},
+        RefusedCase{"Cjk", "x日", U'日', Reason::NotInCharacterSet, 1,
+                    "O caractere \"日\" (U+65E5) não existe no conjunto de caracteres da mensagem "
+                    "(Windows-1252)"},
+        // Outside the BMP: one character of two UTF-16 units.
+        RefusedCase{"Astral", "a\xF0\x9F\x98\x80", U'\U0001F600', Reason::NotInCharacterSet, 1,
+                    "O caractere \"\xF0\x9F\x98\x80\" (U+1F600) não existe no conjunto de "
+                    "caracteres da mensagem (Windows-1252)"},
+        RefusedCase{"Tab", "a\tb", U'\t', Reason::ControlCharacter, 1,
+                    "O caractere de controle U+0009 não pode ser gravado na mensagem"},
+        RefusedCase{"LineFeed", "\n", U'\n', Reason::ControlCharacter, 0,
+                    "O caractere de controle U+000A não pode ser gravado na mensagem"},
+        // The code page passes these through as bytes, but they show as nothing.
+        RefusedCase{"C1Control", "ok\xC2\x81", U'\u0081', Reason::ControlCharacter, 2,
+                    "O caractere de controle U+0081 não pode ser gravado na mensagem"},
+        RefusedCase{"Delete", "\x7F", U'\x7F', Reason::ControlCharacter, 0,
+                    "O caractere de controle U+007F não pode ser gravado na mensagem"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+}  // namespace
+}  // namespace kelvra

@@ -1,0 +1,93 @@
+// The outermost error reporting: what reaches it and the box it shows.
+#include <QtTest>
+
+#include <stdexcept>
+
+#include "Application.h"
+#include "BoxWatcher.h"
+#include "IoFailure.h"
+#include "WelcomePatch.h"
+#include "Windows1252.h"
+
+class ApplicationTest : public QObject {
+    Q_OBJECT
+
+  private slots:
+    void initTestCase() { kelvra::ConfigureApplication(); }
+
+    void fullStopOnlyAfterCharactersAboveIt_data() {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QString>("shown");
+        QTest::newRow("letter") << "File not found"
+                                << "File not found.";
+        QTest::newRow("digit") << "I/O error 28"
+                               << "I/O error 28.";
+        QTest::newRow("accented letter") << QString::fromUtf8("alterada") << "alterada.";
+        QTest::newRow("full stop") << "Feito."
+                                   << "Feito.";
+        QTest::newRow("exclamation mark") << "Feito!"
+                                          << "Feito!";
+        QTest::newRow("closing parenthesis") << "(Windows-1252)"
+                                             << "(Windows-1252)";
+        QTest::newRow("empty") << ""
+                               << "";
+    }
+    void fullStopOnlyAfterCharactersAboveIt() {
+        QFETCH(QString, text);
+        QFETCH(QString, shown);
+        QCOMPARE(kelvra::FailureBoxText(text), shown);
+    }
+
+    void everyEscapingExceptionIsShownInAStopBox_data() {
+        QTest::addColumn<int>("kind");
+        QTest::addColumn<QString>("boxText");
+        QTest::newRow("IoFailure") << 0 << "File access denied.";
+        QTest::newRow("UnsuitableFile (UTF-8)") << 1 << QString::fromUtf8("não contém.");
+        QTest::newRow("LineRefused")
+            << 2
+            << QString::fromUtf8(
+                   "O caractere de controle U+0009 não pode ser gravado na mensagem.");
+        QTest::newRow("not a std::exception") << 3 << QString::fromUtf8("Erro inesperado.");
+    }
+    void everyEscapingExceptionIsShownInAStopBox() {
+        QFETCH(int, kind);
+        QFETCH(QString, boxText);
+        QWidget window;
+        window.show();
+        BoxWatcher watcher;
+        bool returned = false;
+        kelvra::ReportFailures(&window, [kind] {
+            switch (kind) {
+                case 0:
+                    throw kelvra::IoFailure(13, "File access denied");
+                case 1:
+                    throw kelvra::UnsuitableFile("não contém");
+                case 2:
+                    kelvra::ToWindows1252(QStringLiteral("\t"));
+                    break;
+                default:
+                    throw 42;
+            }
+        });
+        returned = true;
+        QVERIFY(returned);
+        QCOMPARE(watcher.boxes().size(), 1U);
+        QCOMPARE(watcher.boxes().front().text, boxText);
+        QCOMPARE(watcher.boxes().front().icon, QMessageBox::Critical);
+        QCOMPARE(watcher.boxes().front().title, QStringLiteral("Kelvra Admin"));
+        QCOMPARE(watcher.boxes().front().parent, &window);
+    }
+
+    void normalReturnShowsNoBox() {
+        QWidget window;
+        BoxWatcher watcher;
+        int calls = 0;
+        kelvra::ReportFailures(&window, [&calls] { ++calls; });
+        QTest::qWait(30);
+        QCOMPARE(calls, 1);
+        QVERIFY(watcher.boxes().empty());
+    }
+};
+
+QTEST_MAIN(ApplicationTest)
+#include "tst_application.moc"
