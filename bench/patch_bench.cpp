@@ -1,42 +1,45 @@
-// How much the patch costs over the floor it cannot go below: reading the
-// whole file once, and, for the marker search alone, one memchr pass over
-// the same bytes. Prints the ratios and the peak memory of a patch at the end.
+// How a patch compares with its floors and with what an administrator would
+// otherwise run, on the same files in the same run. Every ratio comes from
+// pairs: the operations are timed one after another within one loop, in an
+// order that rotates every round, and each round gives one ratio per pair;
+// the table shows the median ratio and the middle half's range. Timings on
+// shared machines drift; ratios taken side by side do not drift with them.
 //
-// kelvra-bench [DIR] [benchmark flags]: the sample files go to DIR
-// (default: the current directory), 1 GiB and a bit more of disk.
+// kelvra-bench [--quick] [DIR]: the sample files go to DIR (default: the
+// current directory), 1.1 GiB of disk; --quick runs only the smallest file,
+// a few rounds, to see the benchmark work.
+#include <spawn.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
-#include <benchmark/benchmark.h>
-
+#include <algorithm>
+#include <chrono>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
-#include <map>
-#include <memory>
+#include <functional>
+#include <stdexcept>
 #include <string>
+#include <string_view>
 #include <vector>
 
-#include "FileLayer.h"
+#include "BenchPrograms.h"
+#include "ReadWholeFloor.h"
 #include "SampleGameFile.h"
+#include "WelcomePatch.h"
+
+extern char** environ;
 
 namespace {
 
 namespace fs = std::filesystem;
+using kelvra::bench::ReadWholeAndFind;
 
 constexpr std::size_t KiB = 1024;
 constexpr std::size_t MiB = 1024 * KiB;
 constexpr std::size_t GiB = 1024 * MiB;
 constexpr std::size_t MarkerDistanceFromEnd = 4 * KiB;
-// Medians of this many runs, since single reads of a large file vary widely.
-constexpr int Repetitions = 5;
-
-struct Size {
-    const char* name;
-    std::size_t bytes;
-};
-constexpr Size Sizes[] = {{"256KiB", 256 * KiB}, {"64MiB", 64 * MiB}, {"1GiB", GiB}};
 
 const kelvra::WelcomeMessage Message{{"", "Bem-vindo!", "", "", ""}};
 
@@ -55,31 +58,81 @@ void WriteSample(const fs::path& dir, std::size_t bytes) {
     kelvra::WriteNewFile(dir / kelvra::GameLogicFileName, MarkerNearTheEnd(bytes));
 }
 
-// Open, read whole, close: what any reader of the file must do.
-void ReadWhole() {
-    kelvra::GameFile file(kelvra::PosixCalls(), kelvra::GameLogicFileName);
-    const auto length = static_cast<std::size_t>(file.Length());
-    const auto buffer = std::make_unique_for_overwrite<std::byte[]>(length);
-    file.ReadExactly({buffer.get(), length});
-    file.Close();
-    benchmark::DoNotOptimize(buffer.get());
+// Runs a program in the current directory with its output thrown away and
+// fails unless it succeeds.
+void RunProcess(std::vector<std::string> arguments, bool toDevNull = true) {
+    std::vector<char*> argv;
+    for (auto& argument : arguments) {
+        argv.push_back(argument.data());
+    }
+    argv.push_back(nullptr);
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    if (toDevNull) {
+        posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
+    }
+    pid_t child = 0;
+    const int failed = posix_spawn(&child, argv[0], &actions, nullptr, argv.data(), environ);
+    posix_spawn_file_actions_destroy(&actions);
+    int status = 0;
+    if (failed != 0 || ::waitpid(child, &status, 0) != child || !WIFEXITED(status) ||
+        WEXITSTATUS(status) != 0) {
+        throw std::runtime_error("failed: " + arguments.front());
+    }
 }
 
-// Remembers each benchmark's median real time per iteration for the ratios.
-class Recorder : public benchmark::ConsoleReporter {
-  public:
-    Recorder() : ConsoleReporter(OO_Tabular) {}
-    void ReportRuns(const std::vector<Run>& runs) override {
-        for (const auto& run : runs) {
-            if (run.aggregate_name == "median") {
-                seconds[run.run_name.function_name] =
-                    run.real_accumulated_time / static_cast<double>(run.iterations);
-            }
-        }
-        ConsoleReporter::ReportRuns(runs);
-    }
-    std::map<std::string, double> seconds;
+struct Operation {
+    std::string name;
+    std::function<void()> run;
 };
+
+struct Row {
+    std::string measure;
+    std::string project;
+    std::string floor;
+    double projectMs;
+    double floorMs;
+    double ratio;
+    double low;
+    double high;
+};
+
+double Median(std::vector<double> values) {
+    std::sort(values.begin(), values.end());
+    const std::size_t n = values.size();
+    return n % 2 == 1 ? values[n / 2] : (values[n / 2 - 1] + values[n / 2]) / 2;
+}
+
+// The project's operation `ops[0]` against each of the others, `rounds`
+// times, the order rotated each round. One row per other operation.
+std::vector<Row> Pairs(const std::string& measure, const std::vector<Operation>& ops, int rounds) {
+    using Clock = std::chrono::steady_clock;
+    std::vector<std::vector<double>> seconds(ops.size());
+    for (const auto& op : ops) {
+        op.run();  // warm the page cache and the code
+    }
+    for (int round = 0; round < rounds; ++round) {
+        for (std::size_t k = 0; k < ops.size(); ++k) {
+            const std::size_t which = (static_cast<std::size_t>(round) + k) % ops.size();
+            const auto start = Clock::now();
+            ops[which].run();
+            seconds[which].push_back(std::chrono::duration<double>(Clock::now() - start).count());
+        }
+    }
+    std::vector<Row> rows;
+    for (std::size_t other = 1; other < ops.size(); ++other) {
+        std::vector<double> ratios;
+        for (int round = 0; round < rounds; ++round) {
+            ratios.push_back(seconds[0][round] / seconds[other][round]);
+        }
+        std::sort(ratios.begin(), ratios.end());
+        const std::size_t quarter = ratios.size() / 4;
+        rows.push_back({measure, ops[0].name, ops[other].name, Median(seconds[0]) * 1e3,
+                        Median(seconds[other]) * 1e3, Median(ratios), ratios[quarter],
+                        ratios[ratios.size() - 1 - quarter]});
+    }
+    return rows;
+}
 
 // Peak resident memory that one patch adds, measured in a fresh child.
 long PatchPeakKiB(const fs::path& dir) {
@@ -110,109 +163,129 @@ long PatchPeakKiB(const fs::path& dir) {
     return grown;
 }
 
+void CheckFound(long at, std::size_t size) {
+    if (at != static_cast<long>(size - MarkerDistanceFromEnd)) {
+        throw std::runtime_error("the floor found the marker at the wrong place");
+    }
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
-    const bool dirGiven = argc > 1 && argv[1][0] != '-';
-    const fs::path root = fs::absolute(dirGiven ? argv[1] : ".") / "kelvra-bench";
-    if (dirGiven) {
-        // The rest are Google Benchmark's own flags.
-        argv[1] = argv[0];
-        --argc;
-        ++argv;
+    bool quick = false;
+    fs::path where = ".";
+    for (int i = 1; i < argc; ++i) {
+        if (std::string_view(argv[i]) == "--quick") {
+            quick = true;
+        } else {
+            where = argv[i];
+        }
     }
-    benchmark::Initialize(&argc, argv);
+    const fs::path root = fs::absolute(where) / "kelvra-bench";
+    const std::string python = "/usr/bin/python3";
+    const std::string cat = "/bin/cat";
+    std::vector<Row> rows;
+    std::vector<std::pair<std::string, long>> peaks;
 
-    for (const auto& size : Sizes) {
-        WriteSample(root / size.name, size.bytes);
-    }
-    std::map<std::string, long> peakKiB;
-    for (const auto& size : Sizes) {
-        peakKiB[size.name] = PatchPeakKiB(root / size.name);
-    }
-
-    for (const auto& size : Sizes) {
-        const fs::path dir = root / size.name;
-        benchmark::RegisterBenchmark((std::string("ReadWhole/") + size.name).c_str(),
-                                     [dir](benchmark::State& state) {
-                                         fs::current_path(dir);
-                                         for (auto _ : state) {
-                                             ReadWhole();
-                                         }
-                                     })
-            ->Unit(benchmark::kMillisecond)
-            ->MinTime(1.0)
-            ->Repetitions(Repetitions)
-            ->ReportAggregatesOnly(true)
-            ->UseRealTime();
-        benchmark::RegisterBenchmark((std::string("PatchWelcomeMessage/") + size.name).c_str(),
-                                     [dir](benchmark::State& state) {
-                                         fs::current_path(dir);
-                                         for (auto _ : state) {
-                                             kelvra::PatchWelcomeMessage(Message);
-                                         }
-                                     })
-            ->Unit(benchmark::kMillisecond)
-            ->MinTime(1.0)
-            ->Repetitions(Repetitions)
-            ->ReportAggregatesOnly(true)
-            ->UseRealTime();
-    }
-
-    // The search alone, in memory: the buffer lacks byte 0, so memchr for it
-    // reads every byte, as the search must.
-    auto buffer = MarkerNearTheEnd(64 * MiB);
-    for (auto& byte : buffer) {
-        byte = byte == std::byte{0} ? std::byte{1} : byte;
-    }
-    benchmark::RegisterBenchmark(
-        "MemchrFloor/64MiB",
-        [&buffer](benchmark::State& state) {
-            for (auto _ : state) {
-                benchmark::DoNotOptimize(std::memchr(buffer.data(), 0, buffer.size()));
+    try {
+        // Whole processes, as a user waits for them, on a small file.
+        {
+            const std::size_t size = 512 * KiB;
+            const fs::path dir = root / "512KiB";
+            WriteSample(dir, size);
+            fs::current_path(dir);
+            const std::string file = (dir / kelvra::GameLogicFileName).string();
+            std::vector<Operation> ops = {
+                {"kelvra-bench-patch", [] { RunProcess({kelvra::bench::CorePatchProgram}); }},
+                {"python3 peer",
+                 [&] {
+                     RunProcess({python, kelvra::bench::PythonPeerScript});
+                 }},
+                {"C read whole + memmem",
+                 [&] {
+                     RunProcess({kelvra::bench::ReadWholeProgram, file});
+                 }},
+                {"cat > /dev/null",
+                 [&] {
+                     RunProcess({cat, file});
+                 }},
+            };
+            for (auto& row : Pairs("512 KiB, whole process", ops, quick ? 5 : 61)) {
+                rows.push_back(row);
             }
-        })
-        ->Unit(benchmark::kMillisecond)
-        ->Repetitions(Repetitions)
-        ->ReportAggregatesOnly(true);
-    benchmark::RegisterBenchmark("FindMessageMarker/64MiB",
-                                 [&buffer](benchmark::State& state) {
-                                     for (auto _ : state) {
-                                         const auto found = kelvra::FindMessageMarker(buffer);
-                                         if (found != buffer.size() - MarkerDistanceFromEnd) {
-                                             state.SkipWithError("wrong marker offset");
-                                         }
-                                         benchmark::DoNotOptimize(found);
-                                     }
-                                 })
-        ->Unit(benchmark::kMillisecond)
-        ->Repetitions(Repetitions)
-        ->ReportAggregatesOnly(true);
-
-    Recorder recorder;
-    benchmark::RunSpecifiedBenchmarks(&recorder);
-    benchmark::Shutdown();
-
-    const auto ratio = [&](const std::string& over, const std::string& base) {
-        const auto a = recorder.seconds.find(over);
-        const auto b = recorder.seconds.find(base);
-        return a == recorder.seconds.end() || b == recorder.seconds.end() ? 0.0
-                                                                          : a->second / b->second;
-    };
-    std::printf("\n%-34s %8s %8s\n", "ratio", "measured", "goal");
-    for (const auto& size : Sizes) {
-        std::printf("%-34s %8.3f %8s\n", (std::string("patch / read whole, ") + size.name).c_str(),
-                    ratio(std::string("PatchWelcomeMessage/") + size.name,
-                          std::string("ReadWhole/") + size.name),
-                    size.bytes >= 64 * MiB ? "1.15" : "-");
+            peaks.emplace_back("512 KiB", PatchPeakKiB(dir));
+        }
+        // Inside this process for the large files; the peers that are
+        // programs of their own (Python, cat) still run as processes.
+        for (const std::size_t size :
+             quick ? std::vector<std::size_t>{} : std::vector{64 * MiB, GiB}) {
+            const std::string name = size == GiB ? "1 GiB" : "64 MiB";
+            const fs::path dir = root / (size == GiB ? "1GiB" : "64MiB");
+            WriteSample(dir, size);
+            fs::current_path(dir);
+            const std::string file = (dir / kelvra::GameLogicFileName).string();
+            std::vector<Operation> ops = {
+                {"PatchWelcomeMessage", [] { kelvra::PatchWelcomeMessage(Message); }},
+                {"python3 peer",
+                 [&] {
+                     RunProcess({python, kelvra::bench::PythonPeerScript});
+                 }},
+                {"C read whole + memmem",
+                 [&] { CheckFound(ReadWholeAndFind(file.c_str()), size); }},
+                {"cat > /dev/null",
+                 [&] {
+                     RunProcess({cat, file});
+                 }},
+            };
+            for (auto& row : Pairs(name, ops, size == GiB ? 21 : 41)) {
+                rows.push_back(row);
+            }
+            peaks.emplace_back(name, PatchPeakKiB(dir));
+        }
+        // The search alone, in memory, against one memchr pass over the same
+        // bytes: the buffer lacks byte 0, so memchr for it reads every byte.
+        {
+            const std::size_t size = quick ? 512 * KiB : 64 * MiB;
+            auto buffer = MarkerNearTheEnd(size);
+            for (auto& byte : buffer) {
+                byte = byte == std::byte{0} ? std::byte{1} : byte;
+            }
+            volatile const void* sink = nullptr;
+            std::vector<Operation> ops = {
+                {"FindMessageMarker",
+                 [&] {
+                     if (kelvra::FindMessageMarker(buffer) != size - MarkerDistanceFromEnd) {
+                         throw std::runtime_error("wrong marker offset");
+                     }
+                 }},
+                {"memchr", [&] { sink = std::memchr(buffer.data(), 0, buffer.size()); }},
+            };
+            for (auto& row : Pairs(quick ? "search alone, 512 KiB" : "search alone, 64 MiB", ops,
+                                   quick ? 5 : 201)) {
+                rows.push_back(row);
+            }
+            static_cast<void>(sink);
+        }
+    } catch (const std::exception& failure) {
+        std::fprintf(stderr, "kelvra-bench: %s\n", failure.what());
+        fs::current_path(fs::temp_directory_path());
+        fs::remove_all(root);
+        return 1;
     }
-    std::printf("%-34s %8.3f %8s\n", "search / memchr floor, 64MiB",
-                ratio("FindMessageMarker/64MiB", "MemchrFloor/64MiB"), "1.5");
-    std::printf("\n%-34s %12s %12s\n", "peak memory of one patch", "grown KiB", "limit KiB");
-    for (const auto& size : Sizes) {
-        std::printf("%-34s %12ld %12zu\n", size.name, peakKiB[size.name],
-                    (size.bytes + 4 * MiB) / KiB);
+
+    std::printf("%-24s %-22s %10s %-22s %10s %7s  %s\n", "measure", "project", "ms",
+                "floor or peer", "ms", "ratio", "spread (middle half)");
+    for (const auto& row : rows) {
+        std::printf("%-24s %-22s %10.3f %-22s %10.3f %7.3f  %.3f-%.3f\n", row.measure.c_str(),
+                    row.project.c_str(), row.projectMs, row.floor.c_str(), row.floorMs, row.ratio,
+                    row.low, row.high);
     }
+    std::printf("\n%-24s %12s %12s\n", "peak memory of a patch", "grown KiB", "limit KiB");
+    for (const auto& [name, kib] : peaks) {
+        const std::size_t size = name == "1 GiB" ? GiB : name == "64 MiB" ? 64 * MiB : 512 * KiB;
+        std::printf("%-24s %12ld %12zu\n", name.c_str(), kib, (size + 4 * MiB) / KiB);
+    }
+    fs::current_path(fs::temp_directory_path());
     fs::remove_all(root);
     return 0;
 }

@@ -1,10 +1,13 @@
 #include "FileLayer.h"
 
 #include <fcntl.h>
+#include <sys/mman.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdint>
+#include <new>
 
 namespace kelvra {
 namespace {
@@ -38,6 +41,14 @@ auto RetryOnInterrupt(Call call) {
             return result;
         }
     }
+}
+
+// The size of a transparent huge page on x86-64 and most other systems;
+// below it, a mapping gains nothing over the heap.
+constexpr std::size_t HugePage = std::size_t{2} << 20;
+
+constexpr std::size_t RoundUp(std::size_t size, std::size_t to) {
+    return (size + to - 1) / to * to;
 }
 
 }  // namespace
@@ -107,6 +118,40 @@ void GameFile::Close() {
     fd_ = -1;
     if (calls_.Close(fd) != 0) {
         throw FailureFromErrno(errno);
+    }
+}
+
+FileBuffer::FileBuffer(std::size_t size) : size_(size) {
+    if (size >= HugePage) {
+        // Reserve one huge page more than needed, then give back the ends
+        // so that what stays starts on a huge-page boundary.
+        const std::size_t wanted = RoundUp(size, HugePage);
+        const std::size_t reserved = wanted + HugePage;
+        void* mapping =
+            ::mmap(nullptr, reserved, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+        if (mapping != MAP_FAILED) {
+            const auto start = reinterpret_cast<std::uintptr_t>(mapping);
+            const std::uintptr_t aligned = RoundUp(start, HugePage);
+            if (aligned > start) {
+                ::munmap(mapping, aligned - start);
+            }
+            if (const std::size_t tail = start + reserved - (aligned + wanted); tail > 0) {
+                ::munmap(reinterpret_cast<void*>(aligned + wanted), tail);
+            }
+            data_ = reinterpret_cast<std::byte*>(aligned);
+            mappedSize_ = wanted;
+            // Only advice: a kernel without huge pages ignores it.
+            ::madvise(data_, mappedSize_, MADV_HUGEPAGE);
+            return;
+        }
+    }
+    heap_ = std::make_unique_for_overwrite<std::byte[]>(size);
+    data_ = heap_.get();
+}
+
+FileBuffer::~FileBuffer() {
+    if (mappedSize_ > 0) {
+        ::munmap(data_, mappedSize_);
     }
 }
 

@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cstring>
 #include <limits>
-#include <memory>
 #include <string>
 
 #include "FileLayer.h"
@@ -22,6 +21,9 @@ void RequireLineFits(std::string_view text) {
 std::string AboutTheFile(const char* what) {
     return std::string("O arquivo \"") + GameLogicFileName + "\" " + what;
 }
+
+// How much of the file is read before the search goes over it.
+constexpr std::size_t ReadPiece = std::size_t{1} << 20;
 
 bool MarkerAt(const unsigned char* start) noexcept {
     return std::memcmp(start, MessageMarker.data(), MessageMarker.size()) == 0;
@@ -44,8 +46,13 @@ __attribute__((target_clones("avx2", "default"))) std::optional<std::size_t> Fin
     std::span<const std::byte> bytes) noexcept {
     using Vector = unsigned char __attribute__((vector_size(32)));
     using Mask = signed char __attribute__((vector_size(32)));
-    constexpr std::size_t Block = 128;
+    constexpr std::size_t Block = 256;
     constexpr std::size_t Last = MessageMarker.size() - 1;
+    // The loop reads two streams (first and last marker bytes), which the
+    // hardware prefetchers follow less well than one: asking for the lines
+    // ahead keeps a large buffer's loads from waiting on memory.
+    constexpr std::size_t PrefetchAhead = 1024;
+    constexpr std::size_t CacheLine = 64;
 
     if (bytes.size() < MessageMarker.size()) {
         return std::nullopt;
@@ -54,6 +61,13 @@ __attribute__((target_clones("avx2", "default"))) std::optional<std::size_t> Fin
     const std::size_t starts = bytes.size() - Last;  // start positions 0 .. starts-1
     std::size_t p = 0;
     for (; p + Block <= starts; p += Block) {
+        for (std::size_t line = 0; line < Block; line += CacheLine) {
+            // An address, not a pointer: it may lie past the buffer's end,
+            // where a prefetch is harmless.
+            const std::uintptr_t ahead =
+                reinterpret_cast<std::uintptr_t>(data) + p + PrefetchAhead + line;
+            __builtin_prefetch(reinterpret_cast<const void*>(ahead));
+        }
         Mask candidates{};
         for (std::size_t k = 0; k < Block; k += sizeof(Vector)) {
             Vector first;
@@ -81,22 +95,37 @@ __attribute__((target_clones("avx2", "default"))) std::optional<std::size_t> Fin
 }
 
 std::int32_t LocateMessageArea(SystemCalls& calls) {
-    std::int64_t length = 0;
-    std::unique_ptr<std::byte[]> contents;
+    std::optional<FileBuffer> contents;
+    std::optional<std::size_t> marker;
     {
         GameFile file(calls, GameLogicFileName);
-        length = file.Length();
+        const std::int64_t length = file.Length();
         if (length > std::numeric_limits<std::int32_t>::max()) {
             throw UnsuitableFile(AboutTheFile("tem 2 GiB ou mais e não pode ser alterado"));
         }
-        // Left uninitialised: the read overwrites every byte.
-        contents = std::make_unique_for_overwrite<std::byte[]>(static_cast<std::size_t>(length));
-        file.ReadExactly({contents.get(), static_cast<std::size_t>(length)});
+        contents.emplace(static_cast<std::size_t>(length));
+        const auto bytes = contents->bytes();
+        // The whole file is read, in pieces; each piece is searched right
+        // after it arrives, while it is still in the processor's cache.
+        // Start positions below `untried` have all been compared.
+        std::size_t untried = 0;
+        for (std::size_t done = 0; done < bytes.size();) {
+            const std::size_t piece = std::min(ReadPiece, bytes.size() - done);
+            file.ReadExactly(bytes.subspan(done, piece));
+            done += piece;
+            if (!marker) {
+                if (const auto found = FindMessageMarker(bytes.subspan(untried, done - untried))) {
+                    marker = untried + *found;
+                } else if (done >= MessageMarker.size()) {
+                    untried = done - (MessageMarker.size() - 1);
+                }
+            }
+        }
         file.Close();
     }
-    const auto marker = FindMessageMarker({contents.get(), static_cast<std::size_t>(length)});
+    const std::size_t length = contents->bytes().size();
     contents.reset();
-    if (!marker || *marker + MessageAreaEnd > static_cast<std::size_t>(length)) {
+    if (!marker || *marker + MessageAreaEnd > length) {
         throw UnsuitableFile(
             AboutTheFile("não contém mensagem de boas-vindas que possa ser alterada"));
     }
