@@ -14,7 +14,22 @@ namespace {
 
 class Posix final : public SystemCalls {
   public:
-    int Open(const char* path, int flags) override { return ::open(path, flags); }
+    int Open(const char* path, int flags) override {
+        const int fd = ::open(path, flags);
+        if (fd < 0 || (flags & O_ACCMODE) == O_RDONLY) {
+            return fd;
+        }
+        // A regular file without a single write permission bit is marked
+        // read-only, and stays so for root, who may otherwise write anything
+        // (as the read-only attribute does on Windows for administrators).
+        struct stat status {};
+        if (::fstat(fd, &status) == 0 && S_ISREG(status.st_mode) && (status.st_mode & 0222) == 0) {
+            ::close(fd);
+            errno = EACCES;
+            return -1;
+        }
+        return fd;
+    }
     std::int64_t Length(int fd) override {
         struct stat status {};
         if (::fstat(fd, &status) != 0) {
@@ -58,8 +73,10 @@ SystemCalls& PosixCalls() noexcept {
     return calls;
 }
 
-GameFile::GameFile(SystemCalls& calls, const char* path)
-    : calls_(calls), fd_(RetryOnInterrupt([&] { return calls_.Open(path, O_RDWR | O_CLOEXEC); })) {
+GameFile::GameFile(SystemCalls& calls, const char* path, Access access)
+    : calls_(calls), fd_(RetryOnInterrupt([&] {
+          return calls_.Open(path, (access == Access::ReadOnly ? O_RDONLY : O_RDWR) | O_CLOEXEC);
+      })) {
     if (fd_ < 0) {
         throw FailureFromErrno(errno);
     }

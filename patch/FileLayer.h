@@ -15,7 +15,9 @@
 
 namespace kelvra {
 
-// The raw calls, with POSIX's conventions: -1 and errno on failure.
+// The raw calls, with POSIX's conventions: -1 and errno on failure. Open
+// refuses to open a regular file without write permission bits for
+// writing, even where the system would allow it (root).
 class SystemCalls {
   public:
     virtual ~SystemCalls() = default;
@@ -36,9 +38,12 @@ SystemCalls& PosixCalls() noexcept;
 // Each step is checked as it returns and throws IoFailure on failure.
 class GameFile {
   public:
+    enum class Access { ReadWrite, ReadOnly };
+
     // Never creates the file; takes no lock, so other processes may read and
-    // write it meanwhile.
-    GameFile(SystemCalls& calls, const char* path);
+    // write it meanwhile. Opening a file marked read-only for writing fails
+    // with EACCES, for every user.
+    GameFile(SystemCalls& calls, const char* path, Access access = Access::ReadWrite);
     ~GameFile();
 
     GameFile(const GameFile&) = delete;

@@ -33,4 +33,14 @@ IoFailure FailureFromErrno(int error) {
     return IoFailure(error, "I/O error " + std::to_string(error));
 }
 
+std::string FailureText(std::string_view text) {
+    // The last byte of a UTF-8 sequence orders as its character does
+    // against ".": above it for every character beyond ASCII.
+    std::string shown(text);
+    if (!shown.empty() && static_cast<unsigned char>(shown.back()) > '.') {
+        shown.push_back('.');
+    }
+    return shown;
+}
+
 }  // namespace kelvra

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <stdexcept>
 #include <string>
+#include <string_view>
 
 namespace kelvra {
 
@@ -24,5 +25,9 @@ class IoFailure : public std::runtime_error {
 
 // The failure for a system error number, with its text for the user.
 IoFailure FailureFromErrno(int error);
+
+// A failure's text (UTF-8) as every front-end shows it: with a full stop
+// added when its last character orders after ".".
+std::string FailureText(std::string_view text);
 
 }  // namespace kelvra

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <functional>
 #include <limits>
 #include <string>
 
@@ -94,42 +95,68 @@ __attribute__((target_clones("avx2", "default"))) std::optional<std::size_t> Fin
     return std::nullopt;
 }
 
-std::int32_t LocateMessageArea(SystemCalls& calls) {
-    std::optional<FileBuffer> contents;
+namespace {
+
+// Reads the open file whole, closes it and returns the offset of its first
+// marker, failing unless the whole area after it lies inside the file.
+// `look` sees the file's bytes before the buffer is released.
+std::int32_t FindMessageArea(
+    GameFile& file, const std::function<void(std::span<const std::byte>, std::size_t)>& look) {
+    const std::int64_t length = file.Length();
+    if (length > std::numeric_limits<std::int32_t>::max()) {
+        throw UnsuitableFile(AboutTheFile("tem 2 GiB ou mais e não pode ser alterado"));
+    }
+    const FileBuffer contents(static_cast<std::size_t>(length));
+    const auto bytes = contents.bytes();
+    // The whole file is read, in pieces; each piece is searched right after
+    // it arrives, while it is still in the processor's cache. Start
+    // positions below `untried` have all been compared.
     std::optional<std::size_t> marker;
-    {
-        GameFile file(calls, GameLogicFileName);
-        const std::int64_t length = file.Length();
-        if (length > std::numeric_limits<std::int32_t>::max()) {
-            throw UnsuitableFile(AboutTheFile("tem 2 GiB ou mais e não pode ser alterado"));
-        }
-        contents.emplace(static_cast<std::size_t>(length));
-        const auto bytes = contents->bytes();
-        // The whole file is read, in pieces; each piece is searched right
-        // after it arrives, while it is still in the processor's cache.
-        // Start positions below `untried` have all been compared.
-        std::size_t untried = 0;
-        for (std::size_t done = 0; done < bytes.size();) {
-            const std::size_t piece = std::min(ReadPiece, bytes.size() - done);
-            file.ReadExactly(bytes.subspan(done, piece));
-            done += piece;
-            if (!marker) {
-                if (const auto found = FindMessageMarker(bytes.subspan(untried, done - untried))) {
-                    marker = untried + *found;
-                } else if (done >= MessageMarker.size()) {
-                    untried = done - (MessageMarker.size() - 1);
-                }
+    std::size_t untried = 0;
+    for (std::size_t done = 0; done < bytes.size();) {
+        const std::size_t piece = std::min(ReadPiece, bytes.size() - done);
+        file.ReadExactly(bytes.subspan(done, piece));
+        done += piece;
+        if (!marker) {
+            if (const auto found = FindMessageMarker(bytes.subspan(untried, done - untried))) {
+                marker = untried + *found;
+            } else if (done >= MessageMarker.size()) {
+                untried = done - (MessageMarker.size() - 1);
             }
         }
-        file.Close();
     }
-    const std::size_t length = contents->bytes().size();
-    contents.reset();
-    if (!marker || *marker + MessageAreaEnd > length) {
+    file.Close();
+    if (!marker || *marker + MessageAreaEnd > bytes.size()) {
         throw UnsuitableFile(
             AboutTheFile("não contém mensagem de boas-vindas que possa ser alterada"));
     }
+    look(bytes, *marker);
     return static_cast<std::int32_t>(*marker);
+}
+
+}  // namespace
+
+std::int32_t LocateMessageArea(SystemCalls& calls) {
+    GameFile file(calls, GameLogicFileName);
+    return FindMessageArea(file, [](std::span<const std::byte>, std::size_t) {});
+}
+
+WelcomeMessage::Lines ReadMessageSlots(SystemCalls& calls) {
+    GameFile file(calls, GameLogicFileName, GameFile::Access::ReadOnly);
+    WelcomeMessage::Lines slots;
+    FindMessageArea(file, [&slots](std::span<const std::byte> bytes, std::size_t marker) {
+        for (std::size_t line = 0; line < MessageLineCount; ++line) {
+            const auto slot = bytes.subspan(static_cast<std::size_t>(SlotByteOffset(
+                                                static_cast<std::int64_t>(marker), line, 0)),
+                                            MessageLineWidth);
+            slots[line].assign(reinterpret_cast<const char*>(slot.data()), slot.size());
+        }
+    });
+    return slots;
+}
+
+WelcomeMessage::Lines ReadMessageSlots() {
+    return ReadMessageSlots(PosixCalls());
 }
 
 std::int32_t LocateMessageArea() {

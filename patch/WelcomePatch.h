@@ -80,6 +80,12 @@ std::optional<std::size_t> FindMessageMarker(std::span<const std::byte> bytes) n
 std::int32_t LocateMessageArea();
 std::int32_t LocateMessageArea(SystemCalls& calls);
 
+// Reads "qwprogs.dat" whole, opened for reading only, and returns what its
+// five slots hold now, 40 bytes each, as stored. Fails as LocateMessageArea
+// does; works on a file that may not be written.
+WelcomeMessage::Lines ReadMessageSlots();
+WelcomeMessage::Lines ReadMessageSlots(SystemCalls& calls);
+
 // `text` centred in exactly MessageLineWidth characters; when the free space
 // is odd, the odd space goes to the right. Throws std::invalid_argument for a
 // text longer than MessageLineWidth.

@@ -221,26 +221,76 @@ TEST_F(RealFailure, DirectoryInPlaceOfTheFile) {
               std::to_string(EISDIR) + " File access denied");
 }
 
-TEST_F(RealFailure, ReadOnlyFileIsRefusedAtTheFirstOpen) {
-    const auto original = MakeSampleGameFile({});
+// A file marked read-only (no write permission bit) is refused at the first
+// open for every user, root included, before anything is read; reading its
+// message still works.
+class ReadOnlyFile : public ::testing::TestWithParam<bool> {
+  protected:
+    testing::ScratchDirectory scratch;
+};
+
+TEST_P(ReadOnlyFile, IsRefusedForWritingAndCanBeRead) {
+    const bool asRoot = GetParam();
+    if (asRoot && ::geteuid() != 0) {
+        GTEST_SKIP() << "needs root: run the tests as root to check this case";
+    }
+    const SampleLayout layout{.fillerBefore = 77};
+    const auto original = MakeSampleGameFile(layout);
     WriteFile(original);
     std::filesystem::permissions(GameLogicFileName, std::filesystem::perms(0444));
 
-    // Root ignores permission bits, so the patch runs as an unprivileged user.
-    const std::string answer = testing::RunInChild([] {
-        if (auto why = testing::DropRoot(); !why.empty()) {
-            return why;
-        }
-        // The file can be read: only its own read-only mark stands in the way.
-        if (::access(GameLogicFileName, R_OK) != 0) {
-            return std::string("file not readable by the unprivileged user");
+    const std::string answer = testing::RunInChild([asRoot] {
+        if (!asRoot) {
+            if (auto why = testing::DropRoot(); !why.empty()) {
+                return why;
+            }
         }
         RecordingCalls calls;
         auto outcome = Outcome([&] { PatchWelcomeMessage(NewMessage, calls); });
-        return outcome + " / " + std::to_string(calls.steps().size()) + " step";
+        outcome += " / " + std::to_string(calls.steps().size()) + " step";
+        const auto slots = ReadMessageSlots();
+        return outcome + " / " + slots[1];
     });
-    EXPECT_EQ(answer, std::to_string(EACCES) + " File access denied / 1 step");
+    EXPECT_EQ(answer, std::to_string(EACCES) + " File access denied / 1 step / " +
+                          LayOutLine(layout.message.lines()[1]));
     EXPECT_EQ(ReadWholeFile(GameLogicFileName), original);
+}
+
+INSTANTIATE_TEST_SUITE_P(Users, ReadOnlyFile, ::testing::Values(true, false),
+                         [](const auto& info) { return info.param ? "Root" : "Unprivileged"; });
+
+// Some write bit is enough: the mark is the absence of all three.
+TEST_F(RealFailure, OnlyTheOwnersWriteBitStillCountsAsWritable) {
+    const auto original = MakeSampleGameFile({});
+    WriteFile(original);
+    std::filesystem::permissions(GameLogicFileName, std::filesystem::perms(0644));
+    EXPECT_EQ(Outcome([] { PatchWelcomeMessage(NewMessage); }), "ok");
+}
+
+TEST_F(Patch, ReadMessageSlotsGivesTheFiveSlotsAsStoredAndChangesNothing) {
+    const SampleLayout layout{.fillerBefore = 9, .fillerAfter = 9};
+    auto original = MakeSampleGameFile(layout);
+    // A control byte and an undefined code stay as they are.
+    original[9 + 31 + 41 * 4] = std::byte{0x01};
+    original[9 + 31 + 41 * 4 + 39] = std::byte{0x81};
+    WriteFile(original);
+    RecordingCalls calls;
+    const auto slots = ReadMessageSlots(calls);
+    for (std::size_t line = 0; line < 4; ++line) {
+        EXPECT_EQ(slots[line], LayOutLine(layout.message.lines()[line]));
+    }
+    EXPECT_EQ(slots[4], "\x01" + std::string(38, ' ') + "\x81");
+    EXPECT_EQ(calls.steps(),
+              (std::vector<Step>{Step::Open, Step::Length, Step::Read, Step::Close}));
+    EXPECT_EQ(ReadWholeFile(GameLogicFileName), original);
+}
+
+TEST_F(RealFailure, ReadMessageSlotsFailsAsThePatchDoes) {
+    EXPECT_EQ(Outcome([] { ReadMessageSlots(); }), std::to_string(ENOENT) + " File not found");
+    WriteFile(Bytes("no marker here"));
+    EXPECT_EQ(
+        Outcome([] { ReadMessageSlots(); }),
+        "O arquivo \"qwprogs.dat\" não contém mensagem de boas-vindas que possa ser alterada");
 }
 
 TEST_F(RealFailure, TooManyOpenFiles) {

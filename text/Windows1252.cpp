@@ -1,5 +1,6 @@
 #include "Windows1252.h"
 
+#include <QStringDecoder>
 #include <QStringEncoder>
 
 namespace kelvra {
@@ -71,6 +72,21 @@ std::string ToWindows1252(QStringView text) {
         bytes.push_back(*CodeOf(QStringView(&character, 1)));
     }
     return bytes;
+}
+
+QString FromWindows1252(std::string_view bytes) {
+    QString text;
+    for (const char byte : bytes) {
+        QStringDecoder decoder("windows-1252");
+        const QString character = decoder.decode(QByteArrayView(&byte, 1));
+        if (decoder.hasError() || character.size() != 1 || FindRefusedCharacter(character)) {
+            text += QStringLiteral("\\x%1").arg(static_cast<unsigned char>(byte), 2, 16,
+                                                QLatin1Char('0'));
+        } else {
+            text += character;
+        }
+    }
+    return text;
 }
 
 }  // namespace kelvra

@@ -9,6 +9,7 @@
 #include <optional>
 #include <stdexcept>
 #include <string>
+#include <string_view>
 
 namespace kelvra {
 
@@ -45,5 +46,11 @@ class LineRefused : public std::invalid_argument {
 // `text`, composed, in Windows-1252, one byte per character. Throws
 // LineRefused rather than substituting or dropping a character.
 std::string ToWindows1252(QStringView text);
+
+// Stored bytes for reading: each byte's Windows-1252 character, or "\xNN"
+// (two lower-case hex digits) for a byte that is no printable character (a
+// control byte, or one of the five codes without a character), so that the
+// text is always safe to print and says what is there.
+QString FromWindows1252(std::string_view bytes);
 
 }  // namespace kelvra

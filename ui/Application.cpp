@@ -6,6 +6,8 @@
 
 #include <exception>
 
+#include "IoFailure.h"
+
 namespace kelvra {
 
 void ConfigureApplication(const QString& fontDirectory) {
@@ -27,10 +29,7 @@ void ShowBox(QWidget* window, QMessageBox::Icon icon, const QString& text) {
 }
 
 QString FailureBoxText(const QString& text) {
-    if (!text.isEmpty() && text.back() > QLatin1Char('.')) {
-        return text + QLatin1Char('.');
-    }
-    return text;
+    return QString::fromStdString(FailureText(text.toStdString()));
 }
 
 void ReportFailures(QWidget* window, const std::function<void()>& handler) noexcept {

@@ -339,6 +339,9 @@ void WindowTest::failuresAreShownAndOkCanBePressedAgain() {
         kelvra::WriteNewFile(kelvra::GameLogicFileName, std::vector<std::byte>(300));
     } else if (file == "directory") {
         std::filesystem::create_directory(kelvra::GameLogicFileName);
+    } else if (file == "read-only") {
+        PutSample();
+        std::filesystem::permissions(kelvra::GameLogicFileName, std::filesystem::perms(0444));
     }
     QTest::keyClicks(Field(1), QStringLiteral("linha dois"));
     {

@@ -1,0 +1,94 @@
+// The window and kelvra-welcome write byte-identical files for the same five
+// lines: one character rule, one layout, one core.
+#include <QLineEdit>
+#include <QProcess>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QtTest>
+
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+
+#include "Application.h"
+#include "BoxWatcher.h"
+#include "Programs.h"
+#include "SampleGameFile.h"
+#include "Unit1.h"
+
+namespace {
+
+std::string FileBytes() {
+    std::ifstream in(kelvra::GameLogicFileName, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+void PutSample() {
+    std::filesystem::remove(kelvra::GameLogicFileName);
+    kelvra::WriteNewFile(kelvra::GameLogicFileName, kelvra::MakeSampleGameFile({}));
+}
+
+}  // namespace
+
+class SameBytesTest : public QObject {
+    Q_OBJECT
+
+  private slots:
+    void initTestCase() {
+        kelvra::ConfigureApplication();
+        QVERIFY(scratch.isValid());
+        QVERIFY(QDir::setCurrent(scratch.path()));
+    }
+
+    void windowAndCommandLineWriteTheSameFile_data() {
+        QTest::addColumn<QStringList>("lines");
+        QTest::newRow("accents") << QStringList{
+            QString::fromUtf8("Olá, ação!"), QString::fromUtf8("É proibido trapaça"),
+            QString::fromUtf8("Ç ã õ ô ê ü ñ"), QString::fromUtf8("€ “aspas” — travessão"), ""};
+        QTest::newRow("spaces") << QStringList{"  dois antes", "dois depois  ", " ", "", "a  b"};
+        QTest::newRow("forty") << QStringList{QString(40, u'x'), QString(39, u'y'),
+                                              QString::fromUtf8("é").repeated(40), "", "z"};
+        QTest::newRow("empty") << QStringList{"", "", "", "", ""};
+    }
+
+    void windowAndCommandLineWriteTheSameFile() {
+        QFETCH(QStringList, lines);
+        PutSample();
+        const std::string original = FileBytes();
+        {
+            TForm1 form;
+            form.show();
+            QVERIFY(QTest::qWaitForWindowExposed(&form));
+            const char* names[] = {"Edit2", "Edit3", "Edit4", "Edit5", "Edit6"};
+            for (int line = 0; line < 5; ++line) {
+                auto* field = form.findChild<QLineEdit*>(QString::fromLatin1(names[line]));
+                for (const QChar character : lines[line]) {
+                    QTest::sendKeyEvent(QTest::Click, field, Qt::Key_unknown, QString(character),
+                                        Qt::NoModifier);
+                }
+                QCOMPARE(field->text(), lines[line]);
+            }
+            BoxWatcher watcher;
+            QTest::mouseClick(form.findChild<QPushButton*>(QStringLiteral("Button2")),
+                              Qt::LeftButton);
+            QCOMPARE(watcher.boxes().size(), 1U);
+        }
+        const std::string byWindow = FileBytes();
+        QCOMPARE(byWindow.size(), original.size());
+
+        PutSample();
+        QProcess welcome;
+        welcome.start(QString::fromUtf8(kelvra::tests::WelcomeProgram),
+                      QStringList{QStringLiteral("set")} + lines);
+        QVERIFY(welcome.waitForFinished());
+        QCOMPARE(welcome.exitCode(), 0);
+        QCOMPARE(welcome.readAllStandardError(), QByteArray());
+        QCOMPARE(FileBytes(), byWindow);
+    }
+
+  private:
+    QTemporaryDir scratch;
+};
+
+QTEST_MAIN(SameBytesTest)
+#include "tst_samebytes.moc"
