@@ -109,14 +109,14 @@ INSTANTIATE_TEST_SUITE_P(
 // Every byte reads back as the character it was stored from, or as an
 // escape when it is none that can be printed.
 TEST(FromWindows1252, ReadsEveryByteBackOrEscapesIt) {
-    const std::string printable80To9F = "\x80\x82\x83\x84\x85\x86\x87\x88\x89\x8A\x8B\x8C\x8E\x91\x92"
-                                        "\x93\x94\x95\x96\x97\x98\x99\x9A\x9B\x9C\x9E\x9F";
+    const std::string printable80To9F =
+        "\x80\x82\x83\x84\x85\x86\x87\x88\x89\x8A\x8B\x8C\x8E\x91\x92"
+        "\x93\x94\x95\x96\x97\x98\x99\x9A\x9B\x9C\x9E\x9F";
     EXPECT_EQ(FromWindows1252(printable80To9F).toStdString(), "€‚ƒ„…†‡ˆ‰Š‹ŒŽ‘’“”•–—˜™š›œžŸ");
     EXPECT_EQ(FromWindows1252("Ol\xE1 \xE7\xFF\xA0").toStdString(), "Olá çÿ\u00A0");
     EXPECT_EQ(FromWindows1252(std::string("a\0b\x01\x1F\x7F", 6)).toStdString(),
               "a\\x00b\\x01\\x1f\\x7f");
-    EXPECT_EQ(FromWindows1252("\x81\x8D\x8F\x90\x9D").toStdString(),
-              "\\x81\\x8d\\x8f\\x90\\x9d");
+    EXPECT_EQ(FromWindows1252("\x81\x8D\x8F\x90\x9D").toStdString(), "\\x81\\x8d\\x8f\\x90\\x9d");
     // Whatever is stored, what is printed holds no control character.
     for (int byte = 0; byte < 256; ++byte) {
         const std::string one(1, static_cast<char>(byte));
