@@ -5,6 +5,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdint>
 #include <new>
@@ -170,6 +171,37 @@ FileBuffer::~FileBuffer() {
     if (mappedSize_ > 0) {
         ::munmap(data_, mappedSize_);
     }
+}
+
+SpareDescriptors::SpareDescriptors() noexcept {
+    fds_.fill(-1);
+    Retake();
+}
+
+SpareDescriptors::~SpareDescriptors() {
+    Release();
+}
+
+void SpareDescriptors::Release() noexcept {
+    for (int& fd : fds_) {
+        if (fd >= 0) {
+            ::close(fd);
+            fd = -1;
+        }
+    }
+}
+
+void SpareDescriptors::Retake() noexcept {
+    for (int& fd : fds_) {
+        if (fd < 0) {
+            fd = ::open("/dev/null", O_RDONLY | O_CLOEXEC);
+        }
+    }
+}
+
+std::size_t SpareDescriptors::held() const noexcept {
+    return static_cast<std::size_t>(
+        std::count_if(fds_.begin(), fds_.end(), [](int fd) { return fd >= 0; }));
 }
 
 }  // namespace kelvra

@@ -6,6 +6,7 @@
 
 #include <sys/types.h>
 
+#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <memory>
@@ -89,6 +90,28 @@ class FileBuffer {
     // Either a mapping of mappedSize_ bytes at data_, or heap_.
     std::size_t mappedSize_ = 0;
     std::unique_ptr<std::byte[]> heap_;
+};
+
+// Descriptors held from start-up, for the moment the process has no other:
+// a front-end releases them just before it shows a "Too many open files"
+// failure (showing a window needs descriptors of its own: X11 a few, Wayland
+// one per buffer) and takes them back after.
+class SpareDescriptors {
+  public:
+    SpareDescriptors() noexcept;
+    ~SpareDescriptors();
+
+    SpareDescriptors(const SpareDescriptors&) = delete;
+    SpareDescriptors& operator=(const SpareDescriptors&) = delete;
+
+    void Release() noexcept;
+    // Takes back as many as are free now.
+    void Retake() noexcept;
+    std::size_t held() const noexcept;
+
+  private:
+    static constexpr std::size_t Count = 16;
+    std::array<int, Count> fds_;
 };
 
 }  // namespace kelvra

@@ -1,18 +1,47 @@
 #include "Application.h"
 
+#include <QAccessibleWidget>
 #include <QApplication>
 #include <QDir>
 #include <QFontDatabase>
+#include <QFontInfo>
+#include <QGridLayout>
+#include <QIcon>
+#include <QLabel>
+#include <QLibraryInfo>
+#include <QLocale>
+#include <QSpacerItem>
 
+#include <cerrno>
 #include <exception>
 
+#include "FileLayer.h"
 #include "IoFailure.h"
 
 namespace kelvra {
+namespace {
 
-void ConfigureApplication(const QString& fontDirectory) {
+// A plain QWidget reads as a "filler" to screen readers; the main window is
+// a frame.
+QAccessibleInterface* AccessibleMainWindow(const QString& className, QObject* object) {
+    if (className == QStringLiteral("TForm1") && object->isWidgetType()) {
+        // Qt keeps, and deletes, the interfaces a factory makes.
+        return new QAccessibleWidget(static_cast<QWidget*>(object), QAccessible::Window);
+    }
+    return nullptr;
+}
+
+}  // namespace
+
+TApplicationSetup::TApplicationSetup(const QString& fontDirectory) {
     QApplication::setApplicationDisplayName(QString::fromUtf8(ApplicationTitle));
     QGuiApplication::setDesktopFileName(QStringLiteral("kelvra-admin"));
+    QApplication::setWindowIcon(QIcon(QStringLiteral(":/kelvra-admin.svg")));
+    QAccessible::installFactory(&AccessibleMainWindow);
+    if (qtTexts.load(QLocale(QLocale::Portuguese, QLocale::Brazil), QStringLiteral("qtbase"),
+                     QStringLiteral("_"), QLibraryInfo::path(QLibraryInfo::TranslationsPath))) {
+        QCoreApplication::installTranslator(&qtTexts);
+    }
     const QDir fonts(fontDirectory);
     for (const auto* file : {"ms_sans_serif.ttf", "fixedsys.ttf"}) {
         const QString path = fonts.filePath(QString::fromLatin1(file));
@@ -25,6 +54,25 @@ void ConfigureApplication(const QString& fontDirectory) {
 void ShowBox(QWidget* window, QMessageBox::Icon icon, const QString& text) {
     QMessageBox box(icon, QApplication::applicationDisplayName(), text, QMessageBox::Ok, window);
     box.setWindowModality(Qt::ApplicationModal);
+    // Only closing: a box that could be minimised would take its window along.
+    box.setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+                       Qt::WindowCloseButtonHint);
+    if (window != nullptr &&
+        QFontInfo(window->font()).family() == QStringLiteral("MS Sans Serif")) {
+        box.setFont(window->font());
+    }
+    // Wide enough for the window manager to show the whole caption, with
+    // room for its close button: a short text would make the box narrower.
+    if (auto* grid = qobject_cast<QGridLayout*>(box.layout())) {
+        const int captionRoom =
+            QFontMetrics(box.font()).horizontalAdvance(box.windowTitle()) * 2 + 96;
+        grid->addItem(new QSpacerItem(captionRoom, 0, QSizePolicy::Minimum, QSizePolicy::Fixed),
+                      grid->rowCount(), 0, 1, grid->columnCount());
+    }
+    if (auto* iconLabel = box.findChild<QLabel*>(QStringLiteral("qt_msgboxex_icon_label"))) {
+        iconLabel->setAccessibleName(icon == QMessageBox::Critical ? QStringLiteral("Erro")
+                                                                   : QString());
+    }
     box.exec();
 }
 
@@ -32,9 +80,19 @@ QString FailureBoxText(const QString& text) {
     return QString::fromStdString(FailureText(text.toStdString()));
 }
 
-void ReportFailures(QWidget* window, const std::function<void()>& handler) noexcept {
+void ReportFailures(QWidget* window, SpareDescriptors& spare,
+                    const std::function<void()>& handler) noexcept {
     try {
         handler();
+    } catch (const IoFailure& failure) {
+        const bool outOfDescriptors = failure.code() == EMFILE || failure.code() == ENFILE;
+        if (outOfDescriptors) {
+            spare.Release();
+        }
+        ShowBox(window, QMessageBox::Critical, FailureBoxText(QString::fromUtf8(failure.what())));
+        if (outOfDescriptors) {
+            spare.Retake();
+        }
     } catch (const std::exception& failure) {
         // The core's texts are UTF-8.
         ShowBox(window, QMessageBox::Critical, FailureBoxText(QString::fromUtf8(failure.what())));

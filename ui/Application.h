@@ -5,6 +5,7 @@
 
 #include <QMessageBox>
 #include <QString>
+#include <QTranslator>
 
 #include <functional>
 
@@ -12,18 +13,33 @@ class QWidget;
 
 namespace kelvra {
 
+class SpareDescriptors;
+
 inline constexpr const char* ApplicationTitle = "Kelvra Admin";
 
 // Where Debian's fonts-wine keeps the faces the window is drawn with.
 inline constexpr const char* WineFontDirectory = "/usr/share/wine/fonts";
 
-// Start-up settings: the title (task-bar text and box captions), the desktop
-// file name (so desktops can label and place the windows), and the faces
+// Start-up settings, for as long as this object lives: the title (task-bar
+// text and box captions), the icon, the desktop file name (so desktops can
+// label and place the windows), Qt's own texts (context menus, ...) in
+// Brazilian Portuguese whatever the desktop's language, and the faces
 // "MS Sans Serif" and "Fixedsys" from `fontDirectory` when they are there.
-void ConfigureApplication(const QString& fontDirectory = WineFontDirectory);
+class TApplicationSetup {
+  public:
+    explicit TApplicationSetup(
+        const QString& fontDirectory = QString::fromLatin1(WineFontDirectory));
+
+    // Whether Qt's Portuguese texts were found and are in use.
+    bool qtTextsInPortuguese() const { return !qtTexts.isEmpty(); }
+
+  private:
+    QTranslator qtTexts;
+};
 
 // An application-modal box over `window` with the application title as its
-// caption and one OK button; returns when it is closed.
+// caption, one OK button and no other window button than close; returns
+// when it is closed.
 void ShowBox(QWidget* window, QMessageBox::Icon icon, const QString& text);
 
 // The failure's text as the error box shows it: a full stop is added when the
@@ -33,7 +49,9 @@ QString FailureBoxText(const QString& text);
 // The outermost error reporting. Qt must never see an exception unwind
 // through its event or signal frames, so every event handler runs inside
 // this: an exception escaping `handler` is shown in a stop box over
-// `window`, and the window carries on as it was.
-void ReportFailures(QWidget* window, const std::function<void()>& handler) noexcept;
+// `window`, and the window carries on as it was. For a lack of descriptors
+// `spare` is released while the box shows, so that the box can show.
+void ReportFailures(QWidget* window, SpareDescriptors& spare,
+                    const std::function<void()>& handler) noexcept;
 
 }  // namespace kelvra

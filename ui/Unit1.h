@@ -4,9 +4,12 @@
 
 #include <QWidget>
 
+#include <QClipboard>
+
 #include <array>
 #include <memory>
 
+#include "FileLayer.h"
 #include "Validator.h"
 #include "WelcomePatch.h"
 
@@ -28,7 +31,8 @@ class TForm1 : public QWidget {
     void Button2Click();
 
   protected:
-    // Enter on the focused Ok presses it, as Space does.
+    // Enter on the focused Ok presses it, as Space does; pastes into a field
+    // go through Paste.
     bool eventFilter(QObject* watched, QEvent* event) override;
 
   private:
@@ -36,8 +40,18 @@ class TForm1 : public QWidget {
     std::array<QLineEdit*, kelvra::MessageLineCount> Fields() const;
     void UseDesignFonts();
     void PlaceOnScreen();
+    void DescribeForScreenReaders();
+    // `text` pasted into field `line`: one trailing line break dropped, each
+    // further line into the next field down, a refused character refusing
+    // the whole paste; the user is told of whatever is not pasted.
+    void Paste(std::size_t line, const QString& text);
+    // A balloon at `field`, as the Windows edit control shows for an
+    // unacceptable character.
+    void ShowBalloon(QLineEdit* field, const QString& text);
 
     // The controls, made from the stored layout in the order it declares them.
     std::unique_ptr<Ui::TForm1> ui;
-    kelvra::TMessageLineValidator lineValidator;
+    std::array<std::unique_ptr<kelvra::TMessageLineValidator>, kelvra::MessageLineCount> validators;
+    // Released while a "Too many open files" box shows.
+    kelvra::SpareDescriptors spare;
 };

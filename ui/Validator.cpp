@@ -1,7 +1,5 @@
 #include "Validator.h"
 
-#include "Windows1252.h"
-
 namespace kelvra {
 
 QValidator::State TMessageLineValidator::validate(QString& input, int& position) const {
@@ -10,7 +8,13 @@ QValidator::State TMessageLineValidator::validate(QString& input, int& position)
         position = static_cast<int>(Composed(QStringView(input).left(position)).size());
         input = composed;
     }
-    return FindRefusedCharacter(input) ? Invalid : Acceptable;
+    if (const auto refused = FindRefusedCharacter(input)) {
+        if (refused_) {
+            refused_(*refused);
+        }
+        return Invalid;
+    }
+    return Acceptable;
 }
 
 }  // namespace kelvra

@@ -3,6 +3,8 @@
 #pragma once
 
 #include <QApplication>
+#include <QFontInfo>
+#include <QLabel>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QTimer>
@@ -17,6 +19,12 @@ struct SeenBox {
     bool okButton;
     QWidget* parent;
     Qt::WindowModality modality;
+    Qt::WindowFlags flags;
+    int width;
+    // The caption's width in the box's face.
+    int captionWidth;
+    QString family;
+    QString iconName;
 };
 
 class BoxWatcher {
@@ -35,9 +43,14 @@ class BoxWatcher {
         if (box == nullptr || box->isHidden()) {
             return;
         }
-        seen.push_back(
-            {box->text(), box->windowTitle(), box->icon(), static_cast<int>(box->buttons().size()),
-             box->button(QMessageBox::Ok) != nullptr, box->parentWidget(), box->windowModality()});
+        const auto* iconLabel = box->findChild<QLabel*>(QStringLiteral("qt_msgboxex_icon_label"));
+        seen.push_back({box->text(), box->windowTitle(), box->icon(),
+                        static_cast<int>(box->buttons().size()),
+                        box->button(QMessageBox::Ok) != nullptr, box->parentWidget(),
+                        box->windowModality(), box->windowFlags(), box->width(),
+                        box->fontMetrics().horizontalAdvance(box->windowTitle()),
+                        QFontInfo(box->font()).family(),
+                        iconLabel != nullptr ? iconLabel->accessibleName() : QString()});
         if (QAbstractButton* ok = box->button(QMessageBox::Ok)) {
             ok->click();
         } else {

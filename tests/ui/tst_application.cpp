@@ -5,6 +5,7 @@
 
 #include "Application.h"
 #include "BoxWatcher.h"
+#include "FileLayer.h"
 #include "IoFailure.h"
 #include "WelcomePatch.h"
 #include "Windows1252.h"
@@ -12,9 +13,10 @@
 class ApplicationTest : public QObject {
     Q_OBJECT
 
-  private slots:
-    void initTestCase() { kelvra::ConfigureApplication(); }
+    const kelvra::TApplicationSetup setup;
+    kelvra::SpareDescriptors spare;
 
+  private slots:
     void fullStopOnlyAfterCharactersAboveIt_data() {
         QTest::addColumn<QString>("text");
         QTest::addColumn<QString>("shown");
@@ -56,7 +58,7 @@ class ApplicationTest : public QObject {
         window.show();
         BoxWatcher watcher;
         bool returned = false;
-        kelvra::ReportFailures(&window, [kind] {
+        kelvra::ReportFailures(&window, spare, [kind] {
             switch (kind) {
                 case 0:
                     throw kelvra::IoFailure(13, "File access denied");
@@ -82,7 +84,7 @@ class ApplicationTest : public QObject {
         QWidget window;
         BoxWatcher watcher;
         int calls = 0;
-        kelvra::ReportFailures(&window, [&calls] { ++calls; });
+        kelvra::ReportFailures(&window, spare, [&calls] { ++calls; });
         QTest::qWait(30);
         QCOMPARE(calls, 1);
         QVERIFY(watcher.boxes().empty());

@@ -13,7 +13,7 @@ class FallbackFontsTest : public QObject {
 
   private slots:
     void labelsFitAndFieldsAreFixedPitch() {
-        kelvra::ConfigureApplication(QStringLiteral("/nonexistent"));
+        const kelvra::TApplicationSetup setup(QStringLiteral("/nonexistent"));
         QVERIFY(!QFontDatabase::families().contains(QStringLiteral("MS Sans Serif")));
         QVERIFY(!QFontDatabase::families().contains(QStringLiteral("Fixedsys")));
         TForm1 form;

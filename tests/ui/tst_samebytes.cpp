@@ -33,9 +33,10 @@ void PutSample() {
 class SameBytesTest : public QObject {
     Q_OBJECT
 
+    const kelvra::TApplicationSetup setup;
+
   private slots:
     void initTestCase() {
-        kelvra::ConfigureApplication();
         QVERIFY(scratch.isValid());
         QVERIFY(QDir::setCurrent(scratch.path()));
     }

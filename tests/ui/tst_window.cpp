@@ -1,11 +1,14 @@
 // The main window, driven as a user would: keys, Tab, clicks, and the boxes
 // that answer them, against a sample "qwprogs.dat" in a scratch directory.
+#include <QAccessible>
 #include <QClipboard>
 #include <QFontInfo>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
 #include <QPushButton>
 #include <QTemporaryDir>
+#include <QToolTip>
 #include <QtTest>
 
 #include <filesystem>
@@ -59,6 +62,8 @@ void PutSample() {
 class WindowTest : public QObject {
     Q_OBJECT
 
+    const kelvra::TApplicationSetup setup;
+
   private slots:
     void initTestCase();
     void init();
@@ -75,6 +80,12 @@ class WindowTest : public QObject {
     void keysPressOkOnlyOnOk();
     void typedLinesAreWrittenCentredInWindows1252();
     void pastedTextIsComposedOrRefused();
+    void pastesFillTheFieldsBelowOrSayWhyNot_data();
+    void pastesFillTheFieldsBelowOrSayWhyNot();
+    void typedRefusalsAreExplained();
+    void contextMenuIsInPortuguese();
+    void screenReadersReadTopToBottom();
+    void iconIsTheApplicationsOwn();
     void emptyFieldsWriteSpaces();
     void failuresAreShownAndOkCanBePressedAgain_data();
     void failuresAreShownAndOkCanBePressedAgain();
@@ -97,7 +108,6 @@ class WindowTest : public QObject {
 };
 
 void WindowTest::initTestCase() {
-    kelvra::ConfigureApplication();
     QVERIFY(scratch.isValid());
     QVERIFY(QDir::setCurrent(scratch.path()));
 }
@@ -309,6 +319,106 @@ void WindowTest::pastedTextIsComposedOrRefused() {
     QCOMPARE(field->text(), QString::fromUtf8("café"));
 }
 
+void WindowTest::pastesFillTheFieldsBelowOrSayWhyNot_data() {
+    QTest::addColumn<int>("line");
+    QTest::addColumn<QString>("clipboard");
+    QTest::addColumn<QStringList>("fields");
+    QTest::addColumn<QString>("balloon");
+    QTest::newRow("one line and its line break")
+        << 0 << "Bem-vindo ao servidor\n"
+        << QStringList{"Bem-vindo ao servidor", "", "", "", ""} << "";
+    QTest::newRow("three lines, CR LF")
+        << 1 << "um\r\ndois\r\ntr\u00eas"
+        << QStringList{"", "um", "dois", QString::fromUtf8("três"), ""} << "";
+    QTest::newRow("more lines than fields")
+        << 3 << "a\nb\nc\nd\ne\nf" << QStringList{"", "", "", "a", "b"}
+        << "4 linha(s) do texto colado não couberam e não foram coladas.";
+    QTest::newRow("a tab refuses the whole paste")
+        << 2 << "bom\ndia\tx" << QStringList{"", "", "", "", ""}
+        << "O caractere de controle U+0009 não pode ser gravado na mensagem (linha 2 do texto "
+           "colado). Nada foi colado.";
+    QTest::newRow("a character without a code")
+        << 0 << QString::fromUtf8("Zażółć") << QStringList{"", "", "", "", ""}
+        << QString::fromUtf8(
+               "O caractere \"ż\" (U+017C) não existe no conjunto de caracteres da "
+               "mensagem (Windows-1252). Nada foi colado.");
+    QTest::newRow("too long") << 4 << QString(45, u'x')
+                              << QStringList{"", "", "", "", QString(40, u'x')}
+                              << "A linha 5 passou de 40 caracteres e foi cortada.";
+}
+
+// What a user pastes from a terminal or a word processor: lines land in
+// the fields, one each; anything not pasted is said in a balloon.
+void WindowTest::pastesFillTheFieldsBelowOrSayWhyNot() {
+    QFETCH(int, line);
+    QFETCH(QString, clipboard);
+    QFETCH(QStringList, fields);
+    QFETCH(QString, balloon);
+    QToolTip::hideText();
+    QApplication::clipboard()->setText(clipboard);
+    Field(line)->setFocus();
+    QTest::keyClick(Field(line), Qt::Key_V, Qt::ControlModifier);
+    for (int i = 0; i < 5; ++i) {
+        QCOMPARE(Field(i)->text(), fields[i]);
+    }
+    QCOMPARE(QToolTip::isVisible() ? QToolTip::text() : QString(), balloon);
+}
+
+void WindowTest::typedRefusalsAreExplained() {
+    QToolTip::hideText();
+    Type(Field(1), QString::fromUtf8("ab日"));
+    QCOMPARE(Field(1)->text(), QStringLiteral("ab"));
+    QVERIFY(QToolTip::isVisible());
+    QCOMPARE(QToolTip::text(),
+             QString::fromUtf8("O caractere \"日\" (U+65E5) não existe no conjunto de caracteres "
+                               "da mensagem (Windows-1252)."));
+}
+
+void WindowTest::contextMenuIsInPortuguese() {
+    const std::unique_ptr<QMenu> menu(Field(0)->createStandardContextMenu());
+    QStringList texts;
+    for (const QAction* action : menu->actions()) {
+        if (!action->isSeparator()) {
+            texts.append(action->text().remove(u'&').section(u'\t', 0, 0));
+        }
+    }
+    QCOMPARE(texts, (QStringList{"Desfazer", "Refazer", "Recortar", "Copiar", "Colar", "Excluir",
+                                 "Selecionar tudo"}));
+}
+
+// As a screen reader sees the window: a frame whose controls come top to
+// bottom as drawn, each field labelled and described.
+void WindowTest::screenReadersReadTopToBottom() {
+    QAccessibleInterface* window = QAccessible::queryAccessibleInterface(form.get());
+    QVERIFY(window != nullptr);
+    QCOMPARE(window->role(), QAccessible::Window);
+    QStringList order;
+    for (int i = 0; i < window->childCount(); ++i) {
+        order.append(window->child(i)->text(QAccessible::Name).left(12));
+    }
+    QCOMPARE(order, (QStringList{"Mensagem de ", "Linha 1", "Linha 2", "Linha 3", "Linha 4",
+                                 "Linha 5", "Dica: se for", "use as linha", "Ok"}));
+    for (int line = 0; line < 5; ++line) {
+        QAccessibleInterface* field = QAccessible::queryAccessibleInterface(Field(line));
+        QCOMPARE(field->role(), QAccessible::EditableText);
+        QCOMPARE(field->text(QAccessible::Description),
+                 QStringLiteral("Mensagem de boas-vindas, linha %1 de 5, até 40 caracteres")
+                     .arg(line + 1));
+    }
+    const auto labels =
+        QAccessible::queryAccessibleInterface(Field(0))->relations(QAccessible::Label);
+    QCOMPARE(labels.size(), 1);
+    QCOMPARE(labels.front().first->object(), Control<QLabel>("Label4"));
+}
+
+void WindowTest::iconIsTheApplicationsOwn() {
+    const QIcon icon = form->windowIcon();
+    QVERIFY(!icon.isNull());
+    // Drawn from the SVG, at any size the desktop asks for.
+    QCOMPARE(icon.pixmap(QSize(48, 48)).size(), QSize(48, 48));
+    QVERIFY(icon.pixmap(QSize(48, 48)).toImage().pixelColor(24, 24).alpha() > 0);
+}
+
 void WindowTest::emptyFieldsWriteSpaces() {
     BoxWatcher watcher;
     QTest::keyClick(Control<QPushButton>("Button2"), Qt::Key_Space);
@@ -355,6 +465,14 @@ void WindowTest::failuresAreShownAndOkCanBePressedAgain() {
         QCOMPARE(box.buttons, 1);
         QCOMPARE(box.parent, form.get());
         QCOMPARE(box.modality, Qt::ApplicationModal);
+        // Only closing, a whole caption, the window's face, a named icon.
+        QVERIFY(!(box.flags & Qt::WindowMinimizeButtonHint));
+        QVERIFY(!(box.flags & Qt::WindowMaximizeButtonHint));
+        QVERIFY(box.flags & Qt::CustomizeWindowHint);
+        QVERIFY(box.flags & Qt::WindowCloseButtonHint);
+        QVERIFY2(box.width >= 2 * box.captionWidth, qPrintable(QString::number(box.width)));
+        QCOMPARE(box.family, QStringLiteral("MS Sans Serif"));
+        QCOMPARE(box.iconName, QStringLiteral("Erro"));
     }
     QVERIFY(form->isVisible());
     QCOMPARE(Field(1)->text(), QStringLiteral("linha dois"));
