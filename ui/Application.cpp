@@ -33,15 +33,18 @@ QAccessibleInterface* AccessibleMainWindow(const QString& className, QObject* ob
 
 }  // namespace
 
+TQtTextsInPortuguese::TQtTextsInPortuguese() {
+    if (translator.load(QLocale(QLocale::Portuguese, QLocale::Brazil), QStringLiteral("qtbase"),
+                        QStringLiteral("_"), QLibraryInfo::path(QLibraryInfo::TranslationsPath))) {
+        QCoreApplication::installTranslator(&translator);
+    }
+}
+
 TApplicationSetup::TApplicationSetup(const QString& fontDirectory) {
     QApplication::setApplicationDisplayName(QString::fromUtf8(ApplicationTitle));
     QGuiApplication::setDesktopFileName(QStringLiteral("kelvra-admin"));
     QApplication::setWindowIcon(QIcon(QStringLiteral(":/kelvra-admin.svg")));
     QAccessible::installFactory(&AccessibleMainWindow);
-    if (qtTexts.load(QLocale(QLocale::Portuguese, QLocale::Brazil), QStringLiteral("qtbase"),
-                     QStringLiteral("_"), QLibraryInfo::path(QLibraryInfo::TranslationsPath))) {
-        QCoreApplication::installTranslator(&qtTexts);
-    }
     const QDir fonts(fontDirectory);
     for (const auto* file : {"ms_sans_serif.ttf", "fixedsys.ttf"}) {
         const QString path = fonts.filePath(QString::fromLatin1(file));

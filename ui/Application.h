@@ -20,21 +20,29 @@ inline constexpr const char* ApplicationTitle = "Kelvra Admin";
 // Where Debian's fonts-wine keeps the faces the window is drawn with.
 inline constexpr const char* WineFontDirectory = "/usr/share/wine/fonts";
 
+// Qt's own texts (context menus, the command-line parser's errors) in
+// Brazilian Portuguese whatever the desktop's language, for as long as this
+// object lives; needs only a QCoreApplication.
+class TQtTextsInPortuguese {
+  public:
+    TQtTextsInPortuguese();
+    bool loaded() const { return !translator.isEmpty(); }
+
+  private:
+    QTranslator translator;
+};
+
 // Start-up settings, for as long as this object lives: the title (task-bar
 // text and box captions), the icon, the desktop file name (so desktops can
-// label and place the windows), Qt's own texts (context menus, ...) in
-// Brazilian Portuguese whatever the desktop's language, and the faces
+// label and place the windows), Qt's own texts in Portuguese, and the faces
 // "MS Sans Serif" and "Fixedsys" from `fontDirectory` when they are there.
 class TApplicationSetup {
   public:
     explicit TApplicationSetup(
         const QString& fontDirectory = QString::fromLatin1(WineFontDirectory));
 
-    // Whether Qt's Portuguese texts were found and are in use.
-    bool qtTextsInPortuguese() const { return !qtTexts.isEmpty(); }
-
   private:
-    QTranslator qtTexts;
+    TQtTextsInPortuguese qtTexts;
 };
 
 // An application-modal box over `window` with the application title as its

@@ -35,19 +35,19 @@ int Answer(const kelvra::StartupRequest& request) {
 
 int main(int argc, char** argv) {
     if (!kelvra::DesktopAvailable(argc, argv)) {
-        // Qt would abort without a display: answer what needs none, then say
-        // why there is no window.
-        QStringList arguments;
-        for (int i = 0; i < argc; ++i) {
-            arguments.append(QString::fromLocal8Bit(argv[i]));
-        }
-        if (const int status = Answer(kelvra::ParseStartupArguments(arguments)); status >= 0) {
+        // QApplication would abort without a display: answer what needs
+        // none, then say why there is no window.
+        const QCoreApplication application(argc, argv);
+        const kelvra::TQtTextsInPortuguese qtTexts;
+        if (const int status = Answer(kelvra::ParseStartupArguments(QCoreApplication::arguments()));
+            status >= 0) {
             return status;
         }
         Write(stderr, kelvra::NoDesktopText());
         return 1;
     }
     QApplication application(argc, argv);
+    const kelvra::TApplicationSetup setup;
     const kelvra::StartupRequest request =
         kelvra::ParseStartupArguments(QCoreApplication::arguments());
     if (const int status = Answer(request); status >= 0) {
@@ -59,7 +59,6 @@ int main(int argc, char** argv) {
               QStringLiteral("kelvra-admin: %1: diretório inacessível.\n").arg(request.text));
         return 2;
     }
-    const kelvra::TApplicationSetup setup;
     TForm1 Form1;
     Form1.show();
     return QApplication::exec();
