@@ -15,6 +15,7 @@
 #include <cerrno>
 #include <exception>
 
+#include "FieldFace.h"
 #include "FileLayer.h"
 #include "IoFailure.h"
 
@@ -46,12 +47,11 @@ TApplicationSetup::TApplicationSetup(const QString& fontDirectory) {
     QApplication::setWindowIcon(QIcon(QStringLiteral(":/kelvra-admin.svg")));
     QAccessible::installFactory(&AccessibleMainWindow);
     const QDir fonts(fontDirectory);
-    for (const auto* file : {"ms_sans_serif.ttf", "fixedsys.ttf"}) {
-        const QString path = fonts.filePath(QString::fromLatin1(file));
-        if (QFile::exists(path)) {
-            QFontDatabase::addApplicationFont(path);
-        }
+    if (const QString path = fonts.filePath(QStringLiteral("ms_sans_serif.ttf"));
+        QFile::exists(path)) {
+        QFontDatabase::addApplicationFont(path);
     }
+    AddFieldFace(fonts.filePath(QStringLiteral("fixedsys.ttf")));
 }
 
 void ShowBox(QWidget* window, QMessageBox::Icon icon, const QString& text) {

@@ -13,6 +13,7 @@
 #include <algorithm>
 
 #include "Application.h"
+#include "FieldFace.h"
 #include "Windows1252.h"
 #include "ui_Unit1.h"
 
@@ -213,12 +214,12 @@ void TForm1::UseDesignFonts() {
     }
     setFont(windowFont);
 
-    QFont fieldFont = ui->Edit2->font();
-    const int fieldPixels = DesignPixels(fieldFont.pointSize());
+    const int fieldPixels = DesignPixels(ui->Edit2->font().pointSize());
+    QFont fieldFont = kelvra::FieldFont(fieldPixels);
     if (scaled || !HasFamily("Fixedsys")) {
         fieldFont = QFontDatabase::systemFont(QFontDatabase::FixedFont);
+        fieldFont.setPixelSize(fieldPixels);
     }
-    fieldFont.setPixelSize(fieldPixels);
     for (QLineEdit* field : Fields()) {
         field->setFont(fieldFont);
     }

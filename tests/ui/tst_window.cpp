@@ -6,7 +6,9 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
+#include <QPainter>
 #include <QPushButton>
+#include <QRawFont>
 #include <QTemporaryDir>
 #include <QToolTip>
 #include <QtTest>
@@ -75,6 +77,8 @@ class WindowTest : public QObject {
     void fieldsAsDrawn_data();
     void fieldsAsDrawn();
     void labelsFitInTheWineFaces();
+    void everyAcceptedCharacterIsDrawn_data();
+    void everyAcceptedCharacterIsDrawn();
     void tabWalksFieldsThenOk();
     void keysPressOkOnlyOnOk_data();
     void keysPressOkOnlyOnOk();
@@ -202,6 +206,51 @@ void WindowTest::labelsFitInTheWineFaces() {
         QCOMPARE(metrics.horizontalAdvance(label->text()), label->width());
         QVERIFY2(metrics.height() <= label->height(), name);
     }
+}
+
+void WindowTest::everyAcceptedCharacterIsDrawn_data() {
+    QTest::addColumn<QString>("character");
+    QTest::addColumn<bool>("byFixedsys");
+    // The 27 printable characters of 0x80-0x9F, and a few Fixedsys draws.
+    for (const QChar c : QString::fromUtf8("€‚ƒ„…†‡ˆ‰Š‹ŒŽ‘’“”•–—˜™š›œžŸ")) {
+        QTest::addRow("U+%04X", c.unicode())
+            << QString(c) << QString::fromUtf8("ƒŠŒŽšœžŸ").contains(c);
+    }
+    for (const QChar c : QString::fromUtf8("Aéçã~")) {
+        QTest::addRow("U+%04X", c.unicode()) << QString(c) << true;
+    }
+}
+
+// Drawn as itself, never as a filled box: what the face maps but draws as
+// a box falls back to another fixed-pitch face; what it draws well stays.
+void WindowTest::everyAcceptedCharacterIsDrawn() {
+    QFETCH(QString, character);
+    QFETCH(bool, byFixedsys);
+    const QFont font = Field(0)->font();
+    QCOMPARE(QRawFont::fromFont(font).familyName(), QStringLiteral("Fixedsys"));
+    QCOMPARE(QRawFont::fromFont(font).supportsCharacter(character.front()), byFixedsys);
+
+    QImage image(40, 40, QImage::Format_RGB32);
+    image.fill(Qt::white);
+    {
+        QPainter painter(&image);
+        painter.setFont(font);
+        painter.setPen(Qt::black);
+        painter.drawText(10, 25, character);
+    }
+    QRect ink;
+    int dark = 0;
+    for (int y = 0; y < image.height(); ++y) {
+        for (int x = 0; x < image.width(); ++x) {
+            if (qGray(image.pixel(x, y)) < 128) {
+                ink |= QRect(x, y, 1, 1);
+                ++dark;
+            }
+        }
+    }
+    QVERIFY2(dark > 0, "nothing drawn");
+    QVERIFY2(dark < ink.width() * ink.height() || ink.width() * ink.height() < 12,
+             qPrintable(QStringLiteral("a filled %1x%2 box").arg(ink.width()).arg(ink.height())));
 }
 
 void WindowTest::tabWalksFieldsThenOk() {
