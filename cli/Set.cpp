@@ -6,6 +6,7 @@
 #include <optional>
 
 #include "Command.h"
+#include "GameView.h"
 #include "Options.h"
 #include "WelcomePatch.h"
 #include "Windows1252.h"
@@ -96,7 +97,14 @@ int Set(const QStringList& arguments) {
     const QCommandLineOption verbose(
         QStringList{QStringLiteral("v"), QStringLiteral("verbose")},
         QStringLiteral("Mostra o arquivo e as cinco linhas gravadas."));
-    parser.addOptions({middle, from, verbose});
+    const QCommandLineOption plain(
+        QStringLiteral("plain"),
+        QStringLiteral("Grava as letras acentuadas sem o acento (á → a, ç → c), para que os "
+                       "jogadores leiam texto simples, sem cor."));
+    const QCommandLineOption quiet(
+        QStringList{QStringLiteral("q"), QStringLiteral("quiet")},
+        QStringLiteral("Não avisa das linhas que o jogo mostrará em outra cor."));
+    parser.addOptions({middle, from, verbose, plain, quiet});
     parser.addPositionalArgument(QStringLiteral("LINHA"),
                                  QStringLiteral("Até cinco linhas, a de cima primeiro."),
                                  QStringLiteral("[LINHA…]"));
@@ -121,10 +129,12 @@ int Set(const QStringList& arguments) {
     }
     // Every line is checked before the file is opened.
     WelcomeMessage::Lines stored;
+    QString warnings;
     const std::size_t first =
         parser.isSet(middle) ? FirstMiddleRow(static_cast<std::size_t>(lines.size())) : 0;
     for (qsizetype number = 0; number < lines.size(); ++number) {
-        const QString line = Composed(lines[number]);
+        const QString line =
+            Composed(parser.isSet(plain) ? WithoutAccents(lines[number]) : lines[number]);
         if (const auto refused = FindRefusedCharacter(line)) {
             throw CommandFailure(
                 WrongUsage,
@@ -138,7 +148,16 @@ int Set(const QStringList& arguments) {
                                      .arg(MessageLineWidth));
         }
         stored[first + static_cast<std::size_t>(number)] = ToWindows1252(line);
+        // Written as typed, but the players will see it otherwise.
+        if (const auto recoloured = FirstRecolouredCharacter(line);
+            recoloured && !parser.isSet(quiet)) {
+            warnings += QStringLiteral("%1: linha %2: %3.\n")
+                            .arg(QString::fromLatin1(ProgramName))
+                            .arg(number + 1)
+                            .arg(GameViewText(*recoloured));
+        }
     }
+    PrintError(warnings);
     const WelcomeMessage message(stored);
 
     const QString path = EnterGameDirectory(commandLine.directory());

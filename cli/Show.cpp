@@ -1,10 +1,24 @@
 // kelvra-welcome show: the five lines now in the file, one per line.
+#include <unistd.h>
+
+#include <cstdlib>
+
 #include "Command.h"
+#include "GameView.h"
 #include "Options.h"
 #include "WelcomePatch.h"
 #include "Windows1252.h"
 
 namespace kelvra::welcome {
+namespace {
+
+// Colour only for a person at a terminal who has not asked for none.
+bool ColourOnStandardOutput() {
+    const char* noColour = std::getenv("NO_COLOR");
+    return ::isatty(STDOUT_FILENO) == 1 && (noColour == nullptr || *noColour == '\0');
+}
+
+}  // namespace
 
 int Show(const QStringList& arguments) {
     CommandLine commandLine(
@@ -16,7 +30,13 @@ int Show(const QStringList& arguments) {
         QStringLiteral("raw"),
         QStringLiteral("Mostra as 40 colunas de cada linha como estão gravadas, sem tirar os "
                        "espaços à direita."));
-    parser.addOption(raw);
+    const QCommandLineOption asGame(
+        QStringLiteral("as-game"),
+        QStringLiteral("Mostra as linhas como o jogo as desenha: cada caractere a partir de 0x80 "
+                       "como o de 0x80 abaixo, em cor de bronze (amarelo num terminal; sem cor se "
+                       "a saída não for um terminal ou se NO_COLOR estiver definida), e os "
+                       "símbolos do jogo como \\xNN."));
+    parser.addOptions({raw, asGame});
     if (!commandLine.Parse(arguments)) {
         return Done;
     }
@@ -40,7 +60,9 @@ int Show(const QStringList& arguments) {
             // The centring spaces on the right; those on the left stay.
             stored = stored.substr(0, stored.find_last_not_of(' ') + 1);
         }
-        text += FromWindows1252(stored) + u'\n';
+        text += (parser.isSet(asGame) ? AsTheGameShows(stored, ColourOnStandardOutput())
+                                      : FromWindows1252(stored)) +
+                u'\n';
     }
     Print(text);
     return Done;

@@ -14,6 +14,7 @@
 
 #include "Application.h"
 #include "FieldFace.h"
+#include "GameView.h"
 #include "Windows1252.h"
 #include "ui_Unit1.h"
 
@@ -49,6 +50,9 @@ TForm1::TForm1(QWidget* parent) : QWidget(parent), ui(std::make_unique<Ui::TForm
             });
         field->setValidator(validators[line].get());
         field->installEventFilter(this);
+        connect(field, &QLineEdit::textEdited, this, [this, line, field](const QString& text) {
+            TellOfGameColours(line, text.left(field->cursorPosition()));
+        });
     }
     // Ok is neither default nor auto-default, so Enter in a field presses
     // nothing; on Ok itself Enter presses it, as a focused button does on
@@ -84,6 +88,15 @@ bool TForm1::eventFilter(QObject* watched, QEvent* event) {
     const auto line = static_cast<std::size_t>(found - fields.begin());
     QLineEdit* field = *found;
     switch (event->type()) {
+        case QEvent::FocusOut: {
+            // Not when the balloon or a menu takes the window's activation
+            // for a moment: only when the user moves on.
+            const auto reason = static_cast<QFocusEvent*>(event)->reason();
+            if (reason != Qt::ActiveWindowFocusReason && reason != Qt::PopupFocusReason) {
+                toldOfGameColours[line] = false;
+            }
+            break;
+        }
         case QEvent::KeyPress:
             if (static_cast<QKeyEvent*>(event)->matches(QKeySequence::Paste)) {
                 Paste(line, QApplication::clipboard()->text(QClipboard::Clipboard));
@@ -166,6 +179,27 @@ void TForm1::Paste(std::size_t line, const QString& text) {
         QString message = told.join(QStringLiteral("; ")) + u'.';
         message[0] = message[0].toUpper();
         ShowBalloon(field, message);
+    } else {
+        TellOfGameColours(line, lines.mid(0, room).join(u'\n'));
+    }
+}
+
+void TForm1::TellOfGameColours(std::size_t line, const QString& text) {
+    if (toldOfGameColours[line]) {
+        return;
+    }
+    // The last one typed, for a key; the first one, for a paste.
+    const QString composed = kelvra::Composed(text);
+    if (composed.isEmpty()) {
+        return;
+    }
+    auto recoloured = kelvra::FirstRecolouredCharacter(QString(composed.back()));
+    if (!recoloured) {
+        recoloured = kelvra::FirstRecolouredCharacter(composed);
+    }
+    if (recoloured) {
+        toldOfGameColours[line] = true;
+        ShowBalloon(Fields()[line], kelvra::GameViewText(*recoloured) + u'.');
     }
 }
 

@@ -52,6 +52,12 @@ class TForm1 : public QWidget {
     // The controls, made from the stored layout in the order it declares them.
     std::unique_ptr<Ui::TForm1> ui;
     std::array<std::unique_ptr<kelvra::TMessageLineValidator>, kelvra::MessageLineCount> validators;
+    // Whether field i has told, since it last got the focus, how the game
+    // recolours a character: told once, not at every key.
+    std::array<bool, kelvra::MessageLineCount> toldOfGameColours{};
+    // Tells, once, how the game will show the first recoloured character
+    // of `text` that field `line` got.
+    void TellOfGameColours(std::size_t line, const QString& text);
     // Released while a "Too many open files" box shows.
     kelvra::SpareDescriptors spare;
 };

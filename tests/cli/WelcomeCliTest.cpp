@@ -12,6 +12,7 @@
 #include <optional>
 #include <sstream>
 
+#include "GameViewCases.h"
 #include "Programs.h"
 #include "SampleGameFile.h"
 #include "Support.h"
@@ -235,29 +236,41 @@ INSTANTIATE_TEST_SUITE_P(
                 .out = "\n     Bem-vindo ao servidor Kelvra!\n\\x07\\x81ç\n\n\n"},
         // set.
         CliCase{.name = "SetNoLines", .arguments = {"set"}, .written = WelcomeMessage::Lines{}},
-        CliCase{.name = "SetOneLine",
-                .arguments = {"set", "Olá"},
-                .written = WelcomeMessage::Lines{"Ol\xE1", "", "", "", ""}},
-        CliCase{.name = "SetOneLineMiddle",
-                .arguments = {"set", "--middle", "Olá"},
-                .written = WelcomeMessage::Lines{"", "", "Ol\xE1", "", ""}},
-        CliCase{.name = "SetTwoLinesMiddle",
-                .arguments = {"set", "--middle", "Bem-vindo!", "Regras: sem trapaça"},
-                .written = WelcomeMessage::Lines{"", "Bem-vindo!",
-                                                 "Regras: sem trapa\xE7"
-                                                 "a",
-                                                 "", ""}},
-        CliCase{.name = "SetThreeLines",
-                .arguments = {"set", "um", "  dois", "três"},
-                .written = WelcomeMessage::Lines{"um", "  dois", "tr\xEAs", "", ""}},
-        CliCase{.name = "SetThreeLinesMiddle",
-                .arguments = {"set", "--middle", "um", "dois", "três"},
-                .written = WelcomeMessage::Lines{"", "um", "dois", "tr\xEAs", ""}},
+        CliCase{
+            .name = "SetOneLine",
+            .arguments = {"set", "Olá"},
+            .err = "kelvra-welcome: linha 1: No jogo, \"á\" aparece como \"a\" em cor de bronze.\n",
+            .written = WelcomeMessage::Lines{"Ol\xE1", "", "", "", ""}},
+        CliCase{
+            .name = "SetOneLineMiddle",
+            .arguments = {"set", "--middle", "Olá"},
+            .err = "kelvra-welcome: linha 1: No jogo, \"á\" aparece como \"a\" em cor de bronze.\n",
+            .written = WelcomeMessage::Lines{"", "", "Ol\xE1", "", ""}},
+        CliCase{
+            .name = "SetTwoLinesMiddle",
+            .arguments = {"set", "--middle", "Bem-vindo!", "Regras: sem trapaça"},
+            .err = "kelvra-welcome: linha 2: No jogo, \"ç\" aparece como \"g\" em cor de bronze.\n",
+            .written = WelcomeMessage::Lines{"", "Bem-vindo!",
+                                             "Regras: sem trapa\xE7"
+                                             "a",
+                                             "", ""}},
+        CliCase{
+            .name = "SetThreeLines",
+            .arguments = {"set", "um", "  dois", "três"},
+            .err = "kelvra-welcome: linha 3: No jogo, \"ê\" aparece como \"j\" em cor de bronze.\n",
+            .written = WelcomeMessage::Lines{"um", "  dois", "tr\xEAs", "", ""}},
+        CliCase{
+            .name = "SetThreeLinesMiddle",
+            .arguments = {"set", "--middle", "um", "dois", "três"},
+            .err = "kelvra-welcome: linha 3: No jogo, \"ê\" aparece como \"j\" em cor de bronze.\n",
+            .written = WelcomeMessage::Lines{"", "um", "dois", "tr\xEAs", ""}},
         CliCase{.name = "SetFourLinesMiddle",
                 .arguments = {"set", "--middle", "1", "2", "3", "4"},
                 .written = WelcomeMessage::Lines{"1", "2", "3", "4", ""}},
         CliCase{.name = "SetFiveLines",
                 .arguments = {"set", "--middle", "1", "2", "€", "4", Fourty},
+                .err = "kelvra-welcome: linha 3: No jogo, \"€\" aparece como um símbolo do "
+                       "próprio jogo (\\x00) em cor de bronze.\n",
                 .written = WelcomeMessage::Lines{"1", "2", "\x80", "4", Fourty}},
         CliCase{.name = "SetFiveLinesVerbose",
                 .arguments = {"set", "-v", "a", "", "", "", "e"},
@@ -265,6 +278,18 @@ INSTANTIATE_TEST_SUITE_P(
                        Quoted(std::string(40, ' ')) + Quoted(std::string(40, ' ')) +
                        Quoted(LayOutLine("e")),
                 .written = WelcomeMessage::Lines{"a", "", "", "", "e"}},
+        CliCase{.name = "QuietWarnsOfNothing",
+                .arguments = {"set", "--quiet", "Olá", "ação"},
+                .written = WelcomeMessage::Lines{"Ol\xE1", "a\xE7\xE3o", "", "", ""}},
+        CliCase{.name = "PlainTakesTheAccentsOff",
+                .arguments = {"set", "--plain", "Olá, ação!", "É PROIBIDO", "€ 5"},
+                .err = "kelvra-welcome: linha 3: No jogo, \"€\" aparece como um símbolo do "
+                       "próprio jogo (\\x00) em cor de bronze.\n",
+                .written = WelcomeMessage::Lines{"Ola, acao!", "E PROIBIDO", "\x80 5", "", ""}},
+        CliCase{.name = "ShowAsTheGameDrawsIt",
+                .arguments = {"show", "--as-game"},
+                .file = File::ControlBytes,
+                .out = "\n     Bem-vindo ao servidor Kelvra!\n\\x07\\x01g\n\n\n"},
         CliCase{.name = "SetSixLines",
                 .arguments = {"set", "1", "2", "3", "4", "5", "6"},
                 .status = 2,
@@ -275,7 +300,7 @@ INSTANTIATE_TEST_SUITE_P(
                 .err = "kelvra-welcome: linha 2: tem 41 caracteres; o máximo é 40.\n"},
         // 39 letters and a decomposed "é" are 40 characters once composed.
         CliCase{.name = "DecomposedAccent",
-                .arguments = {"set", std::string(39, 'x') + "e\xCC\x81"},
+                .arguments = {"set", "-q", std::string(39, 'x') + "e\xCC\x81"},
                 .written = WelcomeMessage::Lines{std::string(39, 'x') + "\xE9", "", "", "", ""}},
         CliCase{.name = "NoWindows1252Code",
                 .arguments = {"set", "a", "日本"},
@@ -335,6 +360,28 @@ INSTANTIATE_TEST_SUITE_P(
                 .err = "kelvra-welcome: {file}: File access denied.\n",
                 .unprivileged = true}),
     [](const auto& info) { return std::string(info.param.name); });
+
+// Each character the game recolours: set warns of it in the window's words,
+// and show --as-game prints what the players will read (plain: not a
+// terminal).
+class GameView : public ::testing::TestWithParam<testing::GameViewCase> {
+  protected:
+    testing::ScratchDirectory scratch;
+};
+
+TEST_P(GameView, SetWarnsAndShowAsGamePrintsWhatPlayersRead) {
+    const auto& row = GetParam();
+    WriteNewFile(GameLogicFileName, SampleWith(Original));
+    const Ran set = RunWelcome({"set", "--middle", std::string("[") + row.typed + "]"}, "", false);
+    EXPECT_EQ(set.status, 0);
+    EXPECT_EQ(set.err, std::string("kelvra-welcome: linha 1: ") + row.balloon + ".\n");
+    const Ran shown = RunWelcome({"show", "--as-game"}, "", false);
+    EXPECT_EQ(shown.out, std::string("\n\n") + std::string(18, ' ') + "[" + row.shown + "]\n\n\n");
+    EXPECT_EQ(testing::ReadWholeFile(GameLogicFileName),
+              SampleWith({"", "", std::string("[") + char(row.stored) + "]", "", ""}));
+}
+
+INSTANTIATE_TEST_SUITE_P(Characters, GameView, ::testing::ValuesIn(testing::GameViewCases));
 
 }  // namespace
 }  // namespace kelvra

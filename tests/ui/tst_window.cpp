@@ -19,6 +19,7 @@
 
 #include "Application.h"
 #include "BoxWatcher.h"
+#include "GameViewCases.h"
 #include "SampleGameFile.h"
 #include "Unit1.h"
 
@@ -51,6 +52,13 @@ void Type(QWidget* widget, const QString& text) {
         QTest::sendKeyEvent(QTest::Click, widget, Qt::Key_unknown, QString(character),
                             Qt::NoModifier);
     }
+}
+
+// Puts a marker in the balloon: after an action, the marker still there
+// means the window told nothing. (Qt hides a balloon only on a timer.)
+constexpr const char* NoBalloon = "-";
+void MarkBalloon(QWidget* at) {
+    QToolTip::showText(at->mapToGlobal(QPoint(0, 0)), QString::fromLatin1(NoBalloon), at);
 }
 
 void PutSample() {
@@ -88,6 +96,8 @@ class WindowTest : public QObject {
     void pastesFillTheFieldsBelowOrSayWhyNot();
     void typedRefusalsAreExplained();
     void contextMenuIsInPortuguese();
+    void recolouredCharactersAreToldOncePerFocus_data();
+    void recolouredCharactersAreToldOncePerFocus();
     void screenReadersReadTopToBottom();
     void iconIsTheApplicationsOwn();
     void emptyFieldsWriteSpaces();
@@ -378,7 +388,8 @@ void WindowTest::pastesFillTheFieldsBelowOrSayWhyNot_data() {
         << QStringList{"Bem-vindo ao servidor", "", "", "", ""} << "";
     QTest::newRow("three lines, CR LF")
         << 1 << "um\r\ndois\r\ntr\u00eas"
-        << QStringList{"", "um", "dois", QString::fromUtf8("três"), ""} << "";
+        << QStringList{"", "um", "dois", QString::fromUtf8("três"), ""}
+        << QString::fromUtf8("No jogo, \"ê\" aparece como \"j\" em cor de bronze.");
     QTest::newRow("more lines than fields")
         << 3 << "a\nb\nc\nd\ne\nf" << QStringList{"", "", "", "a", "b"}
         << "4 linha(s) do texto colado não couberam e não foram coladas.";
@@ -403,24 +414,59 @@ void WindowTest::pastesFillTheFieldsBelowOrSayWhyNot() {
     QFETCH(QString, clipboard);
     QFETCH(QStringList, fields);
     QFETCH(QString, balloon);
-    QToolTip::hideText();
     QApplication::clipboard()->setText(clipboard);
     Field(line)->setFocus();
+    MarkBalloon(Field(line));
     QTest::keyClick(Field(line), Qt::Key_V, Qt::ControlModifier);
     for (int i = 0; i < 5; ++i) {
         QCOMPARE(Field(i)->text(), fields[i]);
     }
-    QCOMPARE(QToolTip::isVisible() ? QToolTip::text() : QString(), balloon);
+    QCOMPARE(QToolTip::text(), balloon.isEmpty() ? QString::fromLatin1(NoBalloon) : balloon);
 }
 
 void WindowTest::typedRefusalsAreExplained() {
-    QToolTip::hideText();
     Type(Field(1), QString::fromUtf8("ab日"));
     QCOMPARE(Field(1)->text(), QStringLiteral("ab"));
     QVERIFY(QToolTip::isVisible());
     QCOMPARE(QToolTip::text(),
              QString::fromUtf8("O caractere \"日\" (U+65E5) não existe no conjunto de caracteres "
                                "da mensagem (Windows-1252)."));
+}
+
+void WindowTest::recolouredCharactersAreToldOncePerFocus_data() {
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QString>("balloon");
+    for (const auto& row : kelvra::testing::GameViewCases) {
+        QTest::newRow(row.typed) << QString::fromUtf8(row.typed)
+                                 << QString::fromUtf8(row.balloon) + u'.';
+    }
+}
+
+// Typed or pasted, a character the game draws in another colour is told
+// of in the field's balloon, once until the field loses the focus; it is
+// still written as typed.
+void WindowTest::recolouredCharactersAreToldOncePerFocus() {
+    QFETCH(QString, typed);
+    QFETCH(QString, balloon);
+    Field(0)->setFocus();
+    Type(Field(0), QStringLiteral("ab") + typed);
+    QVERIFY(QToolTip::isVisible());
+    QCOMPARE(QToolTip::text(), balloon);
+    MarkBalloon(Field(0));
+    Type(Field(0), typed + typed);
+    QCOMPARE(QToolTip::text(), QString::fromLatin1(NoBalloon));
+    QCOMPARE(Field(0)->text(), QStringLiteral("ab") + typed + typed + typed);
+
+    // Another field, pasted into: told there too.
+    Field(1)->setFocus();
+    QApplication::clipboard()->setText(QStringLiteral("x") + typed + QStringLiteral("\n"));
+    QTest::keyClick(Field(1), Qt::Key_V, Qt::ControlModifier);
+    QCOMPARE(QToolTip::text(), balloon);
+    // Back in the first field, which lost the focus: told again.
+    Field(0)->setFocus();
+    MarkBalloon(Field(0));
+    Type(Field(0), typed);
+    QCOMPARE(QToolTip::text(), balloon);
 }
 
 void WindowTest::contextMenuIsInPortuguese() {

@@ -1,0 +1,52 @@
+// What the game shows for each character a line may hold from 0x80 up:
+// the character, its stored byte, the glyph the game draws (in bronze), and
+// the window's balloon. Written out by hand from the game's rule, for the
+// tests of the rule and of both front-ends.
+#pragma once
+
+#include <array>
+
+namespace kelvra::testing {
+
+struct GameViewCase {
+    const char* typed;  // UTF-8
+    unsigned char stored;
+    const char* shown;  // what --as-game prints for it
+    const char* balloon;
+};
+
+inline constexpr std::array GameViewCases = {
+    GameViewCase{"á", 0xE1, "a", "No jogo, \"á\" aparece como \"a\" em cor de bronze"},
+    GameViewCase{"à", 0xE0, "`", "No jogo, \"à\" aparece como \"`\" em cor de bronze"},
+    GameViewCase{"â", 0xE2, "b", "No jogo, \"â\" aparece como \"b\" em cor de bronze"},
+    GameViewCase{"ã", 0xE3, "c", "No jogo, \"ã\" aparece como \"c\" em cor de bronze"},
+    GameViewCase{"é", 0xE9, "i", "No jogo, \"é\" aparece como \"i\" em cor de bronze"},
+    GameViewCase{"ê", 0xEA, "j", "No jogo, \"ê\" aparece como \"j\" em cor de bronze"},
+    GameViewCase{"í", 0xED, "m", "No jogo, \"í\" aparece como \"m\" em cor de bronze"},
+    GameViewCase{"ó", 0xF3, "s", "No jogo, \"ó\" aparece como \"s\" em cor de bronze"},
+    GameViewCase{"ô", 0xF4, "t", "No jogo, \"ô\" aparece como \"t\" em cor de bronze"},
+    GameViewCase{"õ", 0xF5, "u", "No jogo, \"õ\" aparece como \"u\" em cor de bronze"},
+    GameViewCase{"ú", 0xFA, "z", "No jogo, \"ú\" aparece como \"z\" em cor de bronze"},
+    GameViewCase{"ç", 0xE7, "g", "No jogo, \"ç\" aparece como \"g\" em cor de bronze"},
+    GameViewCase{"Á", 0xC1, "A", "No jogo, \"Á\" aparece como \"A\" em cor de bronze"},
+    GameViewCase{"À", 0xC0, "@", "No jogo, \"À\" aparece como \"@\" em cor de bronze"},
+    GameViewCase{"Â", 0xC2, "B", "No jogo, \"Â\" aparece como \"B\" em cor de bronze"},
+    GameViewCase{"Ã", 0xC3, "C", "No jogo, \"Ã\" aparece como \"C\" em cor de bronze"},
+    GameViewCase{"É", 0xC9, "I", "No jogo, \"É\" aparece como \"I\" em cor de bronze"},
+    GameViewCase{"Ê", 0xCA, "J", "No jogo, \"Ê\" aparece como \"J\" em cor de bronze"},
+    GameViewCase{"Í", 0xCD, "M", "No jogo, \"Í\" aparece como \"M\" em cor de bronze"},
+    GameViewCase{"Ó", 0xD3, "S", "No jogo, \"Ó\" aparece como \"S\" em cor de bronze"},
+    GameViewCase{"Ô", 0xD4, "T", "No jogo, \"Ô\" aparece como \"T\" em cor de bronze"},
+    GameViewCase{"Õ", 0xD5, "U", "No jogo, \"Õ\" aparece como \"U\" em cor de bronze"},
+    GameViewCase{"Ú", 0xDA, "Z", "No jogo, \"Ú\" aparece como \"Z\" em cor de bronze"},
+    GameViewCase{"Ç", 0xC7, "G", "No jogo, \"Ç\" aparece como \"G\" em cor de bronze"},
+    GameViewCase{"°", 0xB0, "0", "No jogo, \"°\" aparece como \"0\" em cor de bronze"},
+    GameViewCase{"¹", 0xB9, "9", "No jogo, \"¹\" aparece como \"9\" em cor de bronze"},
+    // 0x80-0x9F: the game's own symbols, the twins of 0x00-0x1F.
+    GameViewCase{"€", 0x80, "\\x00",
+                 "No jogo, \"€\" aparece como um símbolo do próprio jogo (\\x00) em cor de bronze"},
+    GameViewCase{"—", 0x97, "\\x17",
+                 "No jogo, \"—\" aparece como um símbolo do próprio jogo (\\x17) em cor de bronze"},
+};
+
+}  // namespace kelvra::testing

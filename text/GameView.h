@@ -1,0 +1,46 @@
+// How the game draws the stored bytes. QuakeWorld's console character set
+// has 256 glyphs of its own: every byte from 0x80 up is drawn as the byte
+// 0x80 lower, in the game's alternate (bronze) colour. So 0xA0-0xFF show as
+// coloured copies of the printable 0x20-0x7F, and 0x80-0x9F as the game's
+// own symbols, the twins of 0x00-0x1F. The bytes are stored unchanged; this
+// only tells the administrator what the players will read.
+#pragma once
+
+#include <QString>
+#include <QStringView>
+
+#include <optional>
+#include <string_view>
+
+namespace kelvra {
+
+struct GameGlyph {
+    // The glyph the game draws: 0x00-0x1F its own symbols, 0x20-0x7E ASCII.
+    unsigned char code;
+    bool bronze;
+};
+
+// The glyph the game draws for a stored byte.
+constexpr GameGlyph AsTheGameDraws(unsigned char byte) {
+    return {static_cast<unsigned char>(byte & 0x7F), byte >= 0x80};
+}
+
+// The first character of `text` that the game draws differently from how it
+// is typed (one stored from 0x80 up), if any.
+std::optional<QChar> FirstRecolouredCharacter(QStringView text);
+
+// What the game shows for `character` (stored from 0x80 up), in Portuguese,
+// for the window's balloon and the command line's warning: «No jogo, "ç"
+// aparece como "g" em cor de bronze».
+QString GameViewText(QChar character);
+
+// Stored bytes as the game draws them, for a terminal: each glyph as its
+// ASCII character, the game's symbols as "\xNN" (their glyph code); with
+// `colour`, bronze runs in the terminal's yellow (ANSI SGR 33).
+QString AsTheGameShows(std::string_view bytes, bool colour);
+
+// `text` with the accents taken off its letters (á → a, ç → c), by Unicode
+// decomposition; other characters stay as they are.
+QString WithoutAccents(QStringView text);
+
+}  // namespace kelvra
