@@ -80,7 +80,7 @@ class SameBytesTest : public QObject {
         PutSample();
         QProcess welcome;
         welcome.start(QString::fromUtf8(kelvra::tests::WelcomeProgram),
-                      QStringList{QStringLiteral("set")} + lines);
+                      QStringList{QStringLiteral("set"), QStringLiteral("--quiet")} + lines);
         QVERIFY(welcome.waitForFinished());
         QCOMPARE(welcome.exitCode(), 0);
         QCOMPARE(welcome.readAllStandardError(), QByteArray());
