@@ -10,6 +10,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
+#include <iterator>
 #include <stdexcept>
 
 namespace kelvra::testing {
@@ -40,6 +41,11 @@ std::vector<std::byte> ReadWholeFile(const std::filesystem::path& path) {
         throw std::runtime_error("cannot read " + path.string());
     }
     return bytes;
+}
+
+std::string ReadTextFile(const std::filesystem::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
 }
 
 std::vector<std::byte> Bytes(std::string_view text) {

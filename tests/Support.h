@@ -86,6 +86,16 @@ class RecordingCalls final : public SystemCalls {
 // change the child's user or limits without touching its own process.
 std::string RunInChild(const std::function<std::string()>& body);
 
+// What a program run as a process said and how it ended.
+struct ProgramRun {
+    int status = -1;  // the exit status, or -1 when it did not exit
+    std::string out;
+    std::string err;
+};
+
+// The whole of a text file, or nothing if it cannot be read.
+std::string ReadTextFile(const std::filesystem::path& path);
+
 // The outcome of a patch as one line: "ok" or "<code> <text>".
 std::string Outcome(const std::function<void()>& patch);
 

@@ -10,7 +10,6 @@
 #include <filesystem>
 #include <fstream>
 #include <optional>
-#include <sstream>
 
 #include "GameViewCases.h"
 #include "Programs.h"
@@ -24,18 +23,8 @@ namespace fs = std::filesystem;
 
 enum class File { Sample, ReadOnlySample, ControlBytes, NoMarker, Missing };
 
-struct Ran {
-    int status = -1;
-    std::string out;
-    std::string err;
-};
-
-std::string ReadText(const fs::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::stringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
+using Ran = testing::ProgramRun;
+using testing::ReadTextFile;
 
 // Runs kelvra-welcome with `arguments` in the current directory, `input` on
 // its standard input, optionally as an unprivileged user.
@@ -67,8 +56,8 @@ Ran RunWelcome(const std::vector<std::string>& arguments, const std::string& inp
     }
     int status = 0;
     ::waitpid(child, &status, 0);
-    Ran ran{WIFEXITED(status) ? WEXITSTATUS(status) : -1, ReadText(io / "out"),
-            ReadText(io / "err")};
+    Ran ran{WIFEXITED(status) ? WEXITSTATUS(status) : -1, ReadTextFile(io / "out"),
+            ReadTextFile(io / "err")};
     fs::remove_all(io);
     return ran;
 }

@@ -11,7 +11,6 @@
 #include <chrono>
 #include <filesystem>
 #include <fstream>
-#include <sstream>
 #include <thread>
 
 #include "Programs.h"
@@ -22,18 +21,8 @@ namespace {
 
 namespace fs = std::filesystem;
 
-struct Ran {
-    int status = -1;
-    std::string out;
-    std::string err;
-};
-
-std::string ReadText(const fs::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::stringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
+using Ran = testing::ProgramRun;
+using testing::ReadTextFile;
 
 // Starts kelvra-admin with `arguments` and exactly `environment`.
 pid_t Start(const std::vector<std::string>& arguments, const std::vector<std::string>& environment,
@@ -78,8 +67,8 @@ class AdminProcess : public ::testing::Test {
         const pid_t child = Start(arguments, environment, scratch.path());
         int status = 0;
         ::waitpid(child, &status, 0);
-        return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, ReadText(scratch.path() / "out"),
-                ReadText(scratch.path() / "err")};
+        return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, ReadTextFile(scratch.path() / "out"),
+                ReadTextFile(scratch.path() / "err")};
     }
 
     testing::ScratchDirectory scratch;
@@ -181,7 +170,7 @@ TEST_F(AdminProcess, WorksInTheDirectoryNamed) {
     }
     // Still running: the window is up.
     int status = 0;
-    EXPECT_EQ(::waitpid(window, &status, WNOHANG), 0) << ReadText(scratch.path() / "err");
+    EXPECT_EQ(::waitpid(window, &status, WNOHANG), 0) << ReadTextFile(scratch.path() / "err");
     ::kill(window, SIGTERM);
     ::waitpid(window, &status, 0);
     EXPECT_EQ(cwd, fs::canonical(server));
