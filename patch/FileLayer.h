@@ -4,8 +4,6 @@
 // failing one in its place and make any single step fail.
 #pragma once
 
-#include <sys/types.h>
-
 #include <array>
 #include <cstddef>
 #include <cstdint>
@@ -16,34 +14,53 @@
 
 namespace kelvra {
 
-// The raw calls, with POSIX's conventions: -1 and errno on failure. Open
-// refuses to open a regular file without write permission bits for
-// writing, even where the system would allow it (root).
+// A file handle of the system's own kind, as an integer: a POSIX
+// descriptor, or a Windows HANDLE.
+using FileHandle = std::intptr_t;
+inline constexpr FileHandle NoFileHandle = -1;
+
+enum class Access { ReadWrite, ReadOnly };
+
+// The raw calls of one operating system. A failing call returns
+// NoFileHandle, -1 or false, and LastError() then gives the system's error
+// number for it (errno, or GetLastError() on Windows).
 class SystemCalls {
   public:
     virtual ~SystemCalls() = default;
 
-    virtual int Open(const char* path, int flags) = 0;
+    // Opens an existing file, never creating it, shared: other processes may
+    // read and write it meanwhile. Opening a regular file marked read-only
+    // for writing fails (EACCES, ERROR_ACCESS_DENIED) for every user, also
+    // where the system would let root or an administrator write it.
+    virtual FileHandle OpenExisting(const char* path, Access access) = 0;
     // The length of the open file, or -1.
-    virtual std::int64_t Length(int fd) = 0;
-    virtual ssize_t Read(int fd, std::span<std::byte> into) = 0;
-    virtual ssize_t WriteAt(int fd, std::span<const std::byte> from, std::int64_t offset) = 0;
-    virtual int Flush(int fd) = 0;
-    virtual int Close(int fd) = 0;
+    virtual std::int64_t Length(FileHandle file) = 0;
+    // Bytes read from the current position (0 at the end), or -1; may read
+    // fewer than asked.
+    virtual std::int64_t Read(FileHandle file, std::span<std::byte> into) = 0;
+    // Bytes written at `offset`, or -1; may write fewer than asked.
+    virtual std::int64_t WriteAt(FileHandle file, std::span<const std::byte> from,
+                                 std::int64_t offset) = 0;
+    virtual bool Flush(FileHandle file) = 0;
+    // Releases the handle whatever it returns: never to be called twice.
+    virtual bool Close(FileHandle file) = 0;
+    virtual int LastError() = 0;
+    // Whether a call failed only because a signal came (EINTR), and is to
+    // be asked again; never on Windows.
+    virtual bool Interrupted(int error) = 0;
 };
 
-// The real calls of the operating system.
-SystemCalls& PosixCalls() noexcept;
+// The real calls of the operating system this is built for.
+SystemCalls& OperatingSystemCalls() noexcept;
+
+// The failure for one of the operating system's error numbers, with its
+// text for the user; every system has its own table.
+IoFailure FailureFromSystemError(int error);
 
 // An existing file opened for reading and writing, closed exactly once.
 // Each step is checked as it returns and throws IoFailure on failure.
 class GameFile {
   public:
-    enum class Access { ReadWrite, ReadOnly };
-
-    // Never creates the file; takes no lock, so other processes may read and
-    // write it meanwhile. Opening a file marked read-only for writing fails
-    // with EACCES, for every user.
     GameFile(SystemCalls& calls, const char* path, Access access = Access::ReadWrite);
     ~GameFile();
 
@@ -65,7 +82,7 @@ class GameFile {
 
   private:
     SystemCalls& calls_;
-    int fd_;
+    FileHandle handle_;
 };
 
 // Memory for a whole file's bytes, held only for the marker search. A large
@@ -111,7 +128,7 @@ class SpareDescriptors {
 
   private:
     static constexpr std::size_t Count = 16;
-    std::array<int, Count> fds_;
+    std::array<FileHandle, Count> handles_;
 };
 
 }  // namespace kelvra

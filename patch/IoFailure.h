@@ -23,9 +23,6 @@ class IoFailure : public std::runtime_error {
     std::int32_t code_;
 };
 
-// The failure for a system error number, with its text for the user.
-IoFailure FailureFromErrno(int error);
-
 // A failure's text (UTF-8) as every front-end shows it: with a full stop
 // added when its last character orders after ".".
 std::string FailureText(std::string_view text);

@@ -142,7 +142,7 @@ std::int32_t LocateMessageArea(SystemCalls& calls) {
 }
 
 WelcomeMessage::Lines ReadMessageSlots(SystemCalls& calls) {
-    GameFile file(calls, GameLogicFileName, GameFile::Access::ReadOnly);
+    GameFile file(calls, GameLogicFileName, Access::ReadOnly);
     WelcomeMessage::Lines slots;
     FindMessageArea(file, [&slots](std::span<const std::byte> bytes, std::size_t marker) {
         for (std::size_t line = 0; line < MessageLineCount; ++line) {
@@ -156,11 +156,11 @@ WelcomeMessage::Lines ReadMessageSlots(SystemCalls& calls) {
 }
 
 WelcomeMessage::Lines ReadMessageSlots() {
-    return ReadMessageSlots(PosixCalls());
+    return ReadMessageSlots(OperatingSystemCalls());
 }
 
 std::int32_t LocateMessageArea() {
-    return LocateMessageArea(PosixCalls());
+    return LocateMessageArea(OperatingSystemCalls());
 }
 
 std::string LayOutLine(std::string_view text) {
@@ -185,7 +185,7 @@ void WriteMessageArea(std::int32_t marker, const WelcomeMessage& message, System
 }
 
 void WriteMessageArea(std::int32_t marker, const WelcomeMessage& message) {
-    WriteMessageArea(marker, message, PosixCalls());
+    WriteMessageArea(marker, message, OperatingSystemCalls());
 }
 
 void PatchWelcomeMessage(const WelcomeMessage& message, SystemCalls& calls) {
@@ -194,7 +194,7 @@ void PatchWelcomeMessage(const WelcomeMessage& message, SystemCalls& calls) {
 }
 
 void PatchWelcomeMessage(const WelcomeMessage& message) {
-    PatchWelcomeMessage(message, PosixCalls());
+    PatchWelcomeMessage(message, OperatingSystemCalls());
 }
 
 }  // namespace kelvra

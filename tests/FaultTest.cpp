@@ -84,7 +84,7 @@ TEST_P(EveryStepFails, StopsThereAndLeavesWhatWasWritten) {
         expectedSteps.push_back(Step::Close);
     }
     EXPECT_EQ(calls.steps(), expectedSteps);
-    EXPECT_TRUE(calls.openDescriptors().empty());
+    EXPECT_TRUE(calls.openHandles().empty());
     EXPECT_EQ(testing::OpenDescriptorCount(), descriptorsBefore);
 
     // Whole lines before the failing write, half of a line that was stored

@@ -112,7 +112,7 @@ TEST_F(Patch, SurvivesPartialAndInterruptedCalls) {
     // copy of the file and so look right.
     EXPECT_EQ(calls.bytesRead(), original.size());
     EXPECT_EQ(ReadWholeFile(GameLogicFileName), WithMessage(original, 300, NewMessage));
-    EXPECT_TRUE(calls.openDescriptors().empty());
+    EXPECT_TRUE(calls.openHandles().empty());
 }
 
 // Past 2 MiB the file is read into a mapping of its own rather than the heap.

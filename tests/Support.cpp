@@ -78,15 +78,18 @@ std::string ToString(Step step) {
 }
 
 std::optional<int> RecordingCalls::Intercept(Step step) {
+    injected_.reset();
     // close() is never retried, so it is never interrupted here either.
     if (interruptFirstTry && step != Step::Close && !interrupted_) {
         interrupted_ = true;
-        return EINTR;
+        injected_ = EINTR;
+        return injected_;
     }
     interrupted_ = false;
     steps_.push_back(step);
     if (fault_ && !fault_->shortTransfer && fault_->call == steps_.size()) {
-        return fault_->error;
+        injected_ = fault_->error;
+        return injected_;
     }
     return std::nullopt;
 }
@@ -95,68 +98,69 @@ bool RecordingCalls::IsShortTransfer() const {
     return fault_ && fault_->shortTransfer && fault_->call == steps_.size();
 }
 
-int RecordingCalls::Open(const char* path, int flags) {
-    if (const auto error = Intercept(Step::Open)) {
-        errno = *error;
-        return -1;
+FileHandle RecordingCalls::OpenExisting(const char* path, Access access) {
+    if (Intercept(Step::Open)) {
+        return NoFileHandle;
     }
-    const int fd = PosixCalls().Open(path, flags);
-    if (fd >= 0) {
-        open_.insert(fd);
+    const FileHandle file = OperatingSystemCalls().OpenExisting(path, access);
+    if (file != NoFileHandle) {
+        open_.insert(file);
     }
-    return fd;
+    return file;
 }
 
-std::int64_t RecordingCalls::Length(int fd) {
-    if (const auto error = Intercept(Step::Length)) {
-        errno = *error;
+std::int64_t RecordingCalls::Length(FileHandle file) {
+    if (Intercept(Step::Length)) {
         return -1;
     }
-    return PosixCalls().Length(fd);
+    return OperatingSystemCalls().Length(file);
 }
 
-ssize_t RecordingCalls::Read(int fd, std::span<std::byte> into) {
-    if (const auto error = Intercept(Step::Read)) {
-        errno = *error;
+std::int64_t RecordingCalls::Read(FileHandle file, std::span<std::byte> into) {
+    if (Intercept(Step::Read)) {
         return -1;
     }
     if (IsShortTransfer()) {
         return 0;  // end of file
     }
-    const ssize_t got = PosixCalls().Read(fd, into.first(std::min(into.size(), readChunk)));
+    const std::int64_t got =
+        OperatingSystemCalls().Read(file, into.first(std::min(into.size(), readChunk)));
     bytesRead_ += got > 0 ? static_cast<std::size_t>(got) : 0;
     return got;
 }
 
-ssize_t RecordingCalls::WriteAt(int fd, std::span<const std::byte> from, std::int64_t offset) {
-    if (const auto error = Intercept(Step::WriteAt)) {
-        errno = *error;
+std::int64_t RecordingCalls::WriteAt(FileHandle file, std::span<const std::byte> from,
+                                     std::int64_t offset) {
+    if (Intercept(Step::WriteAt)) {
         return -1;
     }
     if (IsShortTransfer()) {
         from = from.first(from.size() / 2);
     }
-    return PosixCalls().WriteAt(fd, from, offset);
+    return OperatingSystemCalls().WriteAt(file, from, offset);
 }
 
-int RecordingCalls::Flush(int fd) {
-    if (const auto error = Intercept(Step::Flush)) {
-        errno = *error;
-        return -1;
+bool RecordingCalls::Flush(FileHandle file) {
+    if (Intercept(Step::Flush)) {
+        return false;
     }
-    return PosixCalls().Flush(fd);
+    return OperatingSystemCalls().Flush(file);
 }
 
-int RecordingCalls::Close(int fd) {
-    // An injected close failure still releases the descriptor, as Linux does.
-    const auto error = Intercept(Step::Close);
-    open_.erase(fd);
-    const int result = PosixCalls().Close(fd);
-    if (error) {
-        errno = *error;
-        return -1;
-    }
-    return result;
+bool RecordingCalls::Close(FileHandle file) {
+    // An injected close failure still releases the handle, as the systems do.
+    const bool fails = Intercept(Step::Close).has_value();
+    open_.erase(file);
+    const bool closed = OperatingSystemCalls().Close(file);
+    return closed && !fails;
+}
+
+int RecordingCalls::LastError() {
+    return injected_ ? *injected_ : OperatingSystemCalls().LastError();
+}
+
+bool RecordingCalls::Interrupted(int error) {
+    return injected_ == EINTR || OperatingSystemCalls().Interrupted(error);
 }
 
 std::string RunInChild(const std::function<std::string()>& body) {

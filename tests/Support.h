@@ -2,8 +2,6 @@
 // reads, and a file layer that records and sabotages system calls.
 #pragma once
 
-#include <sys/types.h>
-
 #include <cstddef>
 #include <cstdint>
 #include <filesystem>
@@ -54,20 +52,24 @@ class RecordingCalls final : public SystemCalls {
 
     explicit RecordingCalls(std::optional<Fault> fault = std::nullopt) : fault_(fault) {}
 
-    int Open(const char* path, int flags) override;
-    std::int64_t Length(int fd) override;
-    ssize_t Read(int fd, std::span<std::byte> into) override;
-    ssize_t WriteAt(int fd, std::span<const std::byte> from, std::int64_t offset) override;
-    int Flush(int fd) override;
-    int Close(int fd) override;
+    FileHandle OpenExisting(const char* path, Access access) override;
+    std::int64_t Length(FileHandle file) override;
+    std::int64_t Read(FileHandle file, std::span<std::byte> into) override;
+    std::int64_t WriteAt(FileHandle file, std::span<const std::byte> from,
+                         std::int64_t offset) override;
+    bool Flush(FileHandle file) override;
+    bool Close(FileHandle file) override;
+    int LastError() override;
+    bool Interrupted(int error) override;
 
     const std::vector<Step>& steps() const { return steps_; }
-    const std::set<int>& openDescriptors() const { return open_; }
+    const std::set<FileHandle>& openHandles() const { return open_; }
     std::size_t bytesRead() const { return bytesRead_; }
 
-    // Deliver at most this many bytes per read, as read() is allowed to.
+    // Deliver at most this many bytes per read, as a read is allowed to.
     std::size_t readChunk = SIZE_MAX;
-    // Answer the first try of every call but close with EINTR.
+    // Answer the first try of every call but close as interrupted by a
+    // signal (a POSIX system's EINTR).
     bool interruptFirstTry = false;
 
   private:
@@ -77,8 +79,10 @@ class RecordingCalls final : public SystemCalls {
 
     std::optional<Fault> fault_;
     std::vector<Step> steps_;
-    std::set<int> open_;
+    std::set<FileHandle> open_;
     bool interrupted_ = false;
+    // The error of the last call that this layer failed itself.
+    std::optional<int> injected_;
     std::size_t bytesRead_ = 0;
 };
 

@@ -1,0 +1,168 @@
+// The file layer over POSIX calls.
+#include <fcntl.h>
+#include <sys/mman.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstdint>
+#include <new>
+#include <string>
+
+#include "FileLayer.h"
+
+namespace kelvra {
+namespace {
+
+int Descriptor(FileHandle file) {
+    return static_cast<int>(file);
+}
+
+class Posix final : public SystemCalls {
+  public:
+    FileHandle OpenExisting(const char* path, Access access) override {
+        const int flags = (access == Access::ReadOnly ? O_RDONLY : O_RDWR) | O_CLOEXEC;
+        const int fd = ::open(path, flags);
+        if (fd < 0) {
+            return NoFileHandle;
+        }
+        // A regular file without a single write permission bit is marked
+        // read-only, and stays so for root, who may otherwise write anything
+        // (as the read-only attribute does on Windows for administrators).
+        struct stat status {};
+        if (access == Access::ReadWrite && ::fstat(fd, &status) == 0 && S_ISREG(status.st_mode) &&
+            (status.st_mode & 0222) == 0) {
+            ::close(fd);
+            errno = EACCES;
+            return NoFileHandle;
+        }
+        return fd;
+    }
+    std::int64_t Length(FileHandle file) override {
+        struct stat status {};
+        if (::fstat(Descriptor(file), &status) != 0) {
+            return -1;
+        }
+        return status.st_size;
+    }
+    std::int64_t Read(FileHandle file, std::span<std::byte> into) override {
+        return ::read(Descriptor(file), into.data(), into.size());
+    }
+    std::int64_t WriteAt(FileHandle file, std::span<const std::byte> from,
+                         std::int64_t offset) override {
+        return ::pwrite(Descriptor(file), from.data(), from.size(), static_cast<off_t>(offset));
+    }
+    bool Flush(FileHandle file) override { return ::fsync(Descriptor(file)) == 0; }
+    // Never retried: Linux releases the descriptor even when close fails.
+    bool Close(FileHandle file) override { return ::close(Descriptor(file)) == 0; }
+    int LastError() override { return errno; }
+    bool Interrupted(int error) override { return error == EINTR; }
+};
+
+// Which error numbers the user sees under which words; every other number
+// is shown as "I/O error N".
+struct ErrorText {
+    int error;
+    const char* text;
+};
+constexpr ErrorText ErrorTexts[] = {
+    {ENOENT, "File not found"},      {ENAMETOOLONG, "Invalid filename"},
+    {EINVAL, "Invalid filename"},    {EMFILE, "Too many open files"},
+    {ENFILE, "Too many open files"}, {EACCES, "File access denied"},
+    {EPERM, "File access denied"},   {EROFS, "File access denied"},
+    {EISDIR, "File access denied"},
+};
+
+// The size of a transparent huge page on x86-64 and most other systems;
+// below it, a mapping gains nothing over the heap.
+constexpr std::size_t HugePage = std::size_t{2} << 20;
+
+constexpr std::size_t RoundUp(std::size_t size, std::size_t to) {
+    return (size + to - 1) / to * to;
+}
+
+}  // namespace
+
+SystemCalls& OperatingSystemCalls() noexcept {
+    static Posix calls;
+    return calls;
+}
+
+IoFailure FailureFromSystemError(int error) {
+    for (const auto& entry : ErrorTexts) {
+        if (entry.error == error) {
+            return IoFailure(error, entry.text);
+        }
+    }
+    return IoFailure(error, "I/O error " + std::to_string(error));
+}
+
+FileBuffer::FileBuffer(std::size_t size) : size_(size) {
+    if (size >= HugePage) {
+        // Reserve one huge page more than needed, then give back the ends
+        // so that what stays starts on a huge-page boundary.
+        const std::size_t wanted = RoundUp(size, HugePage);
+        const std::size_t reserved = wanted + HugePage;
+        void* mapping =
+            ::mmap(nullptr, reserved, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+        if (mapping != MAP_FAILED) {
+            const auto start = reinterpret_cast<std::uintptr_t>(mapping);
+            const std::uintptr_t aligned = RoundUp(start, HugePage);
+            if (aligned > start) {
+                ::munmap(mapping, aligned - start);
+            }
+            if (const std::size_t tail = start + reserved - (aligned + wanted); tail > 0) {
+                ::munmap(reinterpret_cast<void*>(aligned + wanted), tail);
+            }
+            data_ = reinterpret_cast<std::byte*>(aligned);
+            mappedSize_ = wanted;
+            // Only advice: a kernel without huge pages ignores it.
+            ::madvise(data_, mappedSize_, MADV_HUGEPAGE);
+            return;
+        }
+    }
+    heap_ = std::make_unique_for_overwrite<std::byte[]>(size);
+    data_ = heap_.get();
+}
+
+FileBuffer::~FileBuffer() {
+    if (mappedSize_ > 0) {
+        ::munmap(data_, mappedSize_);
+    }
+}
+
+SpareDescriptors::SpareDescriptors() noexcept {
+    handles_.fill(NoFileHandle);
+    Retake();
+}
+
+SpareDescriptors::~SpareDescriptors() {
+    Release();
+}
+
+void SpareDescriptors::Release() noexcept {
+    for (FileHandle& handle : handles_) {
+        if (handle != NoFileHandle) {
+            ::close(static_cast<int>(handle));
+            handle = NoFileHandle;
+        }
+    }
+}
+
+void SpareDescriptors::Retake() noexcept {
+    for (FileHandle& handle : handles_) {
+        if (handle == NoFileHandle) {
+            const int fd = ::open("/dev/null", O_RDONLY | O_CLOEXEC);
+            handle = fd >= 0 ? fd : NoFileHandle;
+        }
+    }
+}
+
+std::size_t SpareDescriptors::held() const noexcept {
+    return static_cast<std::size_t>(
+        std::count_if(handles_.begin(), handles_.end(),
+                      [](FileHandle handle) { return handle != NoFileHandle; }));
+}
+
+}  // namespace kelvra
