@@ -38,12 +38,21 @@ WelcomeMessage::WelcomeMessage(Lines lines) : lines_(std::move(lines)) {
     }
 }
 
+// A copy for AVX2 beside the plain one, chosen when the program loads:
+// that choice needs ELF's ifunc, so elsewhere (Windows) only the plain
+// vector path is built.
+#if defined(__ELF__)
+#define SEARCH_CLONES __attribute__((target_clones("avx2", "default")))
+#else
+#define SEARCH_CLONES
+#endif
+
 // The search tries every start position in order. A plain loop over them
 // costs several times a memchr pass, so blocks of candidates are first
 // filtered with vector compares of their first and last marker bytes (a
 // GCC/Clang extension, built for AVX2 too where the processor has it); only
 // a block with a candidate passing both is compared byte for byte.
-__attribute__((target_clones("avx2", "default"))) std::optional<std::size_t> FindMessageMarker(
+SEARCH_CLONES std::optional<std::size_t> FindMessageMarker(
     std::span<const std::byte> bytes) noexcept {
     using Vector = unsigned char __attribute__((vector_size(32)));
     using Mask = signed char __attribute__((vector_size(32)));

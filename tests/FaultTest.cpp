@@ -8,6 +8,9 @@
 #include "FileLayer.h"
 #include "SampleGameFile.h"
 #include "Support.h"
+#ifndef _WIN32
+#include "PosixSupport.h"
+#endif
 
 namespace kelvra {
 namespace {
@@ -23,6 +26,15 @@ const std::vector<Step> AllSteps = {
 constexpr std::size_t FirstWrite = 6;  // 1-based, as faults count calls
 
 const WelcomeMessage Message{{"um", "dois", "tres", "quatro", "cinco"}};
+
+// An error number without words of its own on this system.
+#ifdef _WIN32
+constexpr int UnlistedError = 1117;  // ERROR_IO_DEVICE
+const std::string UnlistedErrorText = "1117 I/O error 1117";
+#else
+constexpr int UnlistedError = EIO;
+const std::string UnlistedErrorText = "5 I/O error 5";
+#endif
 constexpr std::size_t Marker = 123;
 
 struct FaultCase {
@@ -43,7 +55,7 @@ std::string PrintCase(const ::testing::TestParamInfo<FaultCase>& info) {
 std::vector<FaultCase> AllFaults() {
     std::vector<FaultCase> cases;
     for (std::size_t call = 1; call <= AllSteps.size(); ++call) {
-        cases.push_back({call, false, "5 I/O error 5"});
+        cases.push_back({call, false, UnlistedErrorText});
         if (AllSteps[call - 1] == Step::Read) {
             cases.push_back({call, true, "100 Read beyond end of file"});
         }
@@ -71,8 +83,10 @@ TEST_P(EveryStepFails, StopsThereAndLeavesWhatWasWritten) {
     const auto& fault = GetParam();
     const auto original = MakeSampleGameFile({.fillerBefore = Marker});
     WriteNewFile(GameLogicFileName, original);
+#ifndef _WIN32
     const std::size_t descriptorsBefore = testing::OpenDescriptorCount();
-    RecordingCalls calls(RecordingCalls::Fault{fault.call, fault.shortTransfer, EIO});
+#endif
+    RecordingCalls calls(RecordingCalls::Fault{fault.call, fault.shortTransfer, UnlistedError});
 
     EXPECT_EQ(testing::Outcome([&] { PatchWelcomeMessage(Message, calls); }), fault.expected);
 
@@ -85,7 +99,9 @@ TEST_P(EveryStepFails, StopsThereAndLeavesWhatWasWritten) {
     }
     EXPECT_EQ(calls.steps(), expectedSteps);
     EXPECT_TRUE(calls.openHandles().empty());
+#ifndef _WIN32
     EXPECT_EQ(testing::OpenDescriptorCount(), descriptorsBefore);
+#endif
 
     // Whole lines before the failing write, half of a line that was stored
     // short, and nothing else.
@@ -107,51 +123,6 @@ TEST_P(EveryStepFails, StopsThereAndLeavesWhatWasWritten) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Steps, EveryStepFails, ::testing::ValuesIn(AllFaults()), PrintCase);
-
-// What the user is told for each error number the system may give, written
-// out here rather than taken from the table under test.
-struct ErrorCase {
-    const char* name;
-    int error;
-    const char* text;
-};
-
-void PrintTo(const ErrorCase& error, std::ostream* out) {
-    *out << error.name;
-}
-
-class FirstOpenFails : public ::testing::TestWithParam<ErrorCase> {
-  protected:
-    testing::ScratchDirectory scratch;
-};
-
-TEST_P(FirstOpenFails, WithTheErrorsCodeAndText) {
-    const auto original = MakeSampleGameFile({});
-    WriteNewFile(GameLogicFileName, original);
-    RecordingCalls calls(RecordingCalls::Fault{1, false, GetParam().error});
-
-    EXPECT_EQ(testing::Outcome([&] { PatchWelcomeMessage(Message, calls); }),
-              std::to_string(GetParam().error) + " " + GetParam().text);
-    EXPECT_EQ(calls.steps(), std::vector<Step>{Step::Open});
-    EXPECT_EQ(testing::ReadWholeFile(GameLogicFileName), original);
-}
-
-INSTANTIATE_TEST_SUITE_P(Errors, FirstOpenFails,
-                         ::testing::Values(ErrorCase{"ENOENT", ENOENT, "File not found"},
-                                           ErrorCase{"ENAMETOOLONG", ENAMETOOLONG,
-                                                     "Invalid filename"},
-                                           ErrorCase{"EINVAL", EINVAL, "Invalid filename"},
-                                           ErrorCase{"EMFILE", EMFILE, "Too many open files"},
-                                           ErrorCase{"ENFILE", ENFILE, "Too many open files"},
-                                           ErrorCase{"EACCES", EACCES, "File access denied"},
-                                           ErrorCase{"EPERM", EPERM, "File access denied"},
-                                           ErrorCase{"EROFS", EROFS, "File access denied"},
-                                           ErrorCase{"EISDIR", EISDIR, "File access denied"},
-                                           // Numbers without words of their own.
-                                           ErrorCase{"EIO", EIO, "I/O error 5"},
-                                           ErrorCase{"ENOSPC", ENOSPC, "I/O error 28"},
-                                           ErrorCase{"EBUSY", EBUSY, "I/O error 16"}),
-                         [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
 }  // namespace kelvra

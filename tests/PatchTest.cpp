@@ -1,10 +1,5 @@
 // The whole patch on real files: what it writes, what it leaves alone, and
 // how real failures of the system end it.
-#include <fcntl.h>
-#include <sys/resource.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
 #include <gtest/gtest.h>
 
 #include <cerrno>
@@ -12,6 +7,7 @@
 #include <fstream>
 
 #include "FileLayer.h"
+#include "PatchCases.h"
 #include "SampleGameFile.h"
 #include "Support.h"
 
@@ -19,30 +15,14 @@ namespace kelvra {
 namespace {
 
 using testing::Bytes;
+using testing::NewMessage;
 using testing::Outcome;
+using testing::Patch;
 using testing::ReadWholeFile;
 using testing::RecordingCalls;
 using testing::Step;
-
-const WelcomeMessage NewMessage{
-    {"Servidor Kelvra", "  ab", "", "Ol\xE1 \xE7", std::string(40, '#')}};
-
-// `original` with the five slots after `marker` holding `message`.
-std::vector<std::byte> WithMessage(std::vector<std::byte> original, std::size_t marker,
-                                   const WelcomeMessage& message) {
-    for (std::size_t line = 0; line < MessageLineCount; ++line) {
-        const auto laidOut = LayOutLine(message.lines()[line]);
-        for (std::size_t column = 0; column < MessageLineWidth; ++column) {
-            original.at(static_cast<std::size_t>(SlotByteOffset(
-                static_cast<std::int64_t>(marker), line, column))) = std::byte(laidOut[column]);
-        }
-    }
-    return original;
-}
-
-void WriteFile(const std::vector<std::byte>& bytes) {
-    WriteNewFile(GameLogicFileName, bytes);
-}
+using testing::WithMessage;
+using testing::WriteFile;
 
 // The demo and test files carry the marker as the file format spells it, at
 // the place asked for, with the area laid out after it.
@@ -55,11 +35,6 @@ TEST(SampleGameFile, HoldsTheLiteralMarkerAndLaidOutLines) {
     EXPECT_EQ(text.find("Glarno's"), 10U);
     EXPECT_EQ(text.substr(10 + 31 + 41, 40), LayOutLine(layout.message.lines()[1]));
 }
-
-class Patch : public ::testing::Test {
-  protected:
-    testing::ScratchDirectory scratch;
-};
 
 TEST_F(Patch, ChangesExactlyTheFiveSlotsAndIsRepeatable) {
     const SampleLayout layout{.fillerBefore = 1000, .fillerAfter = 500};
@@ -100,21 +75,6 @@ TEST_F(Patch, OnlyTheFirstOfTwoMessagesIsWritten) {
     EXPECT_EQ(ReadWholeFile(GameLogicFileName), WithMessage(original, 10, NewMessage));
 }
 
-TEST_F(Patch, SurvivesPartialAndInterruptedCalls) {
-    const auto original = MakeSampleGameFile({.fillerBefore = 300, .fillerAfter = 40});
-    WriteFile(original);
-    RecordingCalls calls;
-    calls.readChunk = 7;
-    calls.interruptFirstTry = true;
-
-    PatchWelcomeMessage(NewMessage, calls);
-    // Counted, because a buffer that was not filled may still hold a freed
-    // copy of the file and so look right.
-    EXPECT_EQ(calls.bytesRead(), original.size());
-    EXPECT_EQ(ReadWholeFile(GameLogicFileName), WithMessage(original, 300, NewMessage));
-    EXPECT_TRUE(calls.openHandles().empty());
-}
-
 // Past 2 MiB the file is read into a mapping of its own rather than the heap.
 TEST_F(Patch, LargeFileWithTheMarkerNearItsEnd) {
     constexpr std::size_t Size = (std::size_t{5} << 20) + 123;
@@ -151,9 +111,12 @@ TEST(FileBuffer, HoldsExactlyTheBytesAskedForOnEitherSideOfAHugePage) {
         for (std::size_t at = 0; at < size; at += 4093) {
             ASSERT_EQ(bytes[at], std::byte(at * 7)) << "size " << size << " at " << at;
         }
+#ifndef _WIN32
+        // Where huge pages can back it.
         if (size >= HugePage) {
             EXPECT_EQ(reinterpret_cast<std::uintptr_t>(bytes.data()) % HugePage, 0U) << size;
         }
+#endif
     }
 }
 
@@ -207,66 +170,6 @@ INSTANTIATE_TEST_SUITE_P(Files, NoMessage,
                                            UnsuitableCase{"AreaOneByteShort", MissingLastByte()}),
                          [](const auto& info) { return std::string(info.param.name); });
 
-class RealFailure : public Patch {};
-
-TEST_F(RealFailure, MissingFileIsNotCreated) {
-    EXPECT_EQ(Outcome([] { PatchWelcomeMessage(NewMessage); }),
-              std::to_string(ENOENT) + " File not found");
-    EXPECT_FALSE(std::filesystem::exists(GameLogicFileName));
-}
-
-TEST_F(RealFailure, DirectoryInPlaceOfTheFile) {
-    std::filesystem::create_directory(GameLogicFileName);
-    EXPECT_EQ(Outcome([] { PatchWelcomeMessage(NewMessage); }),
-              std::to_string(EISDIR) + " File access denied");
-}
-
-// A file marked read-only (no write permission bit) is refused at the first
-// open for every user, root included, before anything is read; reading its
-// message still works.
-class ReadOnlyFile : public ::testing::TestWithParam<bool> {
-  protected:
-    testing::ScratchDirectory scratch;
-};
-
-TEST_P(ReadOnlyFile, IsRefusedForWritingAndCanBeRead) {
-    const bool asRoot = GetParam();
-    if (asRoot && ::geteuid() != 0) {
-        GTEST_SKIP() << "needs root: run the tests as root to check this case";
-    }
-    const SampleLayout layout{.fillerBefore = 77};
-    const auto original = MakeSampleGameFile(layout);
-    WriteFile(original);
-    std::filesystem::permissions(GameLogicFileName, std::filesystem::perms(0444));
-
-    const std::string answer = testing::RunInChild([asRoot] {
-        if (!asRoot) {
-            if (auto why = testing::DropRoot(); !why.empty()) {
-                return why;
-            }
-        }
-        RecordingCalls calls;
-        auto outcome = Outcome([&] { PatchWelcomeMessage(NewMessage, calls); });
-        outcome += " / " + std::to_string(calls.steps().size()) + " step";
-        const auto slots = ReadMessageSlots();
-        return outcome + " / " + slots[1];
-    });
-    EXPECT_EQ(answer, std::to_string(EACCES) + " File access denied / 1 step / " +
-                          LayOutLine(layout.message.lines()[1]));
-    EXPECT_EQ(ReadWholeFile(GameLogicFileName), original);
-}
-
-INSTANTIATE_TEST_SUITE_P(Users, ReadOnlyFile, ::testing::Values(true, false),
-                         [](const auto& info) { return info.param ? "Root" : "Unprivileged"; });
-
-// Some write bit is enough: the mark is the absence of all three.
-TEST_F(RealFailure, OnlyTheOwnersWriteBitStillCountsAsWritable) {
-    const auto original = MakeSampleGameFile({});
-    WriteFile(original);
-    std::filesystem::permissions(GameLogicFileName, std::filesystem::perms(0644));
-    EXPECT_EQ(Outcome([] { PatchWelcomeMessage(NewMessage); }), "ok");
-}
-
 TEST_F(Patch, ReadMessageSlotsGivesTheFiveSlotsAsStoredAndChangesNothing) {
     const SampleLayout layout{.fillerBefore = 9, .fillerAfter = 9};
     auto original = MakeSampleGameFile(layout);
@@ -283,46 +186,6 @@ TEST_F(Patch, ReadMessageSlotsGivesTheFiveSlotsAsStoredAndChangesNothing) {
     EXPECT_EQ(calls.steps(),
               (std::vector<Step>{Step::Open, Step::Length, Step::Read, Step::Close}));
     EXPECT_EQ(ReadWholeFile(GameLogicFileName), original);
-}
-
-TEST_F(RealFailure, ReadMessageSlotsFailsAsThePatchDoes) {
-    EXPECT_EQ(Outcome([] { ReadMessageSlots(); }), std::to_string(ENOENT) + " File not found");
-    WriteFile(Bytes("no marker here"));
-    EXPECT_EQ(
-        Outcome([] { ReadMessageSlots(); }),
-        "O arquivo \"qwprogs.dat\" não contém mensagem de boas-vindas que possa ser alterada");
-}
-
-TEST_F(RealFailure, TooManyOpenFiles) {
-    WriteFile(MakeSampleGameFile({}));
-    const std::string answer = testing::RunInChild([] {
-        // Lower the limit to the lowest free descriptor: the next open fails.
-        // Probed with a descriptor of our own, so that it works whichever of
-        // the standard descriptors the test was started without.
-        const int lowestFree = ::open("/dev/null", O_RDONLY | O_CLOEXEC);
-        if (lowestFree < 0) {
-            return std::string("cannot open /dev/null");
-        }
-        ::close(lowestFree);
-        const rlimit limit{static_cast<rlim_t>(lowestFree), static_cast<rlim_t>(lowestFree)};
-        if (::setrlimit(RLIMIT_NOFILE, &limit) != 0) {
-            return std::string("setrlimit failed");
-        }
-        return Outcome([] { PatchWelcomeMessage(NewMessage); });
-    });
-    EXPECT_EQ(answer, std::to_string(EMFILE) + " Too many open files");
-}
-
-TEST_F(RealFailure, TwoGibibytesIsRefusedBeforeReading) {
-    { std::ofstream create(GameLogicFileName); }
-    // Sparse: no disk is used for the 2 GiB.
-    std::filesystem::resize_file(GameLogicFileName, std::uint64_t{1} << 31);
-    RecordingCalls calls;
-
-    EXPECT_EQ(Outcome([&] { PatchWelcomeMessage(NewMessage, calls); }),
-              "O arquivo \"qwprogs.dat\" tem 2 GiB ou mais e não pode ser alterado");
-    EXPECT_EQ(calls.steps(), (std::vector<Step>{Step::Open, Step::Length, Step::Close}));
-    EXPECT_EQ(std::filesystem::file_size(GameLogicFileName), std::uint64_t{1} << 31);
 }
 
 }  // namespace

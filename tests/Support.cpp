@@ -1,26 +1,24 @@
 #include "Support.h"
 
-#include <fcntl.h>
-#include <grp.h>
-#include <sys/wait.h>
-#include <unistd.h>
-
 #include <algorithm>
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
 #include <iterator>
+#include <random>
 #include <stdexcept>
 
 namespace kelvra::testing {
 
 ScratchDirectory::ScratchDirectory() : previous_(std::filesystem::current_path()) {
-    std::string pattern = (std::filesystem::temp_directory_path() / "kelvra-test-XXXXXX").string();
-    if (::mkdtemp(pattern.data()) == nullptr) {
-        throw std::runtime_error("mkdtemp: " + std::string(std::strerror(errno)));
-    }
-    path_ = pattern;
+    // A new name until one is free: create_directory makes it only if it
+    // was not there, so no other test's directory is ever shared.
+    std::random_device entropy;
+    do {
+        path_ = std::filesystem::temp_directory_path() /
+                ("kelvra-test-" + std::to_string(entropy()) + std::to_string(entropy()));
+    } while (!std::filesystem::create_directory(path_));
     // Enterable by anyone, so that a refusal in an unprivileged child comes
     // from the file's own mode, not from the directory.
     std::filesystem::permissions(path_, std::filesystem::perms(0755));
@@ -53,12 +51,6 @@ std::vector<std::byte> Bytes(std::string_view text) {
     return {span.begin(), span.end()};
 }
 
-std::size_t OpenDescriptorCount() {
-    return static_cast<std::size_t>(
-        std::distance(std::filesystem::directory_iterator("/proc/self/fd"),
-                      std::filesystem::directory_iterator()));
-}
-
 std::string ToString(Step step) {
     switch (step) {
         case Step::Open:
@@ -79,9 +71,11 @@ std::string ToString(Step step) {
 
 std::optional<int> RecordingCalls::Intercept(Step step) {
     injected_.reset();
+    interruptedNow_ = false;
     // close() is never retried, so it is never interrupted here either.
     if (interruptFirstTry && step != Step::Close && !interrupted_) {
         interrupted_ = true;
+        interruptedNow_ = true;
         injected_ = EINTR;
         return injected_;
     }
@@ -160,44 +154,8 @@ int RecordingCalls::LastError() {
 }
 
 bool RecordingCalls::Interrupted(int error) {
-    return injected_ == EINTR || OperatingSystemCalls().Interrupted(error);
-}
-
-std::string RunInChild(const std::function<std::string()>& body) {
-    int channel[2];
-    if (::pipe(channel) != 0) {
-        throw std::runtime_error("pipe: " + std::string(std::strerror(errno)));
-    }
-    const pid_t child = ::fork();
-    if (child < 0) {
-        throw std::runtime_error("fork: " + std::string(std::strerror(errno)));
-    }
-    if (child == 0) {
-        ::close(channel[0]);
-        std::string answer;
-        try {
-            answer = body();
-        } catch (const std::exception& failure) {
-            answer = std::string("uncaught: ") + failure.what();
-        }
-        const ssize_t ignored = ::write(channel[1], answer.data(), answer.size());
-        static_cast<void>(ignored);
-        ::_exit(0);
-    }
-    ::close(channel[1]);
-    std::string answer;
-    char chunk[256];
-    ssize_t got = 0;
-    while ((got = ::read(channel[0], chunk, sizeof chunk)) > 0) {
-        answer.append(chunk, static_cast<std::size_t>(got));
-    }
-    ::close(channel[0]);
-    int status = 0;
-    ::waitpid(child, &status, 0);
-    if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) {
-        return "child did not exit cleanly: " + answer;
-    }
-    return answer;
+    // Told apart by a flag, not by the number: Windows' error 4 is no EINTR.
+    return interruptedNow_ || (!injected_ && OperatingSystemCalls().Interrupted(error));
 }
 
 std::string Outcome(const std::function<void()>& patch) {
@@ -209,22 +167,6 @@ std::string Outcome(const std::function<void()>& patch) {
     } catch (const std::exception& failure) {
         return failure.what();
     }
-}
-
-std::string DropRoot() {
-    if (::geteuid() != 0) {
-        return {};
-    }
-    constexpr uid_t Nobody = 65534;
-    constexpr gid_t NoGroup = 65534;
-    if (::setgroups(0, nullptr) != 0 || ::setresgid(NoGroup, NoGroup, NoGroup) != 0 ||
-        ::setresuid(Nobody, Nobody, Nobody) != 0) {
-        return std::string("cannot drop root: ") + std::strerror(errno);
-    }
-    if (::geteuid() == 0) {
-        return "still root";
-    }
-    return {};
 }
 
 }  // namespace kelvra::testing

@@ -9,6 +9,7 @@
 #include <optional>
 #include <set>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "FileLayer.h"
@@ -32,9 +33,6 @@ class ScratchDirectory {
 
 std::vector<std::byte> ReadWholeFile(const std::filesystem::path& path);
 std::vector<std::byte> Bytes(std::string_view text);
-
-// How many descriptors this process has open.
-std::size_t OpenDescriptorCount();
 
 enum class Step { Open, Length, Read, WriteAt, Flush, Close };
 std::string ToString(Step step);
@@ -81,14 +79,11 @@ class RecordingCalls final : public SystemCalls {
     std::vector<Step> steps_;
     std::set<FileHandle> open_;
     bool interrupted_ = false;
+    bool interruptedNow_ = false;
     // The error of the last call that this layer failed itself.
     std::optional<int> injected_;
     std::size_t bytesRead_ = 0;
 };
-
-// Runs `body` in a forked child and returns what it returned, so a test can
-// change the child's user or limits without touching its own process.
-std::string RunInChild(const std::function<std::string()>& body);
 
 // What a program run as a process said and how it ended.
 struct ProgramRun {
@@ -102,9 +97,5 @@ std::string ReadTextFile(const std::filesystem::path& path);
 
 // The outcome of a patch as one line: "ok" or "<code> <text>".
 std::string Outcome(const std::function<void()>& patch);
-
-// In a forked child: gives up root for an unprivileged user and group.
-// Returns an empty string on success, otherwise why it failed.
-std::string DropRoot();
 
 }  // namespace kelvra::testing

@@ -53,9 +53,18 @@ std::vector<std::byte> MakeSampleGameFile(const SampleLayout& layout) {
 }
 
 void WriteNewFile(const std::filesystem::path& path, const std::vector<std::byte>& bytes) {
+#ifdef _WIN32
+    // Windows' C library knows no "x": asked first instead.
+    if (std::filesystem::exists(path)) {
+        throw std::runtime_error("cannot create " + path.string() + ": it exists");
+    }
+    const std::unique_ptr<std::FILE, int (*)(std::FILE*)> file(_wfopen(path.c_str(), L"wb"),
+                                                               &std::fclose);
+#else
     // "x": fail rather than replace an existing file.
     const std::unique_ptr<std::FILE, int (*)(std::FILE*)> file(std::fopen(path.c_str(), "wbx"),
                                                                &std::fclose);
+#endif
     if (!file) {
         throw std::runtime_error("cannot create " + path.string() + ": " + std::strerror(errno));
     }

@@ -12,6 +12,7 @@
 #include <optional>
 
 #include "GameViewCases.h"
+#include "PosixSupport.h"
 #include "Programs.h"
 #include "SampleGameFile.h"
 #include "Support.h"

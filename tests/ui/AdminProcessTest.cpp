@@ -13,6 +13,7 @@
 #include <fstream>
 #include <thread>
 
+#include "PosixSupport.h"
 #include "Programs.h"
 #include "Support.h"
 

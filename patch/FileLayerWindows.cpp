@@ -1,0 +1,139 @@
+// The file layer over the Windows API.
+#include <windows.h>
+
+#include <algorithm>
+#include <string>
+
+#include "FileLayer.h"
+
+namespace kelvra {
+namespace {
+
+HANDLE Handle(FileHandle file) {
+    return reinterpret_cast<HANDLE>(file);
+}
+
+std::wstring Wide(const char* path) {
+    const int size = ::MultiByteToWideChar(CP_UTF8, MB_ERR_INVALID_CHARS, path, -1, nullptr, 0);
+    std::wstring wide(static_cast<std::size_t>(std::max(size, 1)), L'\0');
+    if (size <= 0 ||
+        ::MultiByteToWideChar(CP_UTF8, MB_ERR_INVALID_CHARS, path, -1, wide.data(), size) <= 0) {
+        return {};
+    }
+    wide.resize(static_cast<std::size_t>(size - 1));
+    return wide;
+}
+
+class Windows final : public SystemCalls {
+  public:
+    FileHandle OpenExisting(const char* path, Access access) override {
+        const std::wstring name = Wide(path);
+        if (name.empty()) {
+            ::SetLastError(ERROR_INVALID_NAME);
+            return NoFileHandle;
+        }
+        const DWORD wanted = GENERIC_READ | (access == Access::ReadWrite ? GENERIC_WRITE : 0);
+        const HANDLE file = ::CreateFileW(name.c_str(), wanted, FILE_SHARE_READ | FILE_SHARE_WRITE,
+                                          nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+        if (file == INVALID_HANDLE_VALUE) {
+            return NoFileHandle;
+        }
+        // Windows refuses to write a file with the read-only attribute, for
+        // administrators too; asked here as well, so that the rule holds
+        // wherever the calls run (Wine as root would let the write through).
+        BY_HANDLE_FILE_INFORMATION information{};
+        if (access == Access::ReadWrite && ::GetFileInformationByHandle(file, &information) &&
+            (information.dwFileAttributes & FILE_ATTRIBUTE_READONLY) != 0) {
+            ::CloseHandle(file);
+            ::SetLastError(ERROR_ACCESS_DENIED);
+            return NoFileHandle;
+        }
+        return reinterpret_cast<FileHandle>(file);
+    }
+    std::int64_t Length(FileHandle file) override {
+        LARGE_INTEGER size{};
+        if (!::GetFileSizeEx(Handle(file), &size)) {
+            return -1;
+        }
+        return size.QuadPart;
+    }
+    std::int64_t Read(FileHandle file, std::span<std::byte> into) override {
+        // A count is a DWORD: a larger read is asked for in pieces.
+        const DWORD wanted = static_cast<DWORD>(std::min<std::size_t>(into.size(), 1U << 30));
+        DWORD got = 0;
+        if (!::ReadFile(Handle(file), into.data(), wanted, &got, nullptr)) {
+            return -1;
+        }
+        return got;
+    }
+    std::int64_t WriteAt(FileHandle file, std::span<const std::byte> from,
+                         std::int64_t offset) override {
+        OVERLAPPED at{};
+        at.Offset = static_cast<DWORD>(offset & 0xFFFFFFFF);
+        at.OffsetHigh = static_cast<DWORD>(offset >> 32);
+        DWORD put = 0;
+        if (!::WriteFile(Handle(file), from.data(), static_cast<DWORD>(from.size()), &put, &at)) {
+            return -1;
+        }
+        return put;
+    }
+    bool Flush(FileHandle file) override { return ::FlushFileBuffers(Handle(file)) != 0; }
+    bool Close(FileHandle file) override { return ::CloseHandle(Handle(file)) != 0; }
+    int LastError() override { return static_cast<int>(::GetLastError()); }
+    bool Interrupted(int) override { return false; }
+};
+
+// Which GetLastError() numbers the user sees under which words; every other
+// number (32 sharing violation, 112 disk full, ...) as "I/O error N".
+struct ErrorText {
+    DWORD error;
+    const char* text;
+};
+constexpr ErrorText ErrorTexts[] = {
+    {ERROR_FILE_NOT_FOUND, "File not found"},            // 2
+    {ERROR_PATH_NOT_FOUND, "Invalid filename"},          // 3
+    {ERROR_INVALID_NAME, "Invalid filename"},            // 123
+    {ERROR_BAD_PATHNAME, "Invalid filename"},            // 161
+    {ERROR_FILENAME_EXCED_RANGE, "Invalid filename"},    // 206
+    {ERROR_TOO_MANY_OPEN_FILES, "Too many open files"},  // 4
+    {ERROR_ACCESS_DENIED, "File access denied"},         // 5
+};
+
+}  // namespace
+
+SystemCalls& OperatingSystemCalls() noexcept {
+    static Windows calls;
+    return calls;
+}
+
+IoFailure FailureFromSystemError(int error) {
+    for (const auto& entry : ErrorTexts) {
+        if (entry.error == static_cast<DWORD>(error)) {
+            return IoFailure(error, entry.text);
+        }
+    }
+    return IoFailure(error, "I/O error " + std::to_string(error));
+}
+
+// Ordinary memory: Windows gives large pages only with a privilege that an
+// ordinary user does not hold.
+FileBuffer::FileBuffer(std::size_t size)
+    : size_(size), heap_(std::make_unique_for_overwrite<std::byte[]>(size)) {
+    data_ = heap_.get();
+}
+
+FileBuffer::~FileBuffer() = default;
+
+// Windows has no small per-process limit on handles that a box could hit:
+// nothing to hold.
+SpareDescriptors::SpareDescriptors() noexcept {
+    handles_.fill(NoFileHandle);
+}
+SpareDescriptors::~SpareDescriptors() = default;
+void SpareDescriptors::Release() noexcept {}
+void SpareDescriptors::Retake() noexcept {}
+std::size_t SpareDescriptors::held() const noexcept {
+    return 0;
+}
+
+}  // namespace kelvra

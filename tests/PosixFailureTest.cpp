@@ -1,0 +1,193 @@
+// The whole patch against real failures of a POSIX system: error numbers,
+// permissions for root and for another user, the descriptor limit, signals.
+#include <fcntl.h>
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <gtest/gtest.h>
+
+#include <cerrno>
+#include <filesystem>
+#include <fstream>
+
+#include "FileLayer.h"
+#include "PatchCases.h"
+#include "PosixSupport.h"
+#include "Support.h"
+
+namespace kelvra {
+namespace {
+
+using testing::Bytes;
+using testing::NewMessage;
+using testing::Outcome;
+using testing::Patch;
+using testing::ReadWholeFile;
+using testing::RecordingCalls;
+using testing::Step;
+using testing::WithMessage;
+using testing::WriteFile;
+
+class RealFailure : public Patch {};
+
+TEST_F(Patch, SurvivesPartialAndInterruptedCalls) {
+    const auto original = MakeSampleGameFile({.fillerBefore = 300, .fillerAfter = 40});
+    WriteFile(original);
+    RecordingCalls calls;
+    calls.readChunk = 7;
+    calls.interruptFirstTry = true;
+
+    PatchWelcomeMessage(NewMessage, calls);
+    // Counted, because a buffer that was not filled may still hold a freed
+    // copy of the file and so look right.
+    EXPECT_EQ(calls.bytesRead(), original.size());
+    EXPECT_EQ(ReadWholeFile(GameLogicFileName), WithMessage(original, 300, NewMessage));
+    EXPECT_TRUE(calls.openHandles().empty());
+}
+
+// A file marked read-only (no write permission bit) is refused at the first
+// open for every user, root included, before anything is read; reading its
+// message still works.
+class ReadOnlyFile : public ::testing::TestWithParam<bool> {
+  protected:
+    testing::ScratchDirectory scratch;
+};
+
+TEST_P(ReadOnlyFile, IsRefusedForWritingAndCanBeRead) {
+    const bool asRoot = GetParam();
+    if (asRoot && ::geteuid() != 0) {
+        GTEST_SKIP() << "needs root: run the tests as root to check this case";
+    }
+    const SampleLayout layout{.fillerBefore = 77};
+    const auto original = MakeSampleGameFile(layout);
+    WriteFile(original);
+    std::filesystem::permissions(GameLogicFileName, std::filesystem::perms(0444));
+
+    const std::string answer = testing::RunInChild([asRoot] {
+        if (!asRoot) {
+            if (auto why = testing::DropRoot(); !why.empty()) {
+                return why;
+            }
+        }
+        RecordingCalls calls;
+        auto outcome = Outcome([&] { PatchWelcomeMessage(NewMessage, calls); });
+        outcome += " / " + std::to_string(calls.steps().size()) + " step";
+        const auto slots = ReadMessageSlots();
+        return outcome + " / " + slots[1];
+    });
+    EXPECT_EQ(answer, std::to_string(EACCES) + " File access denied / 1 step / " +
+                          LayOutLine(layout.message.lines()[1]));
+    EXPECT_EQ(ReadWholeFile(GameLogicFileName), original);
+}
+
+INSTANTIATE_TEST_SUITE_P(Users, ReadOnlyFile, ::testing::Values(true, false),
+                         [](const auto& info) { return info.param ? "Root" : "Unprivileged"; });
+
+// Some write bit is enough: the mark is the absence of all three.
+TEST_F(RealFailure, OnlyTheOwnersWriteBitStillCountsAsWritable) {
+    const auto original = MakeSampleGameFile({});
+    WriteFile(original);
+    std::filesystem::permissions(GameLogicFileName, std::filesystem::perms(0644));
+    EXPECT_EQ(Outcome([] { PatchWelcomeMessage(NewMessage); }), "ok");
+}
+
+TEST_F(RealFailure, MissingFileIsNotCreated) {
+    EXPECT_EQ(Outcome([] { PatchWelcomeMessage(NewMessage); }),
+              std::to_string(ENOENT) + " File not found");
+    EXPECT_FALSE(std::filesystem::exists(GameLogicFileName));
+}
+
+TEST_F(RealFailure, DirectoryInPlaceOfTheFile) {
+    std::filesystem::create_directory(GameLogicFileName);
+    EXPECT_EQ(Outcome([] { PatchWelcomeMessage(NewMessage); }),
+              std::to_string(EISDIR) + " File access denied");
+}
+
+TEST_F(RealFailure, TooManyOpenFiles) {
+    WriteFile(MakeSampleGameFile({}));
+    const std::string answer = testing::RunInChild([] {
+        // Lower the limit to the lowest free descriptor: the next open fails.
+        // Probed with a descriptor of our own, so that it works whichever of
+        // the standard descriptors the test was started without.
+        const int lowestFree = ::open("/dev/null", O_RDONLY | O_CLOEXEC);
+        if (lowestFree < 0) {
+            return std::string("cannot open /dev/null");
+        }
+        ::close(lowestFree);
+        const rlimit limit{static_cast<rlim_t>(lowestFree), static_cast<rlim_t>(lowestFree)};
+        if (::setrlimit(RLIMIT_NOFILE, &limit) != 0) {
+            return std::string("setrlimit failed");
+        }
+        return Outcome([] { PatchWelcomeMessage(NewMessage); });
+    });
+    EXPECT_EQ(answer, std::to_string(EMFILE) + " Too many open files");
+}
+
+TEST_F(RealFailure, TwoGibibytesIsRefusedBeforeReading) {
+    { std::ofstream create(GameLogicFileName); }
+    // Sparse: no disk is used for the 2 GiB.
+    std::filesystem::resize_file(GameLogicFileName, std::uint64_t{1} << 31);
+    RecordingCalls calls;
+
+    EXPECT_EQ(Outcome([&] { PatchWelcomeMessage(NewMessage, calls); }),
+              "O arquivo \"qwprogs.dat\" tem 2 GiB ou mais e não pode ser alterado");
+    EXPECT_EQ(calls.steps(), (std::vector<Step>{Step::Open, Step::Length, Step::Close}));
+    EXPECT_EQ(std::filesystem::file_size(GameLogicFileName), std::uint64_t{1} << 31);
+}
+
+TEST_F(RealFailure, ReadMessageSlotsFailsAsThePatchDoes) {
+    EXPECT_EQ(Outcome([] { ReadMessageSlots(); }), std::to_string(ENOENT) + " File not found");
+    WriteFile(Bytes("no marker here"));
+    EXPECT_EQ(
+        Outcome([] { ReadMessageSlots(); }),
+        "O arquivo \"qwprogs.dat\" não contém mensagem de boas-vindas que possa ser alterada");
+}
+
+// What the user is told for each error number the system may give, written
+// out here rather than taken from the table under test.
+struct ErrorCase {
+    const char* name;
+    int error;
+    const char* text;
+};
+
+void PrintTo(const ErrorCase& error, std::ostream* out) {
+    *out << error.name;
+}
+
+class FirstOpenFails : public ::testing::TestWithParam<ErrorCase> {
+  protected:
+    testing::ScratchDirectory scratch;
+};
+
+TEST_P(FirstOpenFails, WithTheErrorsCodeAndText) {
+    const auto original = MakeSampleGameFile({});
+    WriteNewFile(GameLogicFileName, original);
+    RecordingCalls calls(RecordingCalls::Fault{1, false, GetParam().error});
+
+    EXPECT_EQ(testing::Outcome([&] { PatchWelcomeMessage(NewMessage, calls); }),
+              std::to_string(GetParam().error) + " " + GetParam().text);
+    EXPECT_EQ(calls.steps(), std::vector<Step>{Step::Open});
+    EXPECT_EQ(testing::ReadWholeFile(GameLogicFileName), original);
+}
+
+INSTANTIATE_TEST_SUITE_P(Errors, FirstOpenFails,
+                         ::testing::Values(ErrorCase{"ENOENT", ENOENT, "File not found"},
+                                           ErrorCase{"ENAMETOOLONG", ENAMETOOLONG,
+                                                     "Invalid filename"},
+                                           ErrorCase{"EINVAL", EINVAL, "Invalid filename"},
+                                           ErrorCase{"EMFILE", EMFILE, "Too many open files"},
+                                           ErrorCase{"ENFILE", ENFILE, "Too many open files"},
+                                           ErrorCase{"EACCES", EACCES, "File access denied"},
+                                           ErrorCase{"EPERM", EPERM, "File access denied"},
+                                           ErrorCase{"EROFS", EROFS, "File access denied"},
+                                           ErrorCase{"EISDIR", EISDIR, "File access denied"},
+                                           // Numbers without words of their own.
+                                           ErrorCase{"EIO", EIO, "I/O error 5"},
+                                           ErrorCase{"ENOSPC", ENOSPC, "I/O error 28"},
+                                           ErrorCase{"EBUSY", EBUSY, "I/O error 16"}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+}  // namespace
+}  // namespace kelvra
