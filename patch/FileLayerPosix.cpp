@@ -62,10 +62,6 @@ class Posix final : public SystemCalls {
 
 // Which error numbers the user sees under which words; every other number
 // is shown as "I/O error N".
-struct ErrorText {
-    int error;
-    const char* text;
-};
 constexpr ErrorText ErrorTexts[] = {
     {ENOENT, "File not found"},      {ENAMETOOLONG, "Invalid filename"},
     {EINVAL, "Invalid filename"},    {EMFILE, "Too many open files"},
@@ -90,12 +86,7 @@ SystemCalls& OperatingSystemCalls() noexcept {
 }
 
 IoFailure FailureFromSystemError(int error) {
-    for (const auto& entry : ErrorTexts) {
-        if (entry.error == error) {
-            return IoFailure(error, entry.text);
-        }
-    }
-    return IoFailure(error, "I/O error " + std::to_string(error));
+    return FailureFromTable(error, ErrorTexts);
 }
 
 FileBuffer::FileBuffer(std::size_t size) : size_(size) {

@@ -85,10 +85,6 @@ class Windows final : public SystemCalls {
 
 // Which GetLastError() numbers the user sees under which words; every other
 // number (32 sharing violation, 112 disk full, ...) as "I/O error N".
-struct ErrorText {
-    DWORD error;
-    const char* text;
-};
 constexpr ErrorText ErrorTexts[] = {
     {ERROR_FILE_NOT_FOUND, "File not found"},            // 2
     {ERROR_PATH_NOT_FOUND, "Invalid filename"},          // 3
@@ -107,12 +103,7 @@ SystemCalls& OperatingSystemCalls() noexcept {
 }
 
 IoFailure FailureFromSystemError(int error) {
-    for (const auto& entry : ErrorTexts) {
-        if (entry.error == static_cast<DWORD>(error)) {
-            return IoFailure(error, entry.text);
-        }
-    }
-    return IoFailure(error, "I/O error " + std::to_string(error));
+    return FailureFromTable(error, ErrorTexts);
 }
 
 // Ordinary memory: Windows gives large pages only with a privilege that an

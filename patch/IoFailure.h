@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <span>
 #include <stdexcept>
 #include <string>
 #include <string_view>
@@ -22,6 +23,15 @@ class IoFailure : public std::runtime_error {
   private:
     std::int32_t code_;
 };
+
+// One system's error number and the words the user sees for it.
+struct ErrorText {
+    int error;
+    const char* text;
+};
+
+// The failure for `error` by `table`; a number not in it is "I/O error N".
+IoFailure FailureFromTable(int error, std::span<const ErrorText> table);
 
 // A failure's text (UTF-8) as every front-end shows it: with a full stop
 // added when its last character orders after ".".

@@ -5,6 +5,7 @@
 
 #include <cerrno>
 
+#include "ErrorCases.h"
 #include "FileLayer.h"
 #include "SampleGameFile.h"
 #include "Support.h"
@@ -123,6 +124,19 @@ TEST_P(EveryStepFails, StopsThereAndLeavesWhatWasWritten) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Steps, EveryStepFails, ::testing::ValuesIn(AllFaults()), PrintCase);
+
+using testing::FirstOpenFails;
+
+TEST_P(FirstOpenFails, WithTheErrorsCodeAndText) {
+    const auto original = MakeSampleGameFile({});
+    WriteNewFile(GameLogicFileName, original);
+    RecordingCalls calls(RecordingCalls::Fault{1, false, GetParam().error});
+
+    EXPECT_EQ(testing::Outcome([&] { PatchWelcomeMessage(Message, calls); }),
+              std::to_string(GetParam().error) + " " + GetParam().text);
+    EXPECT_EQ(calls.steps(), std::vector<Step>{Step::Open});
+    EXPECT_EQ(testing::ReadWholeFile(GameLogicFileName), original);
+}
 
 }  // namespace
 }  // namespace kelvra

@@ -11,6 +11,7 @@
 #include <filesystem>
 #include <fstream>
 
+#include "ErrorCases.h"
 #include "FileLayer.h"
 #include "PatchCases.h"
 #include "PosixSupport.h"
@@ -20,6 +21,7 @@ namespace kelvra {
 namespace {
 
 using testing::Bytes;
+using testing::FirstOpenFails;
 using testing::NewMessage;
 using testing::Outcome;
 using testing::Patch;
@@ -144,50 +146,24 @@ TEST_F(RealFailure, ReadMessageSlotsFailsAsThePatchDoes) {
         "O arquivo \"qwprogs.dat\" não contém mensagem de boas-vindas que possa ser alterada");
 }
 
-// What the user is told for each error number the system may give, written
+// What the user is told for each of the system's error numbers, written
 // out here rather than taken from the table under test.
-struct ErrorCase {
-    const char* name;
-    int error;
-    const char* text;
-};
-
-void PrintTo(const ErrorCase& error, std::ostream* out) {
-    *out << error.name;
-}
-
-class FirstOpenFails : public ::testing::TestWithParam<ErrorCase> {
-  protected:
-    testing::ScratchDirectory scratch;
-};
-
-TEST_P(FirstOpenFails, WithTheErrorsCodeAndText) {
-    const auto original = MakeSampleGameFile({});
-    WriteNewFile(GameLogicFileName, original);
-    RecordingCalls calls(RecordingCalls::Fault{1, false, GetParam().error});
-
-    EXPECT_EQ(testing::Outcome([&] { PatchWelcomeMessage(NewMessage, calls); }),
-              std::to_string(GetParam().error) + " " + GetParam().text);
-    EXPECT_EQ(calls.steps(), std::vector<Step>{Step::Open});
-    EXPECT_EQ(testing::ReadWholeFile(GameLogicFileName), original);
-}
-
-INSTANTIATE_TEST_SUITE_P(Errors, FirstOpenFails,
-                         ::testing::Values(ErrorCase{"ENOENT", ENOENT, "File not found"},
-                                           ErrorCase{"ENAMETOOLONG", ENAMETOOLONG,
-                                                     "Invalid filename"},
-                                           ErrorCase{"EINVAL", EINVAL, "Invalid filename"},
-                                           ErrorCase{"EMFILE", EMFILE, "Too many open files"},
-                                           ErrorCase{"ENFILE", ENFILE, "Too many open files"},
-                                           ErrorCase{"EACCES", EACCES, "File access denied"},
-                                           ErrorCase{"EPERM", EPERM, "File access denied"},
-                                           ErrorCase{"EROFS", EROFS, "File access denied"},
-                                           ErrorCase{"EISDIR", EISDIR, "File access denied"},
-                                           // Numbers without words of their own.
-                                           ErrorCase{"EIO", EIO, "I/O error 5"},
-                                           ErrorCase{"ENOSPC", ENOSPC, "I/O error 28"},
-                                           ErrorCase{"EBUSY", EBUSY, "I/O error 16"}),
-                         [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(
+    Errors, FirstOpenFails,
+    ::testing::Values(testing::ErrorCase{"ENOENT", ENOENT, "File not found"},
+                      testing::ErrorCase{"ENAMETOOLONG", ENAMETOOLONG, "Invalid filename"},
+                      testing::ErrorCase{"EINVAL", EINVAL, "Invalid filename"},
+                      testing::ErrorCase{"EMFILE", EMFILE, "Too many open files"},
+                      testing::ErrorCase{"ENFILE", ENFILE, "Too many open files"},
+                      testing::ErrorCase{"EACCES", EACCES, "File access denied"},
+                      testing::ErrorCase{"EPERM", EPERM, "File access denied"},
+                      testing::ErrorCase{"EROFS", EROFS, "File access denied"},
+                      testing::ErrorCase{"EISDIR", EISDIR, "File access denied"},
+                      // Numbers without words of their own.
+                      testing::ErrorCase{"EIO", EIO, "I/O error 5"},
+                      testing::ErrorCase{"ENOSPC", ENOSPC, "I/O error 28"},
+                      testing::ErrorCase{"EBUSY", EBUSY, "I/O error 16"}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
 }  // namespace kelvra

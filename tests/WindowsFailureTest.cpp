@@ -6,6 +6,7 @@
 
 #include <filesystem>
 
+#include "ErrorCases.h"
 #include "FileLayer.h"
 #include "PatchCases.h"
 #include "Support.h"
@@ -13,6 +14,7 @@
 namespace kelvra {
 namespace {
 
+using testing::FirstOpenFails;
 using testing::NewMessage;
 using testing::Outcome;
 using testing::Patch;
@@ -21,45 +23,21 @@ using testing::RecordingCalls;
 using testing::Step;
 using testing::WriteFile;
 
-// What the user is told for each GetLastError() number, written out here.
-struct ErrorCase {
-    const char* name;
-    int error;
-    const char* text;
-};
-
-void PrintTo(const ErrorCase& error, std::ostream* out) {
-    *out << error.name;
-}
-
-class FirstOpenFails : public ::testing::TestWithParam<ErrorCase> {
-  protected:
-    testing::ScratchDirectory scratch;
-};
-
-TEST_P(FirstOpenFails, WithTheErrorsCodeAndText) {
-    const auto original = MakeSampleGameFile({});
-    WriteFile(original);
-    RecordingCalls calls(RecordingCalls::Fault{1, false, GetParam().error});
-
-    EXPECT_EQ(Outcome([&] { PatchWelcomeMessage(NewMessage, calls); }),
-              std::to_string(GetParam().error) + " " + GetParam().text);
-    EXPECT_EQ(calls.steps(), std::vector<Step>{Step::Open});
-    EXPECT_EQ(ReadWholeFile(GameLogicFileName), original);
-}
-
-INSTANTIATE_TEST_SUITE_P(Errors, FirstOpenFails,
-                         ::testing::Values(ErrorCase{"FileNotFound", 2, "File not found"},
-                                           ErrorCase{"PathNotFound", 3, "Invalid filename"},
-                                           ErrorCase{"InvalidName", 123, "Invalid filename"},
-                                           ErrorCase{"BadPathname", 161, "Invalid filename"},
-                                           ErrorCase{"FilenameExcedRange", 206, "Invalid filename"},
-                                           ErrorCase{"TooManyOpenFiles", 4, "Too many open files"},
-                                           ErrorCase{"AccessDenied", 5, "File access denied"},
-                                           // Numbers without words of their own.
-                                           ErrorCase{"SharingViolation", 32, "I/O error 32"},
-                                           ErrorCase{"DiskFull", 112, "I/O error 112"}),
-                         [](const auto& info) { return std::string(info.param.name); });
+// What the user is told for each of the system's error numbers, written
+// out here rather than taken from the table under test.
+INSTANTIATE_TEST_SUITE_P(
+    Errors, FirstOpenFails,
+    ::testing::Values(testing::ErrorCase{"FileNotFound", 2, "File not found"},
+                      testing::ErrorCase{"PathNotFound", 3, "Invalid filename"},
+                      testing::ErrorCase{"InvalidName", 123, "Invalid filename"},
+                      testing::ErrorCase{"BadPathname", 161, "Invalid filename"},
+                      testing::ErrorCase{"FilenameExcedRange", 206, "Invalid filename"},
+                      testing::ErrorCase{"TooManyOpenFiles", 4, "Too many open files"},
+                      testing::ErrorCase{"AccessDenied", 5, "File access denied"},
+                      // Numbers without words of their own.
+                      testing::ErrorCase{"SharingViolation", 32, "I/O error 32"},
+                      testing::ErrorCase{"DiskFull", 112, "I/O error 112"}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 class RealFailure : public Patch {};
 
