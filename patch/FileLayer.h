@@ -124,7 +124,6 @@ class SpareDescriptors {
     void Release() noexcept;
     // Takes back as many as are free now.
     void Retake() noexcept;
-    std::size_t held() const noexcept;
 
   private:
     static constexpr std::size_t Count = 16;

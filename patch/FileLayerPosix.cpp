@@ -4,10 +4,8 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <algorithm>
 #include <cerrno>
 #include <cstdint>
-#include <new>
 #include <string>
 
 #include "FileLayer.h"
@@ -148,12 +146,6 @@ void SpareDescriptors::Retake() noexcept {
             handle = fd >= 0 ? fd : NoFileHandle;
         }
     }
-}
-
-std::size_t SpareDescriptors::held() const noexcept {
-    return static_cast<std::size_t>(
-        std::count_if(handles_.begin(), handles_.end(),
-                      [](FileHandle handle) { return handle != NoFileHandle; }));
 }
 
 }  // namespace kelvra

@@ -123,8 +123,5 @@ SpareDescriptors::SpareDescriptors() noexcept {
 SpareDescriptors::~SpareDescriptors() = default;
 void SpareDescriptors::Release() noexcept {}
 void SpareDescriptors::Retake() noexcept {}
-std::size_t SpareDescriptors::held() const noexcept {
-    return 0;
-}
 
 }  // namespace kelvra

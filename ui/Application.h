@@ -26,7 +26,6 @@ inline constexpr const char* WineFontDirectory = "/usr/share/wine/fonts";
 class TQtTextsInPortuguese {
   public:
     TQtTextsInPortuguese();
-    bool loaded() const { return !translator.isEmpty(); }
 
   private:
     QTranslator translator;

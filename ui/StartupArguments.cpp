@@ -26,7 +26,7 @@ QString Usage() {
         "Sem área de trabalho, use kelvra-welcome (veja \"man kelvra-welcome\").\n");
 }
 
-bool Set(const char* name) {
+bool IsSet(const char* name) {
     const char* value = std::getenv(name);
     return value != nullptr && *value != '\0';
 }
@@ -75,7 +75,7 @@ bool DesktopAvailable(int argc, char** argv) {
             return true;
         }
     }
-    if (Set("QT_QPA_PLATFORM") || Set("DISPLAY") || Set("WAYLAND_DISPLAY")) {
+    if (IsSet("QT_QPA_PLATFORM") || IsSet("DISPLAY") || IsSet("WAYLAND_DISPLAY")) {
         return true;
     }
     // A compositor may be there without saying so in the environment.

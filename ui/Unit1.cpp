@@ -135,11 +135,14 @@ void TForm1::Paste(std::size_t line, const QString& text) {
     if (pasted.endsWith(u'\n')) {
         pasted.chop(1);
     }
-    const QStringList lines = pasted.split(u'\n');
+    QStringList lines;
+    for (const QString& piece : pasted.split(u'\n')) {
+        lines.append(kelvra::Composed(piece));
+    }
     const auto fields = Fields();
     QLineEdit* field = fields[line];
     for (qsizetype i = 0; i < lines.size(); ++i) {
-        if (const auto refused = kelvra::FindRefusedCharacter(kelvra::Composed(lines[i]))) {
+        if (const auto refused = kelvra::FindRefusedCharacter(lines[i])) {
             const QString where = lines.size() > 1
                                       ? QStringLiteral(" (linha %1 do texto colado)").arg(i + 1)
                                       : QString();
@@ -152,7 +155,7 @@ void TForm1::Paste(std::size_t line, const QString& text) {
     QStringList told;
     for (qsizetype i = 0; i < std::min(lines.size(), room); ++i) {
         QLineEdit* target = fields[line + static_cast<std::size_t>(i)];
-        const QString composed = kelvra::Composed(lines[i]);
+        const QString& composed = lines[i];
         // The first line goes where the cursor is; the others replace the
         // fields below.
         const QString before =
@@ -188,7 +191,7 @@ void TForm1::TellOfGameColours(std::size_t line, const QString& text) {
     if (toldOfGameColours[line]) {
         return;
     }
-    // The last one typed, for a key; the first one, for a paste.
+    // The character at the end, the one just typed; else the first one.
     const QString composed = kelvra::Composed(text);
     if (composed.isEmpty()) {
         return;
