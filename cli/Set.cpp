@@ -8,6 +8,7 @@
 #include "Command.h"
 #include "GameView.h"
 #include "Options.h"
+#include "QtText.h"
 #include "WelcomePatch.h"
 #include "Windows1252.h"
 
@@ -133,12 +134,12 @@ int Set(const QStringList& arguments) {
     const std::size_t first =
         parser.isSet(middle) ? FirstMiddleRow(static_cast<std::size_t>(lines.size())) : 0;
     for (qsizetype number = 0; number < lines.size(); ++number) {
-        const QString line =
-            Composed(parser.isSet(plain) ? WithoutAccents(lines[number]) : lines[number]);
-        if (const auto refused = FindRefusedCharacter(line)) {
-            throw CommandFailure(
-                WrongUsage,
-                QStringLiteral("linha %1: %2.").arg(number + 1).arg(RefusalText(*refused)));
+        const QString line = AsQString(Composed(
+            parser.isSet(plain) ? WithoutAccents(AsUtf16(lines[number])) : AsUtf16(lines[number])));
+        if (const auto refused = FindRefusedCharacter(AsUtf16(line))) {
+            throw CommandFailure(WrongUsage, QStringLiteral("linha %1: %2.")
+                                                 .arg(number + 1)
+                                                 .arg(AsQString(RefusalText(*refused))));
         }
         if (CharacterCount(line) > static_cast<qsizetype>(MessageLineWidth)) {
             throw CommandFailure(WrongUsage,
@@ -147,14 +148,14 @@ int Set(const QStringList& arguments) {
                                      .arg(CharacterCount(line))
                                      .arg(MessageLineWidth));
         }
-        stored[first + static_cast<std::size_t>(number)] = ToWindows1252(line);
+        stored[first + static_cast<std::size_t>(number)] = ToWindows1252(AsUtf16(line));
         // Written as typed, but the players will see it otherwise.
-        if (const auto recoloured = FirstRecolouredCharacter(line);
+        if (const auto recoloured = FirstRecolouredCharacter(AsUtf16(line));
             recoloured && !parser.isSet(quiet)) {
             warnings += QStringLiteral("%1: linha %2: %3.\n")
                             .arg(QString::fromLatin1(ProgramName))
                             .arg(number + 1)
-                            .arg(GameViewText(*recoloured));
+                            .arg(AsQString(GameViewText(*recoloured)));
         }
     }
     PrintError(warnings);
@@ -171,7 +172,8 @@ int Set(const QStringList& arguments) {
     if (parser.isSet(verbose)) {
         QString written = path + u'\n';
         for (const auto& line : message.lines()) {
-            written += QStringLiteral("  \"%1\"\n").arg(FromWindows1252(LayOutLine(line)));
+            written +=
+                QStringLiteral("  \"%1\"\n").arg(AsQString(FromWindows1252(LayOutLine(line))));
         }
         Print(written);
     }

@@ -6,6 +6,7 @@
 #include "Command.h"
 #include "GameView.h"
 #include "Options.h"
+#include "QtText.h"
 #include "WelcomePatch.h"
 #include "Windows1252.h"
 
@@ -60,8 +61,8 @@ int Show(const QStringList& arguments) {
             // The centring spaces on the right; those on the left stay.
             stored = stored.substr(0, stored.find_last_not_of(' ') + 1);
         }
-        text += (parser.isSet(asGame) ? AsTheGameShows(stored, ColourOnStandardOutput())
-                                      : FromWindows1252(stored)) +
+        text += AsQString(parser.isSet(asGame) ? AsTheGameShows(stored, ColourOnStandardOutput())
+                                               : FromWindows1252(stored)) +
                 u'\n';
     }
     Print(text);

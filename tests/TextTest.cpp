@@ -24,7 +24,7 @@ void PrintTo(const StoredCase& stored, std::ostream* out) {
 class Stored : public ::testing::TestWithParam<StoredCase> {};
 
 TEST_P(Stored, AsItsWindows1252Code) {
-    const QString text = QString::fromUtf8(GetParam().utf8);
+    const std::u16string text = FromUtf8(GetParam().utf8);
     EXPECT_EQ(FindRefusedCharacter(Composed(text)), std::nullopt);
     EXPECT_EQ(ToWindows1252(text), GetParam().bytes);
 }
@@ -50,7 +50,7 @@ struct RefusedCase {
     const char* utf8;
     char32_t character;
     Reason reason;
-    qsizetype position;
+    std::size_t position;
     const char* text;
 };
 
@@ -62,13 +62,13 @@ class Refused : public ::testing::TestWithParam<RefusedCase> {};
 
 TEST_P(Refused, NamesTheFirstRefusedCharacterAndWhy) {
     const auto& expected = GetParam();
-    const QString text = QString::fromUtf8(expected.utf8);
+    const std::u16string text = FromUtf8(expected.utf8);
     const auto refused = FindRefusedCharacter(text);
     ASSERT_TRUE(refused.has_value());
     EXPECT_EQ(refused->character, expected.character);
     EXPECT_EQ(refused->reason, expected.reason);
     EXPECT_EQ(refused->position, expected.position);
-    EXPECT_EQ(RefusalText(*refused).toStdString(), expected.text);
+    EXPECT_EQ(ToUtf8(RefusalText(*refused)), expected.text);
     try {
         ToWindows1252(text);
         ADD_FAILURE() << "not refused";
@@ -112,15 +112,15 @@ TEST(FromWindows1252, ReadsEveryByteBackOrEscapesIt) {
     const std::string printable80To9F =
         "\x80\x82\x83\x84\x85\x86\x87\x88\x89\x8A\x8B\x8C\x8E\x91\x92"
         "\x93\x94\x95\x96\x97\x98\x99\x9A\x9B\x9C\x9E\x9F";
-    EXPECT_EQ(FromWindows1252(printable80To9F).toStdString(), "€‚ƒ„…†‡ˆ‰Š‹ŒŽ‘’“”•–—˜™š›œžŸ");
-    EXPECT_EQ(FromWindows1252("Ol\xE1 \xE7\xFF\xA0").toStdString(), "Olá çÿ\u00A0");
-    EXPECT_EQ(FromWindows1252(std::string("a\0b\x01\x1F\x7F", 6)).toStdString(),
+    EXPECT_EQ(ToUtf8(FromWindows1252(printable80To9F)), "€‚ƒ„…†‡ˆ‰Š‹ŒŽ‘’“”•–—˜™š›œžŸ");
+    EXPECT_EQ(ToUtf8(FromWindows1252("Ol\xE1 \xE7\xFF\xA0")), "Olá çÿ\u00A0");
+    EXPECT_EQ(ToUtf8(FromWindows1252(std::string("a\0b\x01\x1F\x7F", 6))),
               "a\\x00b\\x01\\x1f\\x7f");
-    EXPECT_EQ(FromWindows1252("\x81\x8D\x8F\x90\x9D").toStdString(), "\\x81\\x8d\\x8f\\x90\\x9d");
+    EXPECT_EQ(ToUtf8(FromWindows1252("\x81\x8D\x8F\x90\x9D")), "\\x81\\x8d\\x8f\\x90\\x9d");
     // Whatever is stored, what is printed holds no control character.
     for (int byte = 0; byte < 256; ++byte) {
         const std::string one(1, static_cast<char>(byte));
-        const QString shown = FromWindows1252(one);
+        const std::u16string shown = FromWindows1252(one);
         EXPECT_EQ(FindRefusedCharacter(shown), std::nullopt) << byte;
         if (shown.size() == 1) {
             EXPECT_EQ(ToWindows1252(shown), one) << byte;

@@ -1,72 +1,71 @@
 #include "GameView.h"
 
+#include "CharacterSet.h"
 #include "Windows1252.h"
 
 namespace kelvra {
 namespace {
 
 // The Windows-1252 code of a character the rule accepts.
-unsigned char CodeOf(QChar character) {
-    return static_cast<unsigned char>(ToWindows1252(QStringView(&character, 1)).front());
+unsigned char CodeOf(char16_t character) {
+    return static_cast<unsigned char>(ToWindows1252(std::u16string_view(&character, 1)).front());
 }
 
-QString GlyphText(GameGlyph glyph) {
+std::u16string GlyphText(GameGlyph glyph) {
     if (glyph.code < 0x20 || glyph.code == 0x7F) {
-        return QStringLiteral("\\x%1").arg(glyph.code, 2, 16, QLatin1Char('0'));
+        return ByteEscape(glyph.code);
     }
-    return QString(QChar(glyph.code));
+    return std::u16string(1, static_cast<char16_t>(glyph.code));
 }
 
 }  // namespace
 
-std::optional<QChar> FirstRecolouredCharacter(QStringView text) {
-    for (const QChar character : text) {
-        if (!FindRefusedCharacter(QStringView(&character, 1)) && CodeOf(character) >= 0x80) {
+std::optional<char16_t> FirstRecolouredCharacter(std::u16string_view text) {
+    for (const char16_t character : text) {
+        if (!FindRefusedCharacter(std::u16string_view(&character, 1)) &&
+            CodeOf(character) >= 0x80) {
             return character;
         }
     }
     return std::nullopt;
 }
 
-QString GameViewText(QChar character) {
+std::u16string GameViewText(char16_t character) {
     const GameGlyph glyph = AsTheGameDraws(CodeOf(character));
+    const std::u16string typed(1, character);
     if (glyph.code < 0x20) {
-        return QStringLiteral(
-                   "No jogo, \"%1\" aparece como um símbolo do próprio jogo (%2) em "
-                   "cor de bronze")
-            .arg(character)
-            .arg(GlyphText(glyph));
+        return u"No jogo, \"" + typed + u"\" aparece como um símbolo do próprio jogo (" +
+               GlyphText(glyph) + u") em cor de bronze";
     }
-    return QStringLiteral("No jogo, \"%1\" aparece como \"%2\" em cor de bronze")
-        .arg(character)
-        .arg(GlyphText(glyph));
+    return u"No jogo, \"" + typed + u"\" aparece como \"" + GlyphText(glyph) +
+           u"\" em cor de bronze";
 }
 
-QString AsTheGameShows(std::string_view bytes, bool colour) {
-    QString shown;
+std::u16string AsTheGameShows(std::string_view bytes, bool colour) {
+    std::u16string shown;
     bool inBronze = false;
     for (const char byte : bytes) {
         const GameGlyph glyph = AsTheGameDraws(static_cast<unsigned char>(byte));
         if (colour && glyph.bronze != inBronze) {
-            shown += glyph.bronze ? QStringLiteral("\x1b[33m") : QStringLiteral("\x1b[0m");
+            shown += glyph.bronze ? u"\x1b[33m" : u"\x1b[0m";
             inBronze = glyph.bronze;
         }
         shown += GlyphText(glyph);
     }
     if (inBronze) {
-        shown += QStringLiteral("\x1b[0m");
+        shown += u"\x1b[0m";
     }
     return shown;
 }
 
-QString WithoutAccents(QStringView text) {
-    QString plain;
-    for (const QChar character : text.toString().normalized(QString::NormalizationForm_D)) {
-        if (character.category() != QChar::Mark_NonSpacing) {
-            plain += character;
+std::u16string WithoutAccents(std::u16string_view text) {
+    std::u16string plain;
+    for (const char16_t unit : charset::Normalized(text, charset::Form::Decomposed)) {
+        if (!charset::IsNonSpacingMark(unit)) {
+            plain += unit;
         }
     }
-    return plain.normalized(QString::NormalizationForm_C);
+    return Composed(plain);
 }
 
 }  // namespace kelvra

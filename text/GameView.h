@@ -6,10 +6,8 @@
 // only tells the administrator what the players will read.
 #pragma once
 
-#include <QString>
-#include <QStringView>
-
 #include <optional>
+#include <string>
 #include <string_view>
 
 namespace kelvra {
@@ -27,20 +25,20 @@ constexpr GameGlyph AsTheGameDraws(unsigned char byte) {
 
 // The first character of `text` that the game draws differently from how it
 // is typed (one stored from 0x80 up), if any.
-std::optional<QChar> FirstRecolouredCharacter(QStringView text);
+std::optional<char16_t> FirstRecolouredCharacter(std::u16string_view text);
 
 // What the game shows for `character` (stored from 0x80 up), in Portuguese,
 // for the window's balloon and the command line's warning: «No jogo, "ç"
 // aparece como "g" em cor de bronze».
-QString GameViewText(QChar character);
+std::u16string GameViewText(char16_t character);
 
 // Stored bytes as the game draws them, for a terminal: each glyph as its
 // ASCII character, the game's symbols as "\xNN" (their glyph code); with
 // `colour`, bronze runs in the terminal's yellow (ANSI SGR 33).
-QString AsTheGameShows(std::string_view bytes, bool colour);
+std::u16string AsTheGameShows(std::string_view bytes, bool colour);
 
 // `text` with the accents taken off its letters (á → a, ç → c), by Unicode
 // decomposition; other characters stay as they are.
-QString WithoutAccents(QStringView text);
+std::u16string WithoutAccents(std::u16string_view text);
 
 }  // namespace kelvra

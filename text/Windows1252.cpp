@@ -1,44 +1,54 @@
 #include "Windows1252.h"
 
-#include <QStringDecoder>
-#include <QStringEncoder>
+#include "CharacterSet.h"
 
 namespace kelvra {
 namespace {
 
-// The byte for one character, or nothing when Windows-1252 has no code for it.
-std::optional<char> CodeOf(QStringView character) {
-    QStringEncoder encoder("windows-1252");
-    const QByteArray encoded = encoder.encode(character);
-    if (encoder.hasError() || encoded.size() != 1) {
-        return std::nullopt;
-    }
-    return encoded.front();
+constexpr bool IsHighSurrogate(char16_t unit) {
+    return unit >= 0xD800 && unit <= 0xDBFF;
 }
 
-QString CodePointName(char32_t character) {
-    return QStringLiteral("U+%1")
-        .arg(static_cast<uint>(character), 4, 16, QLatin1Char('0'))
-        .toUpper();
+constexpr bool IsLowSurrogate(char16_t unit) {
+    return unit >= 0xDC00 && unit <= 0xDFFF;
+}
+
+// Unicode's control characters (general category Cc): C0, DEL and C1.
+constexpr bool IsControl(char32_t character) {
+    return character < 0x20 || (character >= 0x7F && character <= 0x9F);
+}
+
+std::u16string HexDigits(unsigned value, int digits, bool upper) {
+    const char* hex = upper ? "0123456789ABCDEF" : "0123456789abcdef";
+    std::u16string text;
+    for (unsigned rest = value; rest != 0 || digits > 0; rest >>= 4, --digits) {
+        text.insert(text.begin(), static_cast<char16_t>(hex[rest & 0xF]));
+    }
+    return text;
+}
+
+std::u16string CodePointName(char32_t character) {
+    return u"U+" + HexDigits(character, 4, true);
 }
 
 }  // namespace
 
-QString Composed(QStringView text) {
-    return text.toString().normalized(QString::NormalizationForm_C);
+std::u16string Composed(std::u16string_view text) {
+    return charset::Normalized(text, charset::Form::Composed);
 }
 
-std::optional<RefusedCharacter> FindRefusedCharacter(QStringView text) {
-    for (qsizetype at = 0; at < text.size();) {
+std::optional<RefusedCharacter> FindRefusedCharacter(std::u16string_view text) {
+    for (std::size_t at = 0; at < text.size();) {
         const bool pair =
-            text[at].isHighSurrogate() && at + 1 < text.size() && text[at + 1].isLowSurrogate();
-        const qsizetype units = pair ? 2 : 1;
+            IsHighSurrogate(text[at]) && at + 1 < text.size() && IsLowSurrogate(text[at + 1]);
+        const std::size_t units = pair ? 2 : 1;
         const char32_t character =
-            pair ? QChar::surrogateToUcs4(text[at], text[at + 1]) : text[at].unicode();
-        if (QChar::category(character) == QChar::Other_Control) {
+            pair ? 0x10000 + ((char32_t{text[at]} - 0xD800) << 10) + (text[at + 1] - 0xDC00)
+                 : text[at];
+        if (IsControl(character)) {
             return RefusedCharacter{character, RefusedCharacter::Reason::ControlCharacter, at};
         }
-        if (!CodeOf(text.mid(at, units))) {
+        if (!charset::Windows1252Code(text.substr(at, units))) {
             return RefusedCharacter{character, RefusedCharacter::Reason::NotInCharacterSet, at};
         }
         at += units;
@@ -46,47 +56,62 @@ std::optional<RefusedCharacter> FindRefusedCharacter(QStringView text) {
     return std::nullopt;
 }
 
-QString RefusalText(const RefusedCharacter& refused) {
+std::u16string RefusalText(const RefusedCharacter& refused) {
     if (refused.reason == RefusedCharacter::Reason::ControlCharacter) {
-        return QStringLiteral("O caractere de controle %1 não pode ser gravado na mensagem")
-            .arg(CodePointName(refused.character));
+        return u"O caractere de controle " + CodePointName(refused.character) +
+               u" não pode ser gravado na mensagem";
     }
-    const char32_t character[] = {refused.character};
-    return QStringLiteral(
-               "O caractere \"%1\" (%2) não existe no conjunto de caracteres da "
-               "mensagem (Windows-1252)")
-        .arg(QString::fromUcs4(character, 1), CodePointName(refused.character));
+    std::u16string character;
+    if (refused.character >= 0x10000) {
+        character = {static_cast<char16_t>(0xD800 + ((refused.character - 0x10000) >> 10)),
+                     static_cast<char16_t>(0xDC00 + ((refused.character - 0x10000) & 0x3FF))};
+    } else {
+        character = {static_cast<char16_t>(refused.character)};
+    }
+    return u"O caractere \"" + character + u"\" (" + CodePointName(refused.character) +
+           u") não existe no conjunto de caracteres da mensagem (Windows-1252)";
 }
 
 LineRefused::LineRefused(const RefusedCharacter& refused)
-    : std::invalid_argument(RefusalText(refused).toStdString()), refused_(refused) {}
+    : std::invalid_argument(ToUtf8(RefusalText(refused))), refused_(refused) {}
 
-std::string ToWindows1252(QStringView text) {
-    const QString composed = Composed(text);
+std::string ToWindows1252(std::u16string_view text) {
+    const std::u16string composed = Composed(text);
     if (const auto refused = FindRefusedCharacter(composed)) {
         throw LineRefused(*refused);
     }
+    // Nothing refused: every unit is a character of the code page.
     std::string bytes;
-    bytes.reserve(static_cast<std::size_t>(composed.size()));
-    for (const QChar character : composed) {
-        bytes.push_back(*CodeOf(QStringView(&character, 1)));
+    bytes.reserve(composed.size());
+    for (std::size_t at = 0; at < composed.size(); ++at) {
+        bytes.push_back(*charset::Windows1252Code(std::u16string_view(composed).substr(at, 1)));
     }
     return bytes;
 }
 
-QString FromWindows1252(std::string_view bytes) {
-    QString text;
+std::u16string ByteEscape(unsigned char byte) {
+    return u"\\x" + HexDigits(byte, 2, false);
+}
+
+std::u16string FromWindows1252(std::string_view bytes) {
+    std::u16string text;
     for (const char byte : bytes) {
-        QStringDecoder decoder("windows-1252");
-        const QString character = decoder.decode(QByteArrayView(&byte, 1));
-        if (decoder.hasError() || character.size() != 1 || FindRefusedCharacter(character)) {
-            text += QStringLiteral("\\x%1").arg(static_cast<unsigned char>(byte), 2, 16,
-                                                QLatin1Char('0'));
+        const auto character = charset::Windows1252Character(byte);
+        if (!character || IsControl(*character)) {
+            text += ByteEscape(static_cast<unsigned char>(byte));
         } else {
-            text += character;
+            text += *character;
         }
     }
     return text;
+}
+
+std::u16string FromUtf8(std::string_view text) {
+    return charset::FromUtf8(text);
+}
+
+std::string ToUtf8(std::u16string_view text) {
+    return charset::ToUtf8(text);
 }
 
 }  // namespace kelvra

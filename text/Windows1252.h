@@ -1,11 +1,10 @@
 // The rule for what a welcome-message line may hold: the single-byte
 // Windows-1252 code of each character, in composed form, with no control
-// characters. Every front-end decides through these functions.
+// characters. Every front-end decides through these functions. Text is
+// UTF-16, as both windows' toolkits hold it.
 #pragma once
 
-#include <QString>
-#include <QStringView>
-
+#include <cstddef>
 #include <optional>
 #include <stdexcept>
 #include <string>
@@ -15,23 +14,25 @@ namespace kelvra {
 
 // `text` in composed form (NFC), so that "e" followed by a combining acute
 // accent counts as the one "é" it shows and is stored as one byte.
-QString Composed(QStringView text);
+std::u16string Composed(std::u16string_view text);
 
 struct RefusedCharacter {
     enum class Reason { NotInCharacterSet, ControlCharacter };
     char32_t character;
     Reason reason;
     // Index, in UTF-16 units, of the character's first unit in the text.
-    qsizetype position;
+    std::size_t position;
+
+    friend bool operator==(const RefusedCharacter&, const RefusedCharacter&) = default;
 };
 
 // The first character of `text` (taken as it stands) that cannot be
 // stored: one without a Windows-1252 code, or a control character, which
 // would not show as itself.
-std::optional<RefusedCharacter> FindRefusedCharacter(QStringView text);
+std::optional<RefusedCharacter> FindRefusedCharacter(std::u16string_view text);
 
 // Why `refused` cannot be stored, in Portuguese, naming the character.
-QString RefusalText(const RefusedCharacter& refused);
+std::u16string RefusalText(const RefusedCharacter& refused);
 
 // Thrown by ToWindows1252; what() is RefusalText in UTF-8.
 class LineRefused : public std::invalid_argument {
@@ -45,12 +46,20 @@ class LineRefused : public std::invalid_argument {
 
 // `text`, composed, in Windows-1252, one byte per character. Throws
 // LineRefused rather than substituting or dropping a character.
-std::string ToWindows1252(QStringView text);
+std::string ToWindows1252(std::u16string_view text);
 
 // Stored bytes for reading: each byte's Windows-1252 character, or "\xNN"
 // (two lower-case hex digits) for a byte that is no printable character (a
 // control byte, or one of the five codes without a character), so that the
 // text is always safe to print and says what is there.
-QString FromWindows1252(std::string_view bytes);
+std::u16string FromWindows1252(std::string_view bytes);
+
+// "\xNN" for a byte, two lower-case hex digits.
+std::u16string ByteEscape(unsigned char byte);
+
+// UTF-8, in which the core's and the system's texts come, to UTF-16 and
+// back, with the system's own converter.
+std::u16string FromUtf8(std::string_view text);
+std::string ToUtf8(std::u16string_view text);
 
 }  // namespace kelvra

@@ -17,7 +17,9 @@
 
 #include "FieldFace.h"
 #include "FileLayer.h"
+#include "Form1.h"
 #include "IoFailure.h"
+#include "QtText.h"
 
 namespace kelvra {
 namespace {
@@ -42,7 +44,7 @@ TQtTextsInPortuguese::TQtTextsInPortuguese() {
 }
 
 TApplicationSetup::TApplicationSetup(const QString& fontDirectory) {
-    QApplication::setApplicationDisplayName(QString::fromUtf8(ApplicationTitle));
+    QApplication::setApplicationDisplayName(AsQString(form::Caption));
     QGuiApplication::setDesktopFileName(QStringLiteral("kelvra-admin"));
     QApplication::setWindowIcon(QIcon(QStringLiteral(":/kelvra-admin.svg")));
     QAccessible::installFactory(&AccessibleMainWindow);
@@ -73,7 +75,7 @@ void ShowBox(QWidget* window, QMessageBox::Icon icon, const QString& text) {
                       grid->rowCount(), 0, 1, grid->columnCount());
     }
     if (auto* iconLabel = box.findChild<QLabel*>(QStringLiteral("qt_msgboxex_icon_label"))) {
-        iconLabel->setAccessibleName(icon == QMessageBox::Critical ? QStringLiteral("Erro")
+        iconLabel->setAccessibleName(icon == QMessageBox::Critical ? AsQString(form::ErrorIconName)
                                                                    : QString());
     }
     box.exec();
@@ -100,7 +102,7 @@ void ReportFailures(QWidget* window, SpareDescriptors& spare,
         // The core's texts are UTF-8.
         ShowBox(window, QMessageBox::Critical, FailureBoxText(QString::fromUtf8(failure.what())));
     } catch (...) {
-        ShowBox(window, QMessageBox::Critical, QStringLiteral("Erro inesperado."));
+        ShowBox(window, QMessageBox::Critical, AsQString(form::UnexpectedFailure));
     }
 }
 

@@ -15,8 +15,6 @@ namespace kelvra {
 
 class SpareDescriptors;
 
-inline constexpr const char* ApplicationTitle = "Kelvra Admin";
-
 // Where Debian's fonts-wine keeps the faces the window is drawn with.
 inline constexpr const char* WineFontDirectory = "/usr/share/wine/fonts";
 

@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <optional>
 
+#include "QtText.h"
 #include "Windows1252.h"
 
 namespace kelvra {
@@ -161,7 +162,8 @@ bool AddFieldFace(const QString& path) {
     // as "\xNN" escapes).
     QString candidates;
     for (int byte = 0x80; byte <= 0xFF; ++byte) {
-        const QString character = FromWindows1252(std::string(1, static_cast<char>(byte)));
+        const QString character =
+            AsQString(FromWindows1252(std::string(1, static_cast<char>(byte))));
         if (character.size() == 1) {
             candidates += character;
         }

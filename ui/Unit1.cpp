@@ -13,21 +13,18 @@
 #include <algorithm>
 
 #include "Application.h"
+#include "Balloons.h"
 #include "FieldFace.h"
-#include "GameView.h"
+#include "Form1.h"
+#include "QtText.h"
 #include "Windows1252.h"
 #include "ui_Unit1.h"
 
 namespace {
 
-// The layout is drawn in pixels at 96 dpi, and its fonts are meant at the
-// pixel height their point size has there: 8 points are 11 pixels.
-constexpr int DesignDpi = 96;
-constexpr QPoint DesignPosition(266, 275);
-
-int DesignPixels(int points) {
-    return (points * DesignDpi + 36) / 72;
-}
+using kelvra::AsQString;
+using kelvra::AsUtf16;
+using kelvra::form::DesignPixels;
 
 bool HasFamily(const char* family) {
     return QFontDatabase::families().contains(QString::fromLatin1(family));
@@ -46,7 +43,7 @@ TForm1::TForm1(QWidget* parent) : QWidget(parent), ui(std::make_unique<Ui::TForm
         QLineEdit* field = fields[line];
         validators[line] = std::make_unique<kelvra::TMessageLineValidator>(
             [this, field](const kelvra::RefusedCharacter& refused) {
-                ShowBalloon(field, kelvra::RefusalText(refused) + u'.');
+                ShowBalloon(field, AsQString(kelvra::form::RefusalBalloon(refused)));
             });
         field->setValidator(validators[line].get());
         field->installEventFilter(this);
@@ -130,60 +127,26 @@ bool TForm1::eventFilter(QObject* watched, QEvent* event) {
 }
 
 void TForm1::Paste(std::size_t line, const QString& text) {
-    QString pasted = text;
-    pasted.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
-    if (pasted.endsWith(u'\n')) {
-        pasted.chop(1);
-    }
-    QStringList lines;
-    for (const QString& piece : pasted.split(u'\n')) {
-        lines.append(kelvra::Composed(piece));
-    }
     const auto fields = Fields();
     QLineEdit* field = fields[line];
-    for (qsizetype i = 0; i < lines.size(); ++i) {
-        if (const auto refused = kelvra::FindRefusedCharacter(lines[i])) {
-            const QString where = lines.size() > 1
-                                      ? QStringLiteral(" (linha %1 do texto colado)").arg(i + 1)
-                                      : QString();
-            ShowBalloon(field, kelvra::RefusalText(*refused) + where +
-                                   QStringLiteral(". Nada foi colado."));
-            return;
-        }
+    const QString current = field->text();
+    const bool selected = field->hasSelectedText();
+    const auto plan = kelvra::form::PlanPaste(
+        line,
+        {AsUtf16(current),
+         static_cast<std::size_t>(selected ? field->selectionStart() : field->cursorPosition()),
+         static_cast<std::size_t>(selected ? field->selectedText().size() : 0)},
+        AsUtf16(text));
+    if (!plan.refused) {
+        field->insert(AsQString(plan.insertion));
     }
-    const auto room = static_cast<qsizetype>(fields.size() - line);
-    QStringList told;
-    for (qsizetype i = 0; i < std::min(lines.size(), room); ++i) {
-        QLineEdit* target = fields[line + static_cast<std::size_t>(i)];
-        const QString& composed = lines[i];
-        // The first line goes where the cursor is; the others replace the
-        // fields below.
-        const QString before =
-            i == 0
-                ? target->text().left(target->cursorPosition()) +
-                      target->text().mid(target->cursorPosition() + target->selectedText().size())
-                : QString();
-        if (before.size() + composed.size() > target->maxLength()) {
-            told.append(QStringLiteral("a linha %1 passou de %2 caracteres e foi cortada")
-                            .arg(line + static_cast<std::size_t>(i) + 1)
-                            .arg(target->maxLength()));
-        }
-        if (i == 0) {
-            target->insert(composed);
-        } else {
-            target->setText(composed.left(target->maxLength()));
-        }
+    for (std::size_t i = 0; i < plan.below.size(); ++i) {
+        fields[line + 1 + i]->setText(AsQString(plan.below[i]));
     }
-    if (lines.size() > room) {
-        told.append(QStringLiteral("%1 linha(s) do texto colado não couberam e não foram coladas")
-                        .arg(lines.size() - room));
-    }
-    if (!told.isEmpty()) {
-        QString message = told.join(QStringLiteral("; ")) + u'.';
-        message[0] = message[0].toUpper();
-        ShowBalloon(field, message);
+    if (!plan.balloon.empty()) {
+        ShowBalloon(field, AsQString(plan.balloon));
     } else {
-        TellOfGameColours(line, lines.mid(0, room).join(u'\n'));
+        TellOfGameColours(line, AsQString(plan.pasted));
     }
 }
 
@@ -191,18 +154,9 @@ void TForm1::TellOfGameColours(std::size_t line, const QString& text) {
     if (toldOfGameColours[line]) {
         return;
     }
-    // The character at the end, the one just typed; else the first one.
-    const QString composed = kelvra::Composed(text);
-    if (composed.isEmpty()) {
-        return;
-    }
-    auto recoloured = kelvra::FirstRecolouredCharacter(QString(composed.back()));
-    if (!recoloured) {
-        recoloured = kelvra::FirstRecolouredCharacter(composed);
-    }
-    if (recoloured) {
+    if (const auto balloon = kelvra::form::GameColoursBalloon(AsUtf16(text))) {
         toldOfGameColours[line] = true;
-        ShowBalloon(Fields()[line], kelvra::GameViewText(*recoloured) + u'.');
+        ShowBalloon(Fields()[line], AsQString(*balloon));
     }
 }
 
@@ -218,10 +172,10 @@ void TForm1::Button2Click() {
     kelvra::WelcomeMessage::Lines lines;
     const auto fields = Fields();
     for (std::size_t line = 0; line < lines.size(); ++line) {
-        lines[line] = kelvra::ToWindows1252(fields[line]->text());
+        lines[line] = kelvra::ToWindows1252(AsUtf16(fields[line]->text()));
     }
     kelvra::PatchWelcomeMessage(kelvra::WelcomeMessage(std::move(lines)));
-    kelvra::ShowBox(this, QMessageBox::NoIcon, QStringLiteral("Alteração de mensagem efetuada!"));
+    kelvra::ShowBox(this, QMessageBox::NoIcon, AsQString(kelvra::form::Confirmation));
 }
 
 void TForm1::UseDesignFonts() {
@@ -265,9 +219,9 @@ void TForm1::UseDesignFonts() {
 void TForm1::PlaceOnScreen() {
     // Where the desktop allows it; otherwise the window manager places it.
     const QScreen* desktop = screen();
-    if (desktop != nullptr &&
-        desktop->availableGeometry().contains(QRect(DesignPosition, size()))) {
-        move(DesignPosition);
+    const QPoint designed(kelvra::form::Left, kelvra::form::Top);
+    if (desktop != nullptr && desktop->availableGeometry().contains(QRect(designed, size()))) {
+        move(designed);
     }
 }
 
@@ -275,20 +229,15 @@ void TForm1::DescribeForScreenReaders() {
     // A screen reader reads the controls in the order of the window's
     // children: top to bottom as drawn, while the class declares them in
     // its own order and Tab keeps the stored order.
-    for (QWidget* control :
-         std::initializer_list<QWidget*>{ui->Label4, ui->Edit2, ui->Edit3, ui->Edit4, ui->Edit5,
-                                         ui->Edit6, ui->Label5, ui->Label6, ui->Button2}) {
-        control->raise();
+    for (const auto& control : kelvra::form::Controls) {
+        findChild<QWidget*>(QString::fromLatin1(control.name))->raise();
     }
     // The heading names the first field (a label names only one), and every
     // field says which line it is and what it holds.
     ui->Label4->setBuddy(ui->Edit2);
     const auto fields = Fields();
     for (std::size_t line = 0; line < fields.size(); ++line) {
-        fields[line]->setAccessibleDescription(
-            QStringLiteral("Mensagem de boas-vindas, linha %1 de %2, até %3 caracteres")
-                .arg(line + 1)
-                .arg(kelvra::MessageLineCount)
-                .arg(kelvra::MessageLineWidth));
+        fields[line]->setAccessibleDescription(AsQString(
+            kelvra::form::Controls[kelvra::form::FieldIndex(line)].accessibleDescription));
     }
 }

@@ -65,7 +65,7 @@ class ApplicationTest : public QObject {
                 case 1:
                     throw kelvra::UnsuitableFile("não contém");
                 case 2:
-                    kelvra::ToWindows1252(QStringLiteral("\t"));
+                    kelvra::ToWindows1252(u"\t");
                     break;
                 default:
                     throw 42;

@@ -19,11 +19,15 @@
 
 #include "Application.h"
 #include "BoxWatcher.h"
+#include "Form1.h"
 #include "GameViewCases.h"
+#include "QtText.h"
 #include "SampleGameFile.h"
 #include "Unit1.h"
 
 namespace {
+
+using kelvra::AsQString;
 
 constexpr std::size_t Marker = 64;
 constexpr const char* Confirmation = "Alteração de mensagem efetuada!";
@@ -80,10 +84,8 @@ class WindowTest : public QObject {
     void cleanup();
 
     void windowAsDrawn();
-    void labelsAsDrawn_data();
-    void labelsAsDrawn();
-    void fieldsAsDrawn_data();
-    void fieldsAsDrawn();
+    void controlsAsTheLayoutTableHasThem_data();
+    void controlsAsTheLayoutTableHasThem();
     void labelsFitInTheWineFaces();
     void everyAcceptedCharacterIsDrawn_data();
     void everyAcceptedCharacterIsDrawn();
@@ -138,64 +140,60 @@ void WindowTest::cleanup() {
 }
 
 void WindowTest::windowAsDrawn() {
-    QCOMPARE(form->windowTitle(), QStringLiteral("Kelvra Admin"));
-    QCOMPARE(form->size(), QSize(370, 179));
-    QCOMPARE(form->pos(), QPoint(266, 275));
-    QCOMPARE(form->minimumSize(), QSize(370, 179));
-    QCOMPARE(form->maximumSize(), QSize(370, 179));
+    QCOMPARE(form->windowTitle(), AsQString(kelvra::form::Caption));
+    const QSize size(kelvra::form::ClientWidth, kelvra::form::ClientHeight);
+    QCOMPARE(form->size(), size);
+    QCOMPARE(form->pos(), QPoint(kelvra::form::Left, kelvra::form::Top));
+    QCOMPARE(form->minimumSize(), size);
+    QCOMPARE(form->maximumSize(), size);
     QVERIFY(!(form->windowFlags() & Qt::WindowMaximizeButtonHint));
     QVERIFY(form->windowFlags() & Qt::WindowMinimizeButtonHint);
     QVERIFY(form->windowFlags() & Qt::WindowCloseButtonHint);
-
-    auto* ok = Control<QPushButton>("Button2");
-    QCOMPARE(ok->geometry(), QRect(280, 144, 73, 25));
-    QCOMPARE(ok->text(), QStringLiteral("Ok"));
-    QVERIFY(!ok->isDefault());
-    QVERIFY(!ok->autoDefault());
-    QVERIFY(!ok->accessibleName().isEmpty());
+    QCOMPARE(QFontInfo(form->font()).family(),
+             QString::fromLatin1(kelvra::form::WindowFace.data(),
+                                 static_cast<qsizetype>(kelvra::form::WindowFace.size())));
 }
 
-void WindowTest::labelsAsDrawn_data() {
-    QTest::addColumn<QString>("name");
-    QTest::addColumn<QRect>("geometry");
-    QTest::addColumn<QString>("text");
-    QTest::newRow("Label4") << "Label4" << QRect(16, 8, 300, 13)
-                            << QString::fromUtf8(
-                                   "Mensagem de boas-vindas (5 linhas de até 40 caracteres cada)");
-    QTest::newRow("Label5") << "Label5" << QRect(16, 148, 237, 13)
-                            << "Dica: se for fazer um texto com menos de 5 linhas,";
-    QTest::newRow("Label6") << "Label6" << QRect(16, 161, 224, 13)
-                            << "use as linhas do meio para o texto sair centrado";
+void WindowTest::controlsAsTheLayoutTableHasThem_data() {
+    QTest::addColumn<int>("index");
+    for (std::size_t i = 0; i < kelvra::form::Controls.size(); ++i) {
+        QTest::newRow(kelvra::form::Controls[i].name.data()) << static_cast<int>(i);
+    }
 }
 
-void WindowTest::labelsAsDrawn() {
-    QFETCH(QString, name);
-    QFETCH(QRect, geometry);
-    QFETCH(QString, text);
-    const auto* label = Control<QLabel>(name.toLatin1().constData());
-    QCOMPARE(label->geometry(), geometry);
-    QCOMPARE(label->text(), text);
-}
-
-void WindowTest::fieldsAsDrawn_data() {
-    QTest::addColumn<int>("line");
-    QTest::addColumn<QRect>("geometry");
-    QTest::newRow("Edit2") << 0 << QRect(16, 24, 337, 23);
-    QTest::newRow("Edit3") << 1 << QRect(16, 48, 337, 23);
-    QTest::newRow("Edit4") << 2 << QRect(16, 72, 337, 23);
-    QTest::newRow("Edit5") << 3 << QRect(16, 96, 337, 23);
-    QTest::newRow("Edit6") << 4 << QRect(16, 120, 337, 23);
-}
-
-void WindowTest::fieldsAsDrawn() {
-    QFETCH(int, line);
-    QFETCH(QRect, geometry);
-    QLineEdit* field = Field(line);
-    QCOMPARE(field->objectName(), QString::fromLatin1(QTest::currentDataTag()));
-    QCOMPARE(field->geometry(), geometry);
-    QCOMPARE(field->maxLength(), 40);
-    QVERIFY(field->text().isEmpty());
-    QCOMPARE(field->accessibleName(), QStringLiteral("Linha %1").arg(line + 1));
+// The stored form agrees with the table the Win32 window is built of.
+void WindowTest::controlsAsTheLayoutTableHasThem() {
+    QFETCH(int, index);
+    const auto& designed = kelvra::form::Controls[static_cast<std::size_t>(index)];
+    auto* control = form->findChild<QWidget*>(QString::fromLatin1(designed.name.data()));
+    QVERIFY(control != nullptr);
+    const auto& [left, top, width, height] = designed.bounds;
+    QCOMPARE(control->geometry(), QRect(left, top, width, height));
+    if (!designed.accessibleName.empty()) {
+        QCOMPARE(control->accessibleName(), AsQString(designed.accessibleName));
+        QCOMPARE(control->accessibleDescription(), AsQString(designed.accessibleDescription));
+    }
+    switch (designed.kind) {
+        case kelvra::form::Kind::Label:
+            QVERIFY(qobject_cast<QLabel*>(control));
+            QCOMPARE(static_cast<QLabel*>(control)->text(), AsQString(designed.text));
+            break;
+        case kelvra::form::Kind::Field: {
+            auto* field = qobject_cast<QLineEdit*>(control);
+            QVERIFY(field);
+            QCOMPARE(field->maxLength(), static_cast<int>(kelvra::MessageLineWidth));
+            QVERIFY(field->text().isEmpty());
+            break;
+        }
+        case kelvra::form::Kind::Button: {
+            auto* ok = qobject_cast<QPushButton*>(control);
+            QVERIFY(ok);
+            QCOMPARE(ok->text(), AsQString(designed.text));
+            QVERIFY(!ok->isDefault());
+            QVERIFY(!ok->autoDefault());
+            break;
+        }
+    }
 }
 
 void WindowTest::labelsFitInTheWineFaces() {

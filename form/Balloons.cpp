@@ -1,0 +1,112 @@
+#include "Balloons.h"
+
+#include <algorithm>
+
+#include "GameView.h"
+#include "WelcomePatch.h"
+
+namespace kelvra::form {
+namespace {
+
+std::vector<std::u16string> PastedLines(std::u16string_view clipboard) {
+    std::u16string text(clipboard);
+    for (std::size_t at = text.find(u"\r\n"); at != std::u16string::npos;
+         at = text.find(u"\r\n", at)) {
+        text.erase(at, 1);
+    }
+    if (!text.empty() && text.back() == u'\n') {
+        text.pop_back();
+    }
+    std::vector<std::u16string> lines;
+    for (std::size_t start = 0;;) {
+        const std::size_t end = text.find(u'\n', start);
+        lines.push_back(Composed(std::u16string_view(text).substr(start, end - start)));
+        if (end == std::u16string::npos) {
+            return lines;
+        }
+        start = end + 1;
+    }
+}
+
+std::u16string Number(std::size_t value) {
+    const std::string digits = std::to_string(value);
+    return std::u16string(digits.begin(), digits.end());
+}
+
+}  // namespace
+
+PastePlan PlanPaste(std::size_t line, const PasteTarget& target, std::u16string_view clipboard) {
+    const std::vector<std::u16string> lines = PastedLines(clipboard);
+    PastePlan plan;
+    for (std::size_t i = 0; i < lines.size(); ++i) {
+        if (const auto refused = FindRefusedCharacter(lines[i])) {
+            const std::u16string where =
+                lines.size() > 1 ? u" (linha " + Number(i + 1) + u" do texto colado)" : u"";
+            plan.refused = true;
+            plan.balloon = RefusalText(*refused) + where + u". Nada foi colado.";
+            return plan;
+        }
+    }
+    const std::size_t room = MessageLineCount - line;
+    const std::size_t used = std::min(lines.size(), room);
+    std::vector<std::u16string> told;
+    const auto cut = [&told](std::size_t number) {
+        told.push_back(u"a linha " + Number(number) + u" passou de " + Number(MessageLineWidth) +
+                       u" caracteres e foi cortada");
+    };
+    // The first line goes in place of the selection; the others replace the
+    // fields below.
+    const std::size_t kept =
+        target.text.size() - std::min(target.selectionLength, target.text.size());
+    const std::size_t free = MessageLineWidth - std::min(kept, MessageLineWidth);
+    plan.insertion = lines[0].substr(0, free);
+    if (lines[0].size() > free) {
+        cut(line + 1);
+    }
+    for (std::size_t i = 1; i < used; ++i) {
+        plan.below.push_back(lines[i].substr(0, MessageLineWidth));
+        if (lines[i].size() > MessageLineWidth) {
+            cut(line + i + 1);
+        }
+    }
+    if (lines.size() > room) {
+        told.push_back(Number(lines.size() - room) +
+                       u" linha(s) do texto colado não couberam e não foram coladas");
+    }
+    for (std::size_t i = 0; i < told.size(); ++i) {
+        plan.balloon += (i == 0 ? u"" : u"; ") + told[i];
+    }
+    if (!plan.balloon.empty()) {
+        // Every told text starts with a lower-case ASCII letter or a digit.
+        if (plan.balloon.front() >= u'a' && plan.balloon.front() <= u'z') {
+            plan.balloon.front() = static_cast<char16_t>(plan.balloon.front() - u'a' + u'A');
+        }
+        plan.balloon += u'.';
+    }
+    for (std::size_t i = 0; i < used; ++i) {
+        plan.pasted += (i == 0 ? u"" : u"\n") + lines[i];
+    }
+    return plan;
+}
+
+std::u16string RefusalBalloon(const RefusedCharacter& refused) {
+    return RefusalText(refused) + u'.';
+}
+
+std::optional<std::u16string> GameColoursBalloon(std::u16string_view typed) {
+    const std::u16string composed = Composed(typed);
+    if (composed.empty()) {
+        return std::nullopt;
+    }
+    auto recoloured =
+        FirstRecolouredCharacter(std::u16string_view(composed).substr(composed.size() - 1));
+    if (!recoloured) {
+        recoloured = FirstRecolouredCharacter(composed);
+    }
+    if (!recoloured) {
+        return std::nullopt;
+    }
+    return GameViewText(*recoloured) + u'.';
+}
+
+}  // namespace kelvra::form

@@ -1,0 +1,125 @@
+// The main window as designed, for every window built of it (the Qt one
+// and the Win32 one): its size and place, its controls top to bottom with
+// their places, texts and faces, and the texts it shows. Sizes are pixels
+// at 96 dpi, as the form was drawn.
+#pragma once
+
+#include <array>
+#include <cstddef>
+#include <string>
+#include <string_view>
+
+namespace kelvra::form {
+
+inline constexpr int DesignDpi = 96;
+
+struct Rect {
+    int left;
+    int top;
+    int width;
+    int height;
+    friend bool operator==(const Rect&, const Rect&) = default;
+};
+
+inline constexpr std::u16string_view Caption = u"Kelvra Admin";
+// The client area, and where the window's top-left corner goes.
+inline constexpr int ClientWidth = 370;
+inline constexpr int ClientHeight = 179;
+inline constexpr int Left = 266;
+inline constexpr int Top = 275;
+
+// The window's face for its labels and button, and the fields' face.
+inline constexpr std::string_view WindowFace = "MS Sans Serif";
+inline constexpr std::string_view FieldFace = "Fixedsys";
+inline constexpr int FacePoints = 8;
+
+// The pixel height of `points` at the design's 96 dpi: 8 points are 11.
+constexpr int DesignPixels(int points) {
+    return (points * DesignDpi + 36) / 72;
+}
+
+enum class Kind { Label, Field, Button };
+
+struct Control {
+    std::string_view name;
+    Kind kind;
+    Rect bounds;
+    std::u16string_view text;
+    // What a screen reader names it by; a label is named by its text.
+    std::u16string_view accessibleName;
+    std::u16string_view accessibleDescription;
+};
+
+// Top to bottom as drawn, which is the order a screen reader reads them
+// in; the fields and Ok, in this order, are also the Tab order.
+inline constexpr std::array Controls = {
+    Control{"Label4",
+            Kind::Label,
+            {16, 8, 300, 13},
+            u"Mensagem de boas-vindas (5 linhas de até 40 caracteres cada)",
+            {},
+            {}},
+    Control{"Edit2",
+            Kind::Field,
+            {16, 24, 337, 23},
+            {},
+            u"Linha 1",
+            u"Mensagem de boas-vindas, linha 1 de 5, até 40 caracteres"},
+    Control{"Edit3",
+            Kind::Field,
+            {16, 48, 337, 23},
+            {},
+            u"Linha 2",
+            u"Mensagem de boas-vindas, linha 2 de 5, até 40 caracteres"},
+    Control{"Edit4",
+            Kind::Field,
+            {16, 72, 337, 23},
+            {},
+            u"Linha 3",
+            u"Mensagem de boas-vindas, linha 3 de 5, até 40 caracteres"},
+    Control{"Edit5",
+            Kind::Field,
+            {16, 96, 337, 23},
+            {},
+            u"Linha 4",
+            u"Mensagem de boas-vindas, linha 4 de 5, até 40 caracteres"},
+    Control{"Edit6",
+            Kind::Field,
+            {16, 120, 337, 23},
+            {},
+            u"Linha 5",
+            u"Mensagem de boas-vindas, linha 5 de 5, até 40 caracteres"},
+    Control{"Label5",
+            Kind::Label,
+            {16, 148, 237, 13},
+            u"Dica: se for fazer um texto com menos de 5 linhas,",
+            {},
+            {}},
+    Control{"Label6",
+            Kind::Label,
+            {16, 161, 224, 13},
+            u"use as linhas do meio para o texto sair centrado",
+            {},
+            {}},
+    Control{"Button2",
+            Kind::Button,
+            {280, 144, 73, 25},
+            u"Ok",
+            u"Ok",
+            u"Grava a mensagem de boas-vindas em qwprogs.dat"},
+};
+
+// Where field `line` (0 = the top line) is in Controls.
+constexpr std::size_t FieldIndex(std::size_t line) {
+    return 1 + line;
+}
+inline constexpr std::size_t OkIndex = 8;
+
+// The box after the lines are written.
+inline constexpr std::u16string_view Confirmation = u"Alteração de mensagem efetuada!";
+// The box for a failure that is not the program's own.
+inline constexpr std::u16string_view UnexpectedFailure = u"Erro inesperado.";
+// The stop icon's name for a screen reader.
+inline constexpr std::u16string_view ErrorIconName = u"Erro";
+
+}  // namespace kelvra::form

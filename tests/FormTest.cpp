@@ -1,0 +1,166 @@
+// The window's own decisions, shared by both windows: what a paste puts
+// where and what its balloon says, and the layout every window is built of.
+#include <gtest/gtest.h>
+
+#include <set>
+#include <string>
+#include <vector>
+
+#include "Balloons.h"
+#include "Form1.h"
+#include "WelcomePatch.h"
+
+namespace kelvra::form {
+namespace {
+
+struct PasteCase {
+    const char* name;
+    std::size_t line;
+    const char* field;  // UTF-8, the field's text before
+    std::size_t selectionStart;
+    std::size_t selectionLength;
+    std::string clipboard;  // UTF-8
+    bool refused;
+    const char* insertion;
+    std::vector<std::string> below;
+    const char* balloon;
+};
+
+void PrintTo(const PasteCase& row, std::ostream* out) {
+    *out << row.name;
+}
+
+class Pastes : public ::testing::TestWithParam<PasteCase> {};
+
+TEST_P(Pastes, LandWhereTheyFitOrAreTold) {
+    const auto& row = GetParam();
+    const std::u16string field = FromUtf8(row.field);
+    const PastePlan plan = PlanPaste(row.line, {field, row.selectionStart, row.selectionLength},
+                                     FromUtf8(row.clipboard));
+    EXPECT_EQ(plan.refused, row.refused);
+    EXPECT_EQ(ToUtf8(plan.insertion), row.insertion);
+    std::vector<std::string> below;
+    for (const auto& text : plan.below) {
+        below.push_back(ToUtf8(text));
+    }
+    EXPECT_EQ(below, row.below);
+    EXPECT_EQ(ToUtf8(plan.balloon), row.balloon);
+}
+
+const std::string Forty(40, 'x');
+
+INSTANTIATE_TEST_SUITE_P(
+    Form, Pastes,
+    ::testing::Values(
+        PasteCase{
+            "OneLineAndItsLineBreak", 0, "", 0, 0, "Bem-vindo\r\n", false, "Bem-vindo", {}, ""},
+        PasteCase{"LinesReplaceTheFieldsBelow",
+                  2,
+                  "ab",
+                  1,
+                  0,
+                  "um\r\ndois\ntr\xC3\xAAs",
+                  false,
+                  "um",
+                  {"dois", "tr\xC3\xAAs"},
+                  ""},
+        // Decomposed "é" (e + U+0301): one character when it lands.
+        PasteCase{"ComposedFirst", 0, "", 0, 0, "cafe\xCC\x81", false, "caf\xC3\xA9", {}, ""},
+        PasteCase{"EmptyClipboard", 1, "ok", 2, 0, "", false, "", {}, ""},
+        PasteCase{"MoreLinesThanFields",
+                  3,
+                  "",
+                  0,
+                  0,
+                  "a\nb\nc\nd",
+                  false,
+                  "a",
+                  {"b"},
+                  "2 linha(s) do texto colado não couberam e não foram coladas."},
+        // 30 characters stay, 10 of them selected: 20 free.
+        PasteCase{"FirstLineCutToWhatIsFree",
+                  0,
+                  "012345678901234567890123456789",
+                  5,
+                  10,
+                  "abcdefghijklmnopqrstuvwxyz",
+                  false,
+                  "abcdefghijklmnopqrst",
+                  {},
+                  "A linha 1 passou de 40 caracteres e foi cortada."},
+        PasteCase{"LowerLineCutAndLinesLeftOver",
+                  3,
+                  "",
+                  0,
+                  0,
+                  "a\n" + Forty + "yz\nc",
+                  false,
+                  "a",
+                  {Forty},
+                  "A linha 5 passou de 40 caracteres e foi cortada; 1 linha(s) do texto colado "
+                  "não couberam e não foram coladas."},
+        PasteCase{"ARefusedCharacterRefusesItAll",
+                  2,
+                  "",
+                  0,
+                  0,
+                  "bom\ndia\tx",
+                  true,
+                  "",
+                  {},
+                  "O caractere de controle U+0009 não pode ser gravado na mensagem (linha 2 do "
+                  "texto colado). Nada foi colado."},
+        PasteCase{"OneLineRefused",
+                  0,
+                  "",
+                  0,
+                  0,
+                  "Za\xC5\xBC",
+                  true,
+                  "",
+                  {},
+                  "O caractere \"\xC5\xBC\" (U+017C) não existe no conjunto de caracteres da "
+                  "mensagem (Windows-1252). Nada foi colado."}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST(Balloons, GameColoursTellOfTheCharacterJustTypedElseTheFirst) {
+    EXPECT_EQ(GameColoursBalloon(u"Servidor #1"), std::nullopt);
+    EXPECT_EQ(GameColoursBalloon(u""), std::nullopt);
+    EXPECT_EQ(ToUtf8(*GameColoursBalloon(FromUtf8("ação"))),
+              "No jogo, \"ç\" aparece como \"g\" em cor de bronze.");
+    EXPECT_EQ(ToUtf8(*GameColoursBalloon(FromUtf8("açõ"))),
+              "No jogo, \"õ\" aparece como \"u\" em cor de bronze.");
+    EXPECT_EQ(ToUtf8(RefusalBalloon({U'\t', RefusedCharacter::Reason::ControlCharacter, 0})),
+              "O caractere de controle U+0009 não pode ser gravado na mensagem.");
+}
+
+// The table both windows are built of and checked against: inside the
+// client area, no two controls overlapping, one field per message line.
+TEST(Layout, ControlsFitTheWindowAndDoNotOverlap) {
+    std::set<std::string_view> names;
+    std::size_t fields = 0;
+    for (std::size_t i = 0; i < Controls.size(); ++i) {
+        const Rect& a = Controls[i].bounds;
+        EXPECT_TRUE(names.insert(Controls[i].name).second) << Controls[i].name;
+        EXPECT_GE(a.left, 0);
+        EXPECT_GE(a.top, 0);
+        EXPECT_LE(a.left + a.width, ClientWidth) << Controls[i].name;
+        EXPECT_LE(a.top + a.height, ClientHeight) << Controls[i].name;
+        for (std::size_t j = i + 1; j < Controls.size(); ++j) {
+            const Rect& b = Controls[j].bounds;
+            const bool apart = a.left + a.width <= b.left || b.left + b.width <= a.left ||
+                               a.top + a.height <= b.top || b.top + b.height <= a.top;
+            EXPECT_TRUE(apart) << Controls[i].name << " and " << Controls[j].name;
+        }
+        fields += Controls[i].kind == Kind::Field ? 1 : 0;
+    }
+    EXPECT_EQ(fields, MessageLineCount);
+    for (std::size_t line = 0; line < MessageLineCount; ++line) {
+        EXPECT_EQ(Controls[FieldIndex(line)].kind, Kind::Field);
+    }
+    EXPECT_EQ(Controls[OkIndex].kind, Kind::Button);
+    EXPECT_EQ(DesignPixels(FacePoints), 11);
+}
+
+}  // namespace
+}  // namespace kelvra::form
