@@ -15,6 +15,7 @@
 #include <cerrno>
 #include <exception>
 
+#include "Failures.h"
 #include "FieldFace.h"
 #include "FileLayer.h"
 #include "Form1.h"
@@ -94,15 +95,14 @@ void ReportFailures(QWidget* window, SpareDescriptors& spare,
         if (outOfDescriptors) {
             spare.Release();
         }
-        ShowBox(window, QMessageBox::Critical, FailureBoxText(QString::fromUtf8(failure.what())));
+        ShowBox(window, QMessageBox::Critical,
+                AsQString(form::FailureBoxText(std::current_exception())));
         if (outOfDescriptors) {
             spare.Retake();
         }
-    } catch (const std::exception& failure) {
-        // The core's texts are UTF-8.
-        ShowBox(window, QMessageBox::Critical, FailureBoxText(QString::fromUtf8(failure.what())));
     } catch (...) {
-        ShowBox(window, QMessageBox::Critical, AsQString(form::UnexpectedFailure));
+        ShowBox(window, QMessageBox::Critical,
+                AsQString(form::FailureBoxText(std::current_exception())));
     }
 }
 

@@ -1,0 +1,466 @@
+// The Win32 window, driven through its own message loop as the keyboard
+// drives it (keys posted to the focused control, taken by IsDialogMessage),
+// with every message box read and closed by a watcher thread, as a user
+// reading it and pressing OK would. Against a sample "qwprogs.dat" in a
+// scratch directory.
+#include <windows.h>
+
+#include <commctrl.h>
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <chrono>
+#include <filesystem>
+#include <mutex>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "Form1.h"
+#include "GameView.h"
+#include "SampleGameFile.h"
+#include "Support.h"
+#include "Unit1.h"
+#include "Windows1252.h"
+
+namespace kelvra::win32 {
+namespace {
+
+using namespace std::chrono_literals;
+
+std::string Utf8(const std::u16string& text) {
+    return ToUtf8(text);
+}
+
+std::u16string ClassName(HWND window) {
+    wchar_t name[64] = {};
+    GetClassNameW(window, name, 64);
+    return std::u16string(reinterpret_cast<const char16_t*>(name));
+}
+
+struct SeenBox {
+    std::string text;
+    std::string caption;
+    bool icon = false;
+    std::vector<std::string> buttons;
+    bool ownedByTheWindow = false;
+    bool windowDisabled = false;
+};
+
+// Reads each message box of the test's thread as it appears, then presses
+// its OK.
+class BoxWatcher {
+  public:
+    explicit BoxWatcher(HWND owner)
+        : owner(owner), thread(GetCurrentThreadId()), watcher([this] { Watch(); }) {}
+    ~BoxWatcher() {
+        stop = true;
+        watcher.join();
+    }
+    std::vector<SeenBox> Boxes() {
+        std::lock_guard lock(mutex);
+        return boxes;
+    }
+
+  private:
+    void Watch() {
+        while (!stop) {
+            HWND box = nullptr;
+            EnumThreadWindows(
+                thread,
+                [](HWND window, LPARAM found) -> BOOL {
+                    if (IsWindowVisible(window) && ClassName(window) == u"#32770") {
+                        *reinterpret_cast<HWND*>(found) = window;
+                        return FALSE;
+                    }
+                    return TRUE;
+                },
+                reinterpret_cast<LPARAM>(&box));
+            if (box != nullptr && box != last) {
+                last = box;
+                Read(box);
+            }
+            std::this_thread::sleep_for(10ms);
+        }
+    }
+    void Read(HWND box) {
+        SeenBox seen;
+        seen.caption = Utf8(WindowText(box));
+        seen.ownedByTheWindow = GetWindow(box, GW_OWNER) == owner;
+        seen.windowDisabled = !IsWindowEnabled(owner);
+        HWND ok = nullptr;
+        for (HWND child = GetWindow(box, GW_CHILD); child != nullptr;
+             child = GetWindow(child, GW_HWNDNEXT)) {
+            const std::u16string kind = ClassName(child);
+            const LONG style = GetWindowLongW(child, GWL_STYLE);
+            if (kind == u"Button") {
+                seen.buttons.push_back(Utf8(WindowText(child)));
+                if (GetDlgCtrlID(child) == IDOK) {
+                    ok = child;
+                }
+            } else if (kind == u"Static" && (style & SS_TYPEMASK) == SS_ICON) {
+                seen.icon = seen.icon ||
+                            (IsWindowVisible(child) && SendMessageW(child, STM_GETICON, 0, 0) != 0);
+            } else if (kind == u"Static" && GetDlgCtrlID(child) == 0xFFFF) {
+                seen.text = Utf8(WindowText(child));
+            }
+        }
+        {
+            std::lock_guard lock(mutex);
+            boxes.push_back(seen);
+        }
+        PostMessageW(box, WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED), reinterpret_cast<LPARAM>(ok));
+    }
+
+    HWND owner;
+    DWORD thread;
+    std::atomic<bool> stop{false};
+    HWND last = nullptr;
+    std::mutex mutex;
+    std::vector<SeenBox> boxes;
+    std::thread watcher;
+};
+
+constexpr std::size_t Marker = 64;
+
+class WindowTest : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        SampleLayout layout;
+        layout.fillerBefore = Marker;
+        WriteNewFile(GameLogicFileName, MakeSampleGameFile(layout));
+        form = std::make_unique<TForm1>(SW_SHOWNORMAL);
+        SetForegroundWindow(form->Handle());
+        SetFocus(form->Field(0));
+        Pump();
+    }
+
+    // Every message waiting, as the program's loop takes it.
+    void Pump() {
+        for (int round = 0; round < 3; ++round) {
+            MSG message;
+            while (PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE)) {
+                form->Deliver(message);
+            }
+            Sleep(5);
+        }
+    }
+    void Key(UINT key) {
+        const HWND focus = GetFocus();
+        PostMessageW(focus, WM_KEYDOWN, key, 1);
+        PostMessageW(focus, WM_KEYUP, key, static_cast<LPARAM>(0xC0000001));
+        Pump();
+    }
+    // Characters as the keyboard delivers them: one WM_CHAR per UTF-16 unit.
+    void Type(std::u16string_view text) {
+        for (const char16_t unit : text) {
+            PostMessageW(GetFocus(), WM_CHAR, unit, 1);
+        }
+        Pump();
+    }
+    void TypeUtf8(const char* text) { Type(FromUtf8(text)); }
+    std::string FieldText(std::size_t line) { return Utf8(WindowText(form->Field(line))); }
+    std::string FocusName() {
+        for (std::size_t i = 0; i < form::Controls.size(); ++i) {
+            if (form->Control(i) == GetFocus()) {
+                return std::string(form::Controls[i].name);
+            }
+        }
+        return "(none)";
+    }
+    // The five 40-byte slots as they stand in the file.
+    std::vector<std::string> Slots() {
+        const auto bytes = testing::ReadWholeFile(GameLogicFileName);
+        const std::string text(reinterpret_cast<const char*>(bytes.data()), bytes.size());
+        std::vector<std::string> slots;
+        for (std::size_t line = 0; line < MessageLineCount; ++line) {
+            slots.push_back(text.substr(static_cast<std::size_t>(SlotByteOffset(Marker, line, 0)),
+                                        MessageLineWidth));
+        }
+        return slots;
+    }
+    // The text of the balloon the field shows, if any.
+    std::string Balloon() {
+        std::string text;
+        EnumThreadWindows(
+            GetCurrentThreadId(),
+            [](HWND window, LPARAM into) -> BOOL {
+                if (ClassName(window) != u"tooltips_class32" || !IsWindowVisible(window)) {
+                    return TRUE;
+                }
+                TTTOOLINFOW tool{};
+                tool.cbSize = sizeof tool;
+                if (!SendMessageW(window, TTM_ENUMTOOLSW, 0, reinterpret_cast<LPARAM>(&tool))) {
+                    return TRUE;
+                }
+                wchar_t buffer[512] = {};
+                tool.lpszText = buffer;
+                SendMessageW(window, TTM_GETTEXTW, 512, reinterpret_cast<LPARAM>(&tool));
+                *reinterpret_cast<std::string*>(into) =
+                    ToUtf8(reinterpret_cast<const char16_t*>(buffer));
+                return FALSE;
+            },
+            reinterpret_cast<LPARAM>(&text));
+        return text;
+    }
+    void PutOnClipboard(std::u16string_view text) {
+        ASSERT_TRUE(OpenClipboard(form->Handle()));
+        EmptyClipboard();
+        const HGLOBAL data = GlobalAlloc(GMEM_MOVEABLE, (text.size() + 1) * sizeof(char16_t));
+        auto* units = static_cast<char16_t*>(GlobalLock(data));
+        std::copy(text.begin(), text.end(), units);
+        units[text.size()] = u'\0';
+        GlobalUnlock(data);
+        SetClipboardData(CF_UNICODETEXT, data);
+        CloseClipboard();
+    }
+
+    testing::ScratchDirectory scratch;
+    std::unique_ptr<TForm1> form;
+};
+
+TEST_F(WindowTest, WindowAsTheLayoutTableHasIt) {
+    const HWND window = form->Handle();
+    EXPECT_EQ(WindowText(window), form::Caption);
+    RECT client{};
+    GetClientRect(window, &client);
+    EXPECT_EQ(client.right, form->Scaled(form::ClientWidth));
+    EXPECT_EQ(client.bottom, form->Scaled(form::ClientHeight));
+    RECT frame{};
+    GetWindowRect(window, &frame);
+    EXPECT_EQ(frame.left, form::Left);
+    EXPECT_EQ(frame.top, form::Top);
+    const LONG style = GetWindowLongW(window, GWL_STYLE);
+    EXPECT_TRUE(style & WS_MINIMIZEBOX);
+    EXPECT_TRUE(style & WS_SYSMENU);
+    EXPECT_FALSE(style & WS_MAXIMIZEBOX);
+    EXPECT_FALSE(style & WS_THICKFRAME);
+    // At 96 dpi, as the form was drawn.
+    EXPECT_EQ(form->Scaled(96), 96);
+}
+
+TEST_F(WindowTest, ControlsAsTheLayoutTableHasThem) {
+    const char16_t* classes[] = {u"Static", u"Edit", u"Button"};
+    for (std::size_t i = 0; i < form::Controls.size(); ++i) {
+        const form::Control& designed = form::Controls[i];
+        SCOPED_TRACE(std::string(designed.name));
+        const HWND control = form->Control(i);
+        ASSERT_NE(control, nullptr);
+        EXPECT_EQ(ClassName(control), classes[static_cast<int>(designed.kind)]);
+        RECT bounds{};
+        GetWindowRect(control, &bounds);
+        MapWindowPoints(HWND_DESKTOP, form->Handle(), reinterpret_cast<POINT*>(&bounds), 2);
+        EXPECT_EQ((form::Rect{bounds.left, bounds.top, bounds.right - bounds.left,
+                              bounds.bottom - bounds.top}),
+                  designed.bounds);
+        if (designed.kind != form::Kind::Field) {
+            EXPECT_EQ(WindowText(control), designed.text);
+        }
+        // The face each control is drawn in, as the system picked it.
+        const auto font = reinterpret_cast<HFONT>(SendMessageW(control, WM_GETFONT, 0, 0));
+        const HDC dc = GetDC(control);
+        const HGDIOBJ previous = SelectObject(dc, font);
+        wchar_t face[LF_FACESIZE] = {};
+        GetTextFaceW(dc, LF_FACESIZE, face);
+        TEXTMETRICW metrics{};
+        GetTextMetricsW(dc, &metrics);
+        SIZE extent{};
+        const std::u16string text(designed.text);
+        GetTextExtentPoint32W(dc, Wide(text), static_cast<int>(text.size()), &extent);
+        SelectObject(dc, previous);
+        ReleaseDC(control, dc);
+        const auto expectedFace =
+            designed.kind == form::Kind::Field ? form::FieldFace : form::WindowFace;
+        EXPECT_EQ(ToUtf8(reinterpret_cast<const char16_t*>(face)), expectedFace);
+        if (designed.kind != form::Kind::Field) {
+            // Fixedsys has one size only; the window's face has the design's.
+            EXPECT_EQ(metrics.tmHeight - metrics.tmInternalLeading,
+                      form::DesignPixels(form::FacePoints));
+        }
+        if (designed.kind == form::Kind::Label) {
+            // Every label shows its whole text.
+            EXPECT_LE(extent.cx, designed.bounds.width);
+        }
+        if (designed.kind == form::Kind::Field) {
+            EXPECT_EQ(SendMessageW(control, EM_GETLIMITTEXT, 0, 0), 40);
+            EXPECT_TRUE(WindowText(control).empty());
+            // The bit's name is the wrong way round: set means variable pitch.
+            EXPECT_EQ(metrics.tmPitchAndFamily & TMPF_FIXED_PITCH, 0) << "not a fixed-pitch face";
+        }
+        if (designed.kind == form::Kind::Button) {
+            EXPECT_EQ(GetWindowLongW(control, GWL_STYLE) & BS_TYPEMASK, BS_PUSHBUTTON);
+        }
+    }
+}
+
+TEST_F(WindowTest, TabWalksTheFieldsThenOk) {
+    EXPECT_EQ(FocusName(), "Edit2");
+    for (const char* name : {"Edit3", "Edit4", "Edit5", "Edit6", "Button2", "Edit2"}) {
+        Key(VK_TAB);
+        EXPECT_EQ(FocusName(), name);
+    }
+}
+
+struct KeyCase {
+    const char* name;
+    UINT key;
+    bool onOk;
+    bool pressesOk;
+};
+
+class Keys : public WindowTest, public ::testing::WithParamInterface<KeyCase> {};
+
+TEST_P(Keys, PressOkOnlyOnOk) {
+    const auto& row = GetParam();
+    SetFocus(row.onOk ? form->Control(form::OkIndex) : form->Field(2));
+    Pump();
+    BoxWatcher watcher(form->Handle());
+    Key(row.key);
+    Sleep(50);
+    Pump();
+    const auto boxes = watcher.Boxes();
+    ASSERT_EQ(boxes.size(), row.pressesOk ? 1u : 0u);
+    if (row.pressesOk) {
+        EXPECT_EQ(boxes.front().text, "Alteração de mensagem efetuada!");
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Window, Keys,
+                         ::testing::Values(KeyCase{"EnterInAField", VK_RETURN, false, false},
+                                           KeyCase{"EscapeInAField", VK_ESCAPE, false, false},
+                                           KeyCase{"EnterOnOk", VK_RETURN, true, true},
+                                           KeyCase{"SpaceOnOk", VK_SPACE, true, true},
+                                           KeyCase{"EscapeOnOk", VK_ESCAPE, true, false}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(WindowTest, TypedLinesAreWrittenCentredInWindows1252AndConfirmed) {
+    TypeUtf8("Olá, ação");
+    Key(VK_TAB);
+    Key(VK_TAB);
+    // "e" and a combining acute accent, as some keyboards send them: one "é".
+    Type(u"cafe\u0301");
+    Key(VK_TAB);
+    Type(std::u16string(45, u'x'));
+    Key(VK_TAB);
+    Key(VK_TAB);
+    EXPECT_EQ(FocusName(), "Button2");
+    EXPECT_EQ(FieldText(2), "café");
+    EXPECT_EQ(FieldText(3), std::string(40, 'x'));
+    BoxWatcher watcher(form->Handle());
+    Key(VK_SPACE);
+    Pump();
+    const auto boxes = watcher.Boxes();
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_EQ(boxes[0].text, "Alteração de mensagem efetuada!");
+    EXPECT_EQ(boxes[0].caption, "Kelvra Admin");
+    EXPECT_FALSE(boxes[0].icon);
+    EXPECT_EQ(boxes[0].buttons, std::vector<std::string>{"OK"});
+    EXPECT_TRUE(boxes[0].ownedByTheWindow);
+    EXPECT_TRUE(boxes[0].windowDisabled);
+    // Back where it was, and the window usable again.
+    EXPECT_TRUE(IsWindowEnabled(form->Handle()));
+    EXPECT_EQ(FocusName(), "Button2");
+    EXPECT_EQ(Slots(), (std::vector<std::string>{
+                           std::string(15, ' ') + "Ol\xE1, a\xE7\xE3o" + std::string(16, ' '),
+                           std::string(40, ' '),
+                           std::string(18, ' ') + "caf\xE9" + std::string(18, ' '),
+                           std::string(40, 'x'),
+                           std::string(40, ' '),
+                       }));
+}
+
+TEST_F(WindowTest, EmptyFieldsWriteSpaces) {
+    BoxWatcher watcher(form->Handle());
+    SetFocus(form->Control(form::OkIndex));
+    Key(VK_RETURN);
+    ASSERT_EQ(watcher.Boxes().size(), 1u);
+    EXPECT_EQ(Slots(), std::vector<std::string>(5, std::string(40, ' ')));
+}
+
+struct RefusedCase {
+    const char* name;
+    const char* typed;  // UTF-8
+    const char* balloon;
+};
+
+class TypedRefusals : public WindowTest, public ::testing::WithParamInterface<RefusedCase> {};
+
+TEST_P(TypedRefusals, AreNotTakenAndSayWhy) {
+    TypeUtf8("ab");
+    TypeUtf8(GetParam().typed);
+    EXPECT_EQ(FieldText(0), "ab");
+    EXPECT_EQ(Balloon(), GetParam().balloon);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Window, TypedRefusals,
+    ::testing::Values(
+        RefusedCase{"NoBestFit", "\xC5\x91",
+                    "O caractere \"ő\" (U+0151) não existe no conjunto de caracteres da mensagem "
+                    "(Windows-1252)."},
+        RefusedCase{"Astral", "\xF0\x9F\x98\x80",
+                    "O caractere \"\xF0\x9F\x98\x80\" (U+1F600) não existe no conjunto de "
+                    "caracteres da mensagem (Windows-1252)."},
+        RefusedCase{"C1Control", "\xC2\x81",
+                    "O caractere de controle U+0081 não pode ser gravado na mensagem."}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(WindowTest, RecolouredCharactersAreToldOncePerFocus) {
+    TypeUtf8("aç");
+    EXPECT_EQ(Balloon(), "No jogo, \"ç\" aparece como \"g\" em cor de bronze.");
+    Key(VK_END);
+    EXPECT_EQ(Balloon(), "");
+    TypeUtf8("ã");
+    EXPECT_EQ(Balloon(), "");
+    Key(VK_TAB);
+    TypeUtf8("é");
+    EXPECT_EQ(Balloon(), "No jogo, \"é\" aparece como \"i\" em cor de bronze.");
+}
+
+TEST_F(WindowTest, PastesFillTheFieldsBelowOrSayWhyNot) {
+    SetFocus(form->Field(1));
+    PutOnClipboard(u"um\r\ndois\r\ntrês\r\n");
+    SendMessageW(form->Field(1), WM_PASTE, 0, 0);
+    Pump();
+    EXPECT_EQ(FieldText(1), "um");
+    EXPECT_EQ(FieldText(2), "dois");
+    EXPECT_EQ(FieldText(3), "três");
+    EXPECT_EQ(Balloon(), "No jogo, \"ê\" aparece como \"j\" em cor de bronze.");
+
+    SetFocus(form->Field(4));
+    PutOnClipboard(u"bom\ndia\tx");
+    SendMessageW(form->Field(4), WM_PASTE, 0, 0);
+    Pump();
+    EXPECT_EQ(FieldText(4), "");
+    EXPECT_EQ(Balloon(),
+              "O caractere de controle U+0009 não pode ser gravado na mensagem (linha 2 do texto "
+              "colado). Nada foi colado.");
+}
+
+TEST_F(WindowTest, AFailureIsShownAndOkCanBePressedAgain) {
+    TypeUtf8("Bem-vindo");
+    const auto sample = testing::ReadWholeFile(GameLogicFileName);
+    std::filesystem::remove(GameLogicFileName);
+    SetFocus(form->Control(form::OkIndex));
+    {
+        BoxWatcher watcher(form->Handle());
+        Key(VK_SPACE);
+        const auto boxes = watcher.Boxes();
+        ASSERT_EQ(boxes.size(), 1u);
+        EXPECT_EQ(boxes[0].text, "File not found.");
+        EXPECT_EQ(boxes[0].caption, "Kelvra Admin");
+        EXPECT_TRUE(boxes[0].icon);
+        EXPECT_EQ(boxes[0].buttons, std::vector<std::string>{"OK"});
+        EXPECT_TRUE(boxes[0].ownedByTheWindow);
+    }
+    EXPECT_EQ(FocusName(), "Button2");
+    WriteNewFile(GameLogicFileName, sample);
+    BoxWatcher watcher(form->Handle());
+    Key(VK_SPACE);
+    ASSERT_EQ(watcher.Boxes().size(), 1u);
+    EXPECT_EQ(watcher.Boxes()[0].text, "Alteração de mensagem efetuada!");
+    EXPECT_EQ(Slots()[0], std::string(15, ' ') + "Bem-vindo" + std::string(16, ' '));
+}
+
+}  // namespace
+}  // namespace kelvra::win32

@@ -1,0 +1,499 @@
+#include "Unit1.h"
+
+#include <commctrl.h>
+
+#include <algorithm>
+#include <stdexcept>
+
+#include "Balloons.h"
+#include "Failures.h"
+#include "Windows1252.h"
+
+namespace kelvra::win32 {
+namespace {
+
+constexpr wchar_t WindowClass[] = L"KelvraAdminTForm1";
+// Control identifiers: clear of IDOK and IDCANCEL, which IsDialogMessage
+// sends for Enter and Escape wherever the focus is.
+constexpr int FirstControlId = 100;
+constexpr UINT_PTR FieldSubclass = 1;
+constexpr UINT_PTR BalloonTimer = 1;
+constexpr UINT BalloonMilliseconds = 10000;
+constexpr UINT_PTR BalloonTool = 1;
+
+std::wstring WideString(std::string_view text) {
+    return std::wstring(text.begin(), text.end());
+}
+
+const wchar_t* ClassOf(form::Kind kind) {
+    switch (kind) {
+        case form::Kind::Label:
+            return L"STATIC";
+        case form::Kind::Field:
+            return L"EDIT";
+        case form::Kind::Button:
+            return L"BUTTON";
+    }
+    return L"STATIC";
+}
+
+DWORD StyleOf(form::Kind kind) {
+    switch (kind) {
+        case form::Kind::Label:
+            return SS_LEFT | SS_NOPREFIX;
+        case form::Kind::Field:
+            return WS_TABSTOP | ES_LEFT | ES_AUTOHSCROLL;
+        case form::Kind::Button:
+            // Not BS_DEFPUSHBUTTON: Enter in a field presses nothing.
+            return WS_TABSTOP | BS_PUSHBUTTON;
+    }
+    return 0;
+}
+
+// The window's caption bar and frame: minimise and close, no maximise,
+// no resizing.
+constexpr DWORD WindowStyle = WS_OVERLAPPED | WS_CAPTION | WS_SYSMENU | WS_MINIMIZEBOX;
+
+Font DesignFont(std::string_view face, int dpi) {
+    const int height = -MulDiv(form::FacePoints, dpi, 72);
+    const std::wstring name = WideString(face);
+    return Font(CreateFontW(height, 0, 0, 0, FW_NORMAL, FALSE, FALSE, FALSE, DEFAULT_CHARSET,
+                            OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY,
+                            DEFAULT_PITCH | FF_DONTCARE, name.c_str()));
+}
+
+int ScreenDpi() {
+    const HDC screen = GetDC(nullptr);
+    const int dpi = screen != nullptr ? GetDeviceCaps(screen, LOGPIXELSY) : form::DesignDpi;
+    if (screen != nullptr) {
+        ReleaseDC(nullptr, screen);
+    }
+    return dpi > 0 ? dpi : form::DesignDpi;
+}
+
+// The clipboard's text, for as long as it is open.
+class OpenClipboardText {
+  public:
+    explicit OpenClipboardText(HWND owner) : open(OpenClipboard(owner) != FALSE) {}
+    ~OpenClipboardText() {
+        if (open) {
+            CloseClipboard();
+        }
+    }
+    OpenClipboardText(const OpenClipboardText&) = delete;
+    OpenClipboardText& operator=(const OpenClipboardText&) = delete;
+
+    std::u16string Text() const {
+        if (!open) {
+            return {};
+        }
+        const HANDLE data = GetClipboardData(CF_UNICODETEXT);
+        if (data == nullptr) {
+            return {};
+        }
+        const auto* units = static_cast<const char16_t*>(GlobalLock(data));
+        if (units == nullptr) {
+            return {};
+        }
+        const std::size_t room = GlobalSize(data) / sizeof(char16_t);
+        std::u16string text(units, std::find(units, units + room, u'\0'));
+        GlobalUnlock(data);
+        return text;
+    }
+
+  private:
+    bool open;
+};
+
+}  // namespace
+
+std::u16string WindowText(HWND window) {
+    const int length = GetWindowTextLengthW(window);
+    std::u16string text(static_cast<std::size_t>(length) + 1, u'\0');
+    const int copied = GetWindowTextW(window, reinterpret_cast<wchar_t*>(text.data()), length + 1);
+    text.resize(static_cast<std::size_t>(std::max(copied, 0)));
+    return text;
+}
+
+TForm1::TForm1(int show) : dpi(ScreenDpi()) {
+    const HINSTANCE instance = GetModuleHandleW(nullptr);
+    WNDCLASSEXW windowClass{};
+    windowClass.cbSize = sizeof windowClass;
+    windowClass.lpfnWndProc = &TForm1::WindowProcedure;
+    windowClass.hInstance = instance;
+    windowClass.hCursor = LoadCursorW(nullptr, IDC_ARROW);
+    windowClass.hbrBackground = GetSysColorBrush(COLOR_BTNFACE);
+    windowClass.lpszClassName = WindowClass;
+    // Registered once per process; a second window reuses the class.
+    if (RegisterClassExW(&windowClass) == 0 && GetLastError() != ERROR_CLASS_ALREADY_EXISTS) {
+        throw NoWindow("RegisterClassExW failed");
+    }
+    RECT frame{0, 0, Scaled(form::ClientWidth), Scaled(form::ClientHeight)};
+    AdjustWindowRectEx(&frame, WindowStyle, FALSE, 0);
+    const std::u16string caption(form::Caption);
+    window = CreateWindowExW(0, WindowClass, Wide(caption), WindowStyle, form::Left, form::Top,
+                             frame.right - frame.left, frame.bottom - frame.top, nullptr, nullptr,
+                             instance, this);
+    if (window == nullptr) {
+        throw NoWindow("CreateWindowExW failed");
+    }
+    MakeControls();
+    ShowWindow(window, show);
+    UpdateWindow(window);
+    SetFocus(Field(0));
+}
+
+TForm1::~TForm1() {
+    if (window != nullptr) {
+        // Taken off first: destroyed with its object, the window ends no
+        // message loop.
+        SetWindowLongPtrW(window, GWLP_USERDATA, 0);
+        DestroyWindow(window);
+    }
+}
+
+int TForm1::Scaled(int designed) const noexcept {
+    return MulDiv(designed, dpi, form::DesignDpi);
+}
+
+void TForm1::MakeControls() {
+    windowFont = DesignFont(form::WindowFace, dpi);
+    fieldFont = DesignFont(form::FieldFace, dpi);
+    const HINSTANCE instance = GetModuleHandleW(nullptr);
+    // Made in the design's order: top to bottom, which is also the order a
+    // screen reader reads and Tab walks them in.
+    for (std::size_t i = 0; i < form::Controls.size(); ++i) {
+        const form::Control& designed = form::Controls[i];
+        const std::u16string text(designed.text);
+        const DWORD exStyle = designed.kind == form::Kind::Field ? WS_EX_CLIENTEDGE : 0;
+        controls[i] = CreateWindowExW(
+            exStyle, ClassOf(designed.kind), Wide(text),
+            WS_CHILD | WS_VISIBLE | StyleOf(designed.kind), Scaled(designed.bounds.left),
+            Scaled(designed.bounds.top), Scaled(designed.bounds.width),
+            Scaled(designed.bounds.height), window,
+            reinterpret_cast<HMENU>(static_cast<INT_PTR>(FirstControlId + static_cast<int>(i))),
+            instance, nullptr);
+        if (controls[i] == nullptr) {
+            throw NoWindow("CreateWindowExW failed for a control");
+        }
+        const HFONT font = designed.kind == form::Kind::Field ? fieldFont.get() : windowFont.get();
+        SendMessageW(controls[i], WM_SETFONT, reinterpret_cast<WPARAM>(font), FALSE);
+    }
+    balloon = CreateWindowExW(WS_EX_TOPMOST, TOOLTIPS_CLASSW, nullptr,
+                              WS_POPUP | TTS_BALLOON | TTS_NOPREFIX | TTS_ALWAYSTIP, CW_USEDEFAULT,
+                              CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT, window, nullptr,
+                              instance, nullptr);
+    if (balloon != nullptr) {
+        TTTOOLINFOW tool{};
+        tool.cbSize = sizeof tool;
+        tool.uFlags = TTF_TRACK | TTF_ABSOLUTE;
+        tool.hwnd = window;
+        tool.uId = BalloonTool;
+        tool.lpszText = const_cast<wchar_t*>(L"");
+        SendMessageW(balloon, TTM_ADDTOOLW, 0, reinterpret_cast<LPARAM>(&tool));
+        SendMessageW(balloon, TTM_SETMAXTIPWIDTH, 0, Scaled(form::ClientWidth));
+    }
+    for (std::size_t line = 0; line < MessageLineCount; ++line) {
+        SendMessageW(Field(line), EM_LIMITTEXT, MessageLineWidth, 0);
+        SetWindowSubclass(Field(line), &TForm1::FieldProcedure, FieldSubclass,
+                          reinterpret_cast<DWORD_PTR>(this));
+    }
+}
+
+void TForm1::Deliver(MSG& message) {
+    if (IsDialogMessageW(window, &message)) {
+        return;
+    }
+    TranslateMessage(&message);
+    DispatchMessageW(&message);
+}
+
+LRESULT CALLBACK TForm1::WindowProcedure(HWND handle, UINT message, WPARAM wParam,
+                                         LPARAM lParam) noexcept {
+    if (message == WM_NCCREATE) {
+        const auto* creation = reinterpret_cast<const CREATESTRUCTW*>(lParam);
+        auto* self = static_cast<TForm1*>(creation->lpCreateParams);
+        self->window = handle;
+        SetWindowLongPtrW(handle, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(self));
+    }
+    auto* self = reinterpret_cast<TForm1*>(GetWindowLongPtrW(handle, GWLP_USERDATA));
+    if (self == nullptr) {
+        return DefWindowProcW(handle, message, wParam, lParam);
+    }
+    if (message == WM_NCDESTROY) {
+        self->window = nullptr;
+        SetWindowLongPtrW(handle, GWLP_USERDATA, 0);
+        return DefWindowProcW(handle, message, wParam, lParam);
+    }
+    // The outermost boundary: no exception unwinds into the system's frames.
+    try {
+        return self->Handle(message, wParam, lParam);
+    } catch (...) {
+        self->ShowBox(std::u16string(form::UnexpectedFailure), MB_ICONERROR);
+        return 0;
+    }
+}
+
+LRESULT TForm1::Handle(UINT message, WPARAM wParam, LPARAM lParam) {
+    switch (message) {
+        case WM_COMMAND: {
+            const int id = LOWORD(wParam);
+            if (id == FirstControlId + static_cast<int>(form::OkIndex) &&
+                HIWORD(wParam) == BN_CLICKED) {
+                PressOk();
+                return 0;
+            }
+            // Enter comes as IDOK wherever the focus is: it presses Ok only
+            // on Ok itself. Escape (IDCANCEL) does nothing.
+            if (id == IDOK && GetFocus() == controls[form::OkIndex]) {
+                PressOk();
+            }
+            return 0;
+        }
+        case WM_ACTIVATE:
+            // A plain window does not keep its focused control across a box
+            // or another window: this one does.
+            if (LOWORD(wParam) == WA_INACTIVE) {
+                const HWND focus = GetFocus();
+                if (focus != nullptr && IsChild(window, focus)) {
+                    lastFocus = focus;
+                }
+            } else if (HIWORD(wParam) == 0) {
+                SetFocus(lastFocus != nullptr ? lastFocus : Field(0));
+            }
+            return 0;
+        case WM_TIMER:
+            if (wParam == BalloonTimer) {
+                HideBalloon();
+            }
+            return 0;
+        case WM_MOVE:
+            HideBalloon();
+            return 0;
+        case WM_CTLCOLORSTATIC:
+            // Labels on the window's own face colour.
+            SetBkMode(reinterpret_cast<HDC>(wParam), TRANSPARENT);
+            return reinterpret_cast<LRESULT>(GetSysColorBrush(COLOR_BTNFACE));
+        case WM_CLOSE:
+            DestroyWindow(window);
+            return 0;
+        case WM_DESTROY:
+            PostQuitMessage(0);
+            return 0;
+        default:
+            return DefWindowProcW(window, message, wParam, lParam);
+    }
+}
+
+LRESULT CALLBACK TForm1::FieldProcedure(HWND field, UINT message, WPARAM wParam, LPARAM lParam,
+                                        UINT_PTR, DWORD_PTR data) noexcept {
+    auto* self = reinterpret_cast<TForm1*>(data);
+    try {
+        for (std::size_t line = 0; line < MessageLineCount; ++line) {
+            if (self->Field(line) == field) {
+                return self->HandleField(line, message, wParam, lParam);
+            }
+        }
+    } catch (...) {
+        self->ShowBox(std::u16string(form::UnexpectedFailure), MB_ICONERROR);
+        return 0;
+    }
+    return DefSubclassProc(field, message, wParam, lParam);
+}
+
+LRESULT TForm1::HandleField(std::size_t line, UINT message, WPARAM wParam, LPARAM lParam) {
+    const HWND field = Field(line);
+    switch (message) {
+        case WM_KEYDOWN:
+            HideBalloon();
+            break;
+        case WM_CHAR: {
+            const auto unit = static_cast<char16_t>(wParam);
+            // Editing keys (Backspace, Ctrl+A, ...) stay the control's own;
+            // Ctrl+Backspace's DEL would go in as a character.
+            if (unit < 0x20) {
+                break;
+            }
+            if (unit == 0x7F) {
+                return 0;
+            }
+            if (unit >= 0xD800 && unit <= 0xDBFF) {
+                highSurrogate = unit;
+                return 0;
+            }
+            std::u16string typed;
+            if (unit >= 0xDC00 && unit <= 0xDFFF && highSurrogate != 0) {
+                typed = {highSurrogate, unit};
+            } else {
+                typed = {unit};
+            }
+            highSurrogate = 0;
+            if (!TakeTyped(line, typed)) {
+                return 0;
+            }
+            const LRESULT result = DefSubclassProc(field, message, wParam, lParam);
+            TellOfGameColours(line);
+            return result;
+        }
+        case WM_PASTE:
+            Paste(line);
+            return 0;
+        case WM_KILLFOCUS:
+            HideBalloon();
+            // Moving on to another control: the next recoloured character
+            // is told again. Not when a box or another window takes over.
+            if (const auto next = reinterpret_cast<HWND>(wParam);
+                next != nullptr && IsChild(window, next)) {
+                toldOfGameColours[line] = false;
+            }
+            break;
+        default:
+            break;
+    }
+    return DefSubclassProc(field, message, wParam, lParam);
+}
+
+bool TForm1::TakeTyped(std::size_t line, std::u16string_view typed) {
+    const HWND field = Field(line);
+    const std::u16string text = WindowText(field);
+    DWORD start = 0;
+    DWORD end = 0;
+    SendMessageW(field, EM_GETSEL, reinterpret_cast<WPARAM>(&start),
+                 reinterpret_cast<LPARAM>(&end));
+    start = std::min<DWORD>(start, static_cast<DWORD>(text.size()));
+    end = std::clamp<DWORD>(end, start, static_cast<DWORD>(text.size()));
+    const std::u16string before = text.substr(0, start) + std::u16string(typed);
+    const std::u16string candidate = before + text.substr(end);
+    const std::u16string composed = Composed(candidate);
+    if (const auto refused = FindRefusedCharacter(composed)) {
+        ShowBalloon(line, form::RefusalBalloon(*refused));
+        return false;
+    }
+    if (composed == candidate) {
+        return true;
+    }
+    // An accent typed after its letter: the one composed character it makes.
+    if (composed.size() <= MessageLineWidth) {
+        SetWindowTextW(field, Wide(composed));
+        const auto caret = static_cast<WPARAM>(Composed(before).size());
+        SendMessageW(field, EM_SETSEL, caret, static_cast<LPARAM>(caret));
+        TellOfGameColours(line);
+    }
+    return false;
+}
+
+void TForm1::Paste(std::size_t line) {
+    const HWND field = Field(line);
+    const std::u16string clipboard = OpenClipboardText(window).Text();
+    const std::u16string text = WindowText(field);
+    DWORD start = 0;
+    DWORD end = 0;
+    SendMessageW(field, EM_GETSEL, reinterpret_cast<WPARAM>(&start),
+                 reinterpret_cast<LPARAM>(&end));
+    start = std::min<DWORD>(start, static_cast<DWORD>(text.size()));
+    end = std::clamp<DWORD>(end, start, static_cast<DWORD>(text.size()));
+    const auto plan = form::PlanPaste(line, {text, start, end - start}, clipboard);
+    if (!plan.refused) {
+        // Undoable, as the control's own paste is.
+        SendMessageW(field, EM_REPLACESEL, TRUE, reinterpret_cast<LPARAM>(Wide(plan.insertion)));
+    }
+    for (std::size_t i = 0; i < plan.below.size(); ++i) {
+        SetWindowTextW(Field(line + 1 + i), Wide(plan.below[i]));
+    }
+    if (!plan.balloon.empty()) {
+        ShowBalloon(line, plan.balloon);
+    } else if (!toldOfGameColours[line]) {
+        if (const auto balloon = form::GameColoursBalloon(plan.pasted)) {
+            toldOfGameColours[line] = true;
+            ShowBalloon(line, *balloon);
+        }
+    }
+}
+
+void TForm1::TellOfGameColours(std::size_t line) {
+    if (toldOfGameColours[line]) {
+        return;
+    }
+    const HWND field = Field(line);
+    DWORD caret = 0;
+    SendMessageW(field, EM_GETSEL, reinterpret_cast<WPARAM>(&caret), 0);
+    const std::u16string typed = WindowText(field).substr(0, caret);
+    if (const auto balloon = form::GameColoursBalloon(typed)) {
+        toldOfGameColours[line] = true;
+        ShowBalloon(line, *balloon);
+    }
+}
+
+void TForm1::ShowBalloon(std::size_t line, const std::u16string& text) {
+    if (balloon == nullptr) {
+        return;
+    }
+    HideBalloon();
+    const HWND field = Field(line);
+    balloonText = text;
+    TTTOOLINFOW tool{};
+    tool.cbSize = sizeof tool;
+    tool.hwnd = window;
+    tool.uId = BalloonTool;
+    tool.lpszText = const_cast<wchar_t*>(Wide(balloonText));
+    SendMessageW(balloon, TTM_UPDATETIPTEXTW, 0, reinterpret_cast<LPARAM>(&tool));
+    // Under the field, below the characters typed so far.
+    DWORD caret = 0;
+    SendMessageW(field, EM_GETSEL, reinterpret_cast<WPARAM>(&caret), 0);
+    RECT bounds{};
+    GetClientRect(field, &bounds);
+    POINT under{Scaled(4), bounds.bottom};
+    if (caret > 0) {
+        const LRESULT place = SendMessageW(field, EM_POSFROMCHAR, caret - 1, 0);
+        if (place != -1) {
+            under.x = std::min<LONG>(static_cast<short>(LOWORD(place)) + Scaled(8),
+                                     bounds.right - Scaled(8));
+        }
+    }
+    ClientToScreen(field, &under);
+    SendMessageW(balloon, TTM_TRACKPOSITION, 0, MAKELPARAM(under.x, under.y));
+    SendMessageW(balloon, TTM_TRACKACTIVATE, TRUE, reinterpret_cast<LPARAM>(&tool));
+    SetTimer(window, BalloonTimer, BalloonMilliseconds, nullptr);
+}
+
+void TForm1::HideBalloon() {
+    if (balloon == nullptr || balloonText.empty()) {
+        return;
+    }
+    TTTOOLINFOW tool{};
+    tool.cbSize = sizeof tool;
+    tool.hwnd = window;
+    tool.uId = BalloonTool;
+    SendMessageW(balloon, TTM_TRACKACTIVATE, FALSE, reinterpret_cast<LPARAM>(&tool));
+    KillTimer(window, BalloonTimer);
+    balloonText.clear();
+}
+
+void TForm1::ShowBox(const std::u16string& text, UINT icon) {
+    // Owned by the window: it is disabled while the box shows.
+    const std::u16string caption(form::Caption);
+    MessageBoxW(window, Wide(text), Wide(caption), MB_OK | icon);
+}
+
+void TForm1::PressOk() noexcept {
+    try {
+        Button2Click();
+    } catch (...) {
+        try {
+            ShowBox(form::FailureBoxText(std::current_exception()), MB_ICONERROR);
+        } catch (...) {
+            ShowBox(std::u16string(form::UnexpectedFailure), MB_ICONERROR);
+        }
+    }
+}
+
+void TForm1::Button2Click() {
+    WelcomeMessage::Lines lines;
+    for (std::size_t line = 0; line < lines.size(); ++line) {
+        lines[line] = ToWindows1252(WindowText(Field(line)));
+    }
+    PatchWelcomeMessage(WelcomeMessage(std::move(lines)));
+    ShowBox(std::u16string(form::Confirmation), 0);
+}
+
+}  // namespace kelvra::win32

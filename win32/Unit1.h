@@ -1,0 +1,99 @@
+// The main window on Windows, in plain Win32: five entry fields, one per
+// line of the welcome message, and Ok, which writes them into
+// "qwprogs.dat". Built of the same design as the Qt window, and deciding
+// through the same rules; it only presents.
+#pragma once
+
+#include <windows.h>
+
+#include <array>
+#include <memory>
+#include <string>
+#include <type_traits>
+
+#include "Form1.h"
+#include "WelcomePatch.h"
+
+namespace kelvra::win32 {
+
+// Thrown when the window cannot be made (no desktop to make it on).
+class NoWindow : public std::runtime_error {
+  public:
+    using std::runtime_error::runtime_error;
+};
+
+struct FontDeleter {
+    void operator()(HFONT font) const noexcept { DeleteObject(font); }
+};
+using Font = std::unique_ptr<std::remove_pointer_t<HFONT>, FontDeleter>;
+
+class TForm1 {
+  public:
+    // Makes and shows the window, at the design's place; throws NoWindow.
+    explicit TForm1(int show = SW_SHOWNORMAL);
+    ~TForm1();
+    TForm1(const TForm1&) = delete;
+    TForm1& operator=(const TForm1&) = delete;
+
+    HWND Handle() const noexcept { return window; }
+    // The controls, in the design's order (form::Controls).
+    HWND Control(std::size_t index) const noexcept { return controls[index]; }
+    HWND Field(std::size_t line) const noexcept { return controls[form::FieldIndex(line)]; }
+    // The pixels of `designed` 96-dpi pixels on this screen.
+    int Scaled(int designed) const noexcept;
+
+    // One message of the thread's queue, with the keyboard handled as in a
+    // dialog: Tab and Shift+Tab between the controls, Space on Ok.
+    void Deliver(MSG& message);
+
+    // Writes the five fields, as they stand, into the file, then confirms.
+    // Failures are left to the caller: the outermost error reporting.
+    void Button2Click();
+
+  private:
+    static LRESULT CALLBACK WindowProcedure(HWND, UINT, WPARAM, LPARAM) noexcept;
+    static LRESULT CALLBACK FieldProcedure(HWND, UINT, WPARAM, LPARAM, UINT_PTR,
+                                           DWORD_PTR) noexcept;
+    LRESULT Handle(UINT message, WPARAM wParam, LPARAM lParam);
+    LRESULT HandleField(std::size_t line, UINT message, WPARAM wParam, LPARAM lParam);
+    void MakeControls();
+    // Ok pressed: Button2Click inside the outermost error reporting.
+    void PressOk() noexcept;
+    // A typed character, as the Qt window's validator takes it: composed
+    // with what is before it, and refused with a balloon when the rule
+    // refuses it. True when the field is left to insert it itself.
+    bool TakeTyped(std::size_t line, std::u16string_view typed);
+    void Paste(std::size_t line);
+    void TellOfGameColours(std::size_t line);
+    // A balloon under the characters typed so far in field `line`, as the
+    // Qt window's tip; gone at the next key, when the field is left, or
+    // after a while.
+    void ShowBalloon(std::size_t line, const std::u16string& text);
+    void HideBalloon();
+    void ShowBox(const std::u16string& text, UINT icon);
+
+    HWND window = nullptr;
+    std::array<HWND, form::Controls.size()> controls{};
+    int dpi = form::DesignDpi;
+    Font windowFont;
+    Font fieldFont;
+    // The balloon: a tracking tooltip of the window's own, with one tool.
+    HWND balloon = nullptr;
+    std::u16string balloonText;
+    // The control that had the focus when the window was last deactivated
+    // (by a box, or another window): it gets it back.
+    HWND lastFocus = nullptr;
+    // The first half of a character outside the BMP, typed as two units.
+    char16_t highSurrogate = 0;
+    // Whether field i has told, since it last got the focus, how the game
+    // recolours a character: told once, not at every key.
+    std::array<bool, MessageLineCount> toldOfGameColours{};
+};
+
+// Wide-character views of the rule's UTF-16 text, for the Windows API.
+inline const wchar_t* Wide(std::u16string_view text) {
+    return reinterpret_cast<const wchar_t*>(text.data());
+}
+std::u16string WindowText(HWND window);
+
+}  // namespace kelvra::win32
