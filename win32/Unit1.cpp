@@ -115,7 +115,7 @@ std::u16string WindowText(HWND window) {
     return text;
 }
 
-TForm1::TForm1(int show) : dpi(ScreenDpi()) {
+TForm1::TForm1(int show, int dpi) : dpi(dpi > 0 ? dpi : ScreenDpi()) {
     const HINSTANCE instance = GetModuleHandleW(nullptr);
     WNDCLASSEXW windowClass{};
     windowClass.cbSize = sizeof windowClass;

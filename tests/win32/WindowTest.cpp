@@ -293,6 +293,25 @@ TEST_F(WindowTest, ControlsAsTheLayoutTableHasThem) {
     }
 }
 
+// On a screen of 144 dpi (150 %) every place, size and face grows by half.
+TEST_F(WindowTest, ScalesItsLayoutAndFacesFromNinetySixDpi) {
+    const TForm1 large(SW_SHOWNORMAL, 144);
+    RECT client{};
+    GetClientRect(large.Handle(), &client);
+    EXPECT_EQ(client.right, 555);
+    EXPECT_EQ(client.bottom, 269);
+    const HWND ok = large.Control(form::OkIndex);
+    RECT bounds{};
+    GetWindowRect(ok, &bounds);
+    MapWindowPoints(HWND_DESKTOP, large.Handle(), reinterpret_cast<POINT*>(&bounds), 2);
+    EXPECT_EQ((form::Rect{bounds.left, bounds.top, bounds.right - bounds.left,
+                          bounds.bottom - bounds.top}),
+              (form::Rect{420, 216, 110, 38}));
+    LOGFONTW font{};
+    GetObjectW(reinterpret_cast<HFONT>(SendMessageW(ok, WM_GETFONT, 0, 0)), sizeof font, &font);
+    EXPECT_EQ(font.lfHeight, -16);
+}
+
 TEST_F(WindowTest, TabWalksTheFieldsThenOk) {
     EXPECT_EQ(FocusName(), "Edit2");
     for (const char* name : {"Edit3", "Edit4", "Edit5", "Edit6", "Button2", "Edit2"}) {

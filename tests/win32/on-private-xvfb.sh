@@ -10,9 +10,10 @@ if [ "$(id -u)" -eq 0 ]; then
 fi
 exec 3>&1
 work=$(mktemp -d)
-export KELVRA_WINEPREFIX=${TMPDIR:-/tmp}/kelvra-wine-$(id -u)-windows
+export KELVRA_WINE_SESSION=windows
+prefix=${TMPDIR:-/tmp}/kelvra-wine-$(id -u)-windows
 stop() {
-    WINEPREFIX=$KELVRA_WINEPREFIX wineserver -k 2>/dev/null || true
+    WINEPREFIX=$prefix wineserver -k 2>/dev/null || true
     kill "$xvfb" 2>/dev/null || true
     wait "$xvfb" 2>/dev/null || true
     rm -rf "$work"
@@ -28,5 +29,5 @@ done
 [ -s "$work/display" ] || { echo "on-private-xvfb.sh: Xvfb did not start" >&2; exit 1; }
 export DISPLAY=:$(cat "$work/display")
 # A session left from an earlier run would be on a display now gone.
-WINEPREFIX=$KELVRA_WINEPREFIX wineserver -k 2>/dev/null || true
+WINEPREFIX=$prefix wineserver -k 2>/dev/null || true
 "$@"

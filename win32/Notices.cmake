@@ -1,0 +1,19 @@
+# Writes AVISOS.txt: what kelvra-admin.exe carries inside it, linked in
+# statically, with the licence texts Debian ships with those libraries.
+# cmake -DOUTPUT=... -DMINGW=... -DGCC=... -P Notices.cmake
+set(text "Avisos de terceiros / Third-party notices\n\
+==========================================\n\n\
+kelvra-admin.exe leva dentro de si, ligadas estaticamente:\n\
+kelvra-admin.exe carries, statically linked:\n\n\
+- o runtime do mingw-w64 e a winpthreads (licenças abaixo, em \"mingw-w64\");\n\
+  the mingw-w64 runtime and winpthreads (licences below, under \"mingw-w64\");\n\
+- a libstdc++ e a libgcc do GCC, sob a GPL 3 com a GCC Runtime Library\n\
+  Exception (abaixo, em \"GCC\").\n\
+  GCC's libstdc++ and libgcc, under the GPL 3 with the GCC Runtime Library\n\
+  Exception (below, under \"GCC\").\n\n")
+file(READ ${MINGW} mingw)
+file(READ ${GCC} gcc)
+string(APPEND text "\n==== mingw-w64 ====\n\n${mingw}\n\n==== GCC ====\n\n${gcc}")
+string(REPLACE "\r\n" "\n" text "${text}")
+string(REPLACE "\n" "\r\n" text "${text}")
+file(WRITE ${OUTPUT} "${text}")
