@@ -2,11 +2,13 @@
 // where and what its balloon says, and the layout every window is built of.
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <set>
 #include <string>
 #include <vector>
 
 #include "Balloons.h"
+#include "CommandLine.h"
 #include "Form1.h"
 #include "WelcomePatch.h"
 
@@ -161,6 +163,62 @@ TEST(Layout, ControlsFitTheWindowAndDoNotOverlap) {
     EXPECT_EQ(Controls[OkIndex].kind, Kind::Button);
     EXPECT_EQ(DesignPixels(FacePoints), 11);
 }
+
+struct CommandLineCase {
+    const char* name;
+    std::vector<std::u16string> arguments;
+    Startup::Kind kind;
+    const char* text;  // UTF-8; for a directory, "." stands for the current one
+};
+
+void PrintTo(const CommandLineCase& row, std::ostream* out) {
+    *out << row.name;
+}
+
+class CommandLines : public ::testing::TestWithParam<CommandLineCase> {};
+
+TEST_P(CommandLines, AreAnsweredOrRefusedBeforeAnyWindow) {
+    const auto& row = GetParam();
+    const Startup startup = ParseCommandLine(row.arguments);
+    EXPECT_EQ(startup.kind, row.kind);
+    if (row.kind == Startup::Kind::OpenWindow && std::string(row.text) == ".") {
+        EXPECT_TRUE(std::filesystem::path(startup.text).is_absolute());
+        EXPECT_TRUE(std::filesystem::equivalent(startup.text, std::filesystem::current_path()));
+    } else {
+        EXPECT_EQ(ToUtf8(startup.text), row.text);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Form, CommandLines,
+    ::testing::Values(
+        CommandLineCase{"None", {}, Startup::Kind::OpenWindow, ""},
+        CommandLineCase{"ADirectory", {u"."}, Startup::Kind::OpenWindow, "."},
+        CommandLineCase{"HelpWinsOverADirectory", {u".", u"--help"}, Startup::Kind::Help, ""},
+        CommandLineCase{"ShortHelp", {u"-h"}, Startup::Kind::Help, ""},
+        CommandLineCase{"Version", {u"--version"}, Startup::Kind::Version, "kelvra-admin 1.0.0\n"},
+        CommandLineCase{"TwoDirectories",
+                        {u".", u"."},
+                        Startup::Kind::Refuse,
+                        "kelvra-admin: um só diretório, não 2 argumentos.\n"
+                        "Veja \"kelvra-admin --help\".\n"},
+        CommandLineCase{"NotADirectory",
+                        {u"nonexistent"},
+                        Startup::Kind::Refuse,
+                        "kelvra-admin: nonexistent: não é um diretório.\n"
+                        "Veja \"kelvra-admin --help\".\n"},
+        CommandLineCase{"UnknownOption",
+                        {u"--message=x"},
+                        Startup::Kind::Refuse,
+                        "kelvra-admin: Opção desconhecida 'message'.\n"
+                        "Veja \"kelvra-admin --help\".\n"},
+        // After "--", a name that starts with a dash is a directory's.
+        CommandLineCase{"DashedNameAfterTheOptions",
+                        {u"--", u"-x"},
+                        Startup::Kind::Refuse,
+                        "kelvra-admin: -x: não é um diretório.\n"
+                        "Veja \"kelvra-admin --help\".\n"}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
 }  // namespace kelvra::form

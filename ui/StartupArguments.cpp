@@ -1,14 +1,13 @@
 #include "StartupArguments.h"
 
-#include <QCommandLineParser>
-#include <QDir>
-#include <QFileInfo>
-
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
+#include <string>
+#include <vector>
 
-#include "Version.h"
+#include "CommandLine.h"
+#include "QtText.h"
 
 namespace kelvra {
 namespace {
@@ -34,39 +33,22 @@ bool IsSet(const char* name) {
 }  // namespace
 
 StartupRequest ParseStartupArguments(const QStringList& arguments) {
-    QCommandLineParser parser;
-    const QCommandLineOption help(QStringList{QStringLiteral("h"), QStringLiteral("help")});
-    const QCommandLineOption version(QStringLiteral("version"));
-    parser.addOption(help);
-    parser.addOption(version);
-    parser.addPositionalArgument(QStringLiteral("DIRETÓRIO"), QString());
-    const auto refuse = [](const QString& why) {
-        return StartupRequest{
-            StartupRequest::Kind::Refuse,
-            QStringLiteral("kelvra-admin: %1\nVeja \"kelvra-admin --help\".\n").arg(why)};
-    };
-    if (!parser.parse(arguments)) {
-        return refuse(parser.errorText());
+    std::vector<std::u16string> given;
+    for (const QString& argument : arguments.mid(1)) {
+        given.push_back(argument.toStdU16String());
     }
-    if (parser.isSet(help)) {
-        return {StartupRequest::Kind::Print, Usage()};
+    const form::Startup startup = form::ParseCommandLine(given);
+    switch (startup.kind) {
+        case form::Startup::Kind::Help:
+            return {StartupRequest::Kind::Print, Usage()};
+        case form::Startup::Kind::Version:
+            return {StartupRequest::Kind::Print, AsQString(startup.text)};
+        case form::Startup::Kind::Refuse:
+            return {StartupRequest::Kind::Refuse, AsQString(startup.text)};
+        case form::Startup::Kind::OpenWindow:
+            break;
     }
-    if (parser.isSet(version)) {
-        return {StartupRequest::Kind::Print,
-                QStringLiteral("kelvra-admin %1\n").arg(QString::fromLatin1(Version))};
-    }
-    const QStringList positional = parser.positionalArguments();
-    if (positional.size() > 1) {
-        return refuse(QStringLiteral("um só diretório, não %1 argumentos.").arg(positional.size()));
-    }
-    if (positional.size() == 1) {
-        const QFileInfo directory(positional.front());
-        if (!directory.isDir()) {
-            return refuse(QStringLiteral("%1: não é um diretório.").arg(positional.front()));
-        }
-        return {StartupRequest::Kind::OpenWindow, directory.absoluteFilePath()};
-    }
-    return {};
+    return {StartupRequest::Kind::OpenWindow, AsQString(startup.text)};
 }
 
 bool DesktopAvailable(int argc, char** argv) {

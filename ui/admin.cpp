@@ -6,6 +6,8 @@
 #include <cstdio>
 
 #include "Application.h"
+#include "CommandLine.h"
+#include "QtText.h"
 #include "StartupArguments.h"
 #include "Unit1.h"
 
@@ -55,8 +57,8 @@ int main(int argc, char** argv) {
     }
     // Every later step works on "qwprogs.dat" in the current directory.
     if (!request.text.isEmpty() && !QDir::setCurrent(request.text)) {
-        Write(stderr,
-              QStringLiteral("kelvra-admin: %1: diretório inacessível.\n").arg(request.text));
+        Write(stderr, kelvra::AsQString(
+                          kelvra::form::UnreachableDirectoryText(kelvra::AsUtf16(request.text))));
         return 2;
     }
     TForm1 Form1;

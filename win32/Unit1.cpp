@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <stdexcept>
+#include <utility>
 
 #include "Balloons.h"
 #include "Failures.h"
@@ -104,6 +105,16 @@ class OpenClipboardText {
   private:
     bool open;
 };
+
+// The field's selection (the caret where none), within its `length` units.
+std::pair<std::size_t, std::size_t> Selection(HWND field, std::size_t length) {
+    DWORD start = 0;
+    DWORD end = 0;
+    SendMessageW(field, EM_GETSEL, reinterpret_cast<WPARAM>(&start),
+                 reinterpret_cast<LPARAM>(&end));
+    const std::size_t first = std::min<std::size_t>(start, length);
+    return {first, std::clamp<std::size_t>(end, first, length)};
+}
 
 }  // namespace
 
@@ -356,12 +367,7 @@ LRESULT TForm1::HandleField(std::size_t line, UINT message, WPARAM wParam, LPARA
 bool TForm1::TakeTyped(std::size_t line, std::u16string_view typed) {
     const HWND field = Field(line);
     const std::u16string text = WindowText(field);
-    DWORD start = 0;
-    DWORD end = 0;
-    SendMessageW(field, EM_GETSEL, reinterpret_cast<WPARAM>(&start),
-                 reinterpret_cast<LPARAM>(&end));
-    start = std::min<DWORD>(start, static_cast<DWORD>(text.size()));
-    end = std::clamp<DWORD>(end, start, static_cast<DWORD>(text.size()));
+    const auto [start, end] = Selection(field, text.size());
     const std::u16string before = text.substr(0, start) + std::u16string(typed);
     const std::u16string candidate = before + text.substr(end);
     const std::u16string composed = Composed(candidate);
@@ -386,12 +392,7 @@ void TForm1::Paste(std::size_t line) {
     const HWND field = Field(line);
     const std::u16string clipboard = OpenClipboardText(window).Text();
     const std::u16string text = WindowText(field);
-    DWORD start = 0;
-    DWORD end = 0;
-    SendMessageW(field, EM_GETSEL, reinterpret_cast<WPARAM>(&start),
-                 reinterpret_cast<LPARAM>(&end));
-    start = std::min<DWORD>(start, static_cast<DWORD>(text.size()));
-    end = std::clamp<DWORD>(end, start, static_cast<DWORD>(text.size()));
+    const auto [start, end] = Selection(field, text.size());
     const auto plan = form::PlanPaste(line, {text, start, end - start}, clipboard);
     if (!plan.refused) {
         // Undoable, as the control's own paste is.

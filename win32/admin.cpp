@@ -1,15 +1,64 @@
-// Kelvra Admin for Windows: the window over the "qwprogs.dat" of the
-// directory it is started in.
+// kelvra-admin.exe [FOLDER]: the window over the "qwprogs.dat" of FOLDER,
+// by default the folder it is started in.
 #include <windows.h>
 
 #include <commctrl.h>
 
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+#include "CommandLine.h"
+#include "Form1.h"
 #include "Unit1.h"
 
+namespace {
+
+constexpr char16_t Usage[] =
+    u"Uso: kelvra-admin.exe [PASTA]\n"
+    u"Abre a janela que altera a mensagem de boas-vindas do qwprogs.dat da PASTA\n"
+    u"(o padrão é a pasta em que o programa é aberto).\n"
+    u"\n"
+    u"  -h, --help   mostra esta ajuda\n"
+    u"  --version    mostra a versão\n";
+
+// A GUI program has no console to answer in: it answers in a box.
+void Answer(std::u16string_view text, UINT icon) {
+    const std::u16string shown(text);
+    const std::u16string caption(kelvra::form::Caption);
+    MessageBoxW(nullptr, kelvra::win32::Wide(shown), kelvra::win32::Wide(caption), MB_OK | icon);
+}
+
+}  // namespace
+
 int WINAPI wWinMain(HINSTANCE, HINSTANCE, PWSTR, int show) {
-    const INITCOMMONCONTROLSEX controls{sizeof(INITCOMMONCONTROLSEX), ICC_STANDARD_CLASSES};
-    InitCommonControlsEx(&controls);
     try {
+        // The C runtime's split of the command line, quotes and all.
+        std::vector<std::u16string> arguments;
+        for (int i = 1; i < __argc; ++i) {
+            arguments.emplace_back(reinterpret_cast<const char16_t*>(__wargv[i]));
+        }
+        const kelvra::form::Startup startup = kelvra::form::ParseCommandLine(arguments);
+        switch (startup.kind) {
+            case kelvra::form::Startup::Kind::Help:
+                Answer(Usage, 0);
+                return 0;
+            case kelvra::form::Startup::Kind::Version:
+                Answer(startup.text, 0);
+                return 0;
+            case kelvra::form::Startup::Kind::Refuse:
+                Answer(startup.text, MB_ICONERROR);
+                return 2;
+            case kelvra::form::Startup::Kind::OpenWindow:
+                break;
+        }
+        // Every later step works on "qwprogs.dat" in the current directory.
+        if (!startup.text.empty() && !SetCurrentDirectoryW(kelvra::win32::Wide(startup.text))) {
+            Answer(kelvra::form::UnreachableDirectoryText(startup.text), MB_ICONERROR);
+            return 2;
+        }
+        const INITCOMMONCONTROLSEX controls{sizeof(INITCOMMONCONTROLSEX), ICC_STANDARD_CLASSES};
+        InitCommonControlsEx(&controls);
         kelvra::win32::TForm1 form(show);
         MSG message;
         while (GetMessageW(&message, nullptr, 0, 0) > 0) {

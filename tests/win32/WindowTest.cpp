@@ -121,6 +121,18 @@ class BoxWatcher {
     std::thread watcher;
 };
 
+// A box as the window shows it: its text, the application's caption, the
+// stop icon for failures only, one OK, owned by the window and keeping it
+// disabled while it shows.
+void ExpectBox(const SeenBox& box, const char* text, bool icon) {
+    EXPECT_EQ(box.text, text);
+    EXPECT_EQ(box.caption, "Kelvra Admin");
+    EXPECT_EQ(box.icon, icon);
+    EXPECT_EQ(box.buttons, std::vector<std::string>{"OK"});
+    EXPECT_TRUE(box.ownedByTheWindow);
+    EXPECT_TRUE(box.windowDisabled);
+}
+
 constexpr std::size_t Marker = 64;
 
 class WindowTest : public ::testing::Test {
@@ -370,12 +382,7 @@ TEST_F(WindowTest, TypedLinesAreWrittenCentredInWindows1252AndConfirmed) {
     Pump();
     const auto boxes = watcher.Boxes();
     ASSERT_EQ(boxes.size(), 1u);
-    EXPECT_EQ(boxes[0].text, "Alteração de mensagem efetuada!");
-    EXPECT_EQ(boxes[0].caption, "Kelvra Admin");
-    EXPECT_FALSE(boxes[0].icon);
-    EXPECT_EQ(boxes[0].buttons, std::vector<std::string>{"OK"});
-    EXPECT_TRUE(boxes[0].ownedByTheWindow);
-    EXPECT_TRUE(boxes[0].windowDisabled);
+    ExpectBox(boxes[0], "Alteração de mensagem efetuada!", false);
     // Back where it was, and the window usable again.
     EXPECT_TRUE(IsWindowEnabled(form->Handle()));
     EXPECT_EQ(FocusName(), "Button2");
@@ -466,11 +473,7 @@ TEST_F(WindowTest, AFailureIsShownAndOkCanBePressedAgain) {
         Key(VK_SPACE);
         const auto boxes = watcher.Boxes();
         ASSERT_EQ(boxes.size(), 1u);
-        EXPECT_EQ(boxes[0].text, "File not found.");
-        EXPECT_EQ(boxes[0].caption, "Kelvra Admin");
-        EXPECT_TRUE(boxes[0].icon);
-        EXPECT_EQ(boxes[0].buttons, std::vector<std::string>{"OK"});
-        EXPECT_TRUE(boxes[0].ownedByTheWindow);
+        ExpectBox(boxes[0], "File not found.", true);
     }
     EXPECT_EQ(FocusName(), "Button2");
     WriteNewFile(GameLogicFileName, sample);

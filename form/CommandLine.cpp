@@ -1,0 +1,69 @@
+#include "CommandLine.h"
+
+#include <filesystem>
+#include <system_error>
+#include <vector>
+
+#include "Version.h"
+
+namespace kelvra::form {
+namespace {
+
+std::u16string Ascii(std::string_view text) {
+    return std::u16string(text.begin(), text.end());
+}
+
+Startup Refuse(const std::u16string& why) {
+    return {Startup::Kind::Refuse, u"kelvra-admin: " + why + u"\nVeja \"kelvra-admin --help\".\n"};
+}
+
+}  // namespace
+
+Startup ParseCommandLine(std::span<const std::u16string> arguments) {
+    std::vector<std::u16string> directories;
+    bool optionsEnd = false;
+    bool help = false;
+    bool version = false;
+    for (const std::u16string& argument : arguments) {
+        if (optionsEnd || argument.empty() || argument.front() != u'-' || argument == u"-") {
+            directories.push_back(argument);
+        } else if (argument == u"--") {
+            optionsEnd = true;
+        } else if (argument == u"-h" || argument == u"--help") {
+            help = true;
+        } else if (argument == u"--version") {
+            version = true;
+        } else {
+            const std::size_t dashes = argument.starts_with(u"--") ? 2 : 1;
+            const std::u16string name = argument.substr(dashes, argument.find(u'=') - dashes);
+            return Refuse(u"Opção desconhecida '" + name + u"'.");
+        }
+    }
+    if (help) {
+        return {Startup::Kind::Help, {}};
+    }
+    if (version) {
+        return {Startup::Kind::Version, u"kelvra-admin " + Ascii(Version) + u"\n"};
+    }
+    if (directories.size() > 1) {
+        return Refuse(u"um só diretório, não " + Ascii(std::to_string(directories.size())) +
+                      u" argumentos.");
+    }
+    if (directories.empty()) {
+        return {};
+    }
+    const std::filesystem::path directory(directories.front());
+    std::error_code failed;
+    if (!std::filesystem::is_directory(directory, failed)) {
+        return Refuse(directories.front() + u": não é um diretório.");
+    }
+    const std::filesystem::path absolute = std::filesystem::absolute(directory, failed);
+    return {Startup::Kind::OpenWindow,
+            failed ? directories.front() : absolute.lexically_normal().u16string()};
+}
+
+std::u16string UnreachableDirectoryText(std::u16string_view directory) {
+    return u"kelvra-admin: " + std::u16string(directory) + u": diretório inacessível.\n";
+}
+
+}  // namespace kelvra::form
