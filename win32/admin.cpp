@@ -14,13 +14,15 @@
 
 namespace {
 
+// For a box, not a terminal: the box wraps the lines and lines up the tabs.
 constexpr char16_t Usage[] =
     u"Uso: kelvra-admin.exe [PASTA]\n"
-    u"Abre a janela que altera a mensagem de boas-vindas do qwprogs.dat da PASTA\n"
-    u"(o padrão é a pasta em que o programa é aberto).\n"
     u"\n"
-    u"  -h, --help   mostra esta ajuda\n"
-    u"  --version    mostra a versão\n";
+    u"Abre a janela que altera a mensagem de boas-vindas do qwprogs.dat da PASTA (o "
+    u"padrão é a pasta em que o programa é aberto).\n"
+    u"\n"
+    u"-h, --help\tmostra esta ajuda\n"
+    u"--version\tmostra a versão";
 
 // A GUI program has no console to answer in: it answers in a box.
 void Answer(std::u16string_view text, UINT icon) {
