@@ -141,10 +141,18 @@ TForm1::TForm1(int show, int dpi) : dpi(dpi > 0 ? dpi : ScreenDpi()) {
     }
     RECT frame{0, 0, Scaled(form::ClientWidth), Scaled(form::ClientHeight)};
     AdjustWindowRectEx(&frame, WindowStyle, FALSE, 0);
+    const int width = frame.right - frame.left;
+    const int height = frame.bottom - frame.top;
+    // At the design's place where the desktop has room for it there;
+    // otherwise where the system puts new windows.
+    RECT work{};
+    const bool fits = SystemParametersInfoW(SPI_GETWORKAREA, 0, &work, 0) &&
+                      form::Left >= work.left && form::Top >= work.top &&
+                      form::Left + width <= work.right && form::Top + height <= work.bottom;
     const std::u16string caption(form::Caption);
-    window = CreateWindowExW(0, WindowClass, Wide(caption), WindowStyle, form::Left, form::Top,
-                             frame.right - frame.left, frame.bottom - frame.top, nullptr, nullptr,
-                             instance, this);
+    window = CreateWindowExW(0, WindowClass, Wide(caption), WindowStyle,
+                             fits ? form::Left : CW_USEDEFAULT, fits ? form::Top : 0, width, height,
+                             nullptr, nullptr, instance, this);
     if (window == nullptr) {
         throw NoWindow("CreateWindowExW failed");
     }

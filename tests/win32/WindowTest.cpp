@@ -322,6 +322,24 @@ TEST_F(WindowTest, ScalesItsLayoutAndFacesFromNinetySixDpi) {
     LOGFONTW font{};
     GetObjectW(reinterpret_cast<HFONT>(SendMessageW(ok, WM_GETFONT, 0, 0)), sizeof font, &font);
     EXPECT_EQ(font.lfHeight, -16);
+    // The labels still show their whole texts in the larger face.
+    for (std::size_t i = 0; i < form::Controls.size(); ++i) {
+        if (form::Controls[i].kind != form::Kind::Label) {
+            continue;
+        }
+        const HWND label = large.Control(i);
+        const HDC dc = GetDC(label);
+        const HGDIOBJ previous =
+            SelectObject(dc, reinterpret_cast<HFONT>(SendMessageW(label, WM_GETFONT, 0, 0)));
+        const std::u16string text(form::Controls[i].text);
+        SIZE extent{};
+        GetTextExtentPoint32W(dc, Wide(text), static_cast<int>(text.size()), &extent);
+        SelectObject(dc, previous);
+        ReleaseDC(label, dc);
+        RECT shown{};
+        GetClientRect(label, &shown);
+        EXPECT_LE(extent.cx, shown.right) << form::Controls[i].name;
+    }
 }
 
 TEST_F(WindowTest, TabWalksTheFieldsThenOk) {
