@@ -249,6 +249,9 @@ TEST_F(WindowTest, WindowAsTheLayoutTableHasIt) {
     EXPECT_FALSE(style & WS_THICKFRAME);
     // At 96 dpi, as the form was drawn.
     EXPECT_EQ(form->Scaled(96), 96);
+    // The program's own icon, not the system's default.
+    EXPECT_NE(GetClassLongPtrW(window, GCLP_HICON), 0u);
+    EXPECT_NE(GetClassLongPtrW(window, GCLP_HICONSM), 0u);
 }
 
 TEST_F(WindowTest, ControlsAsTheLayoutTableHasThem) {
