@@ -162,7 +162,14 @@ TForm1::TForm1(int show, int dpi) : dpi(dpi > 0 ? dpi : ScreenDpi()) {
     if (window == nullptr) {
         throw NoWindow("CreateWindowExW failed");
     }
-    MakeControls();
+    try {
+        MakeControls();
+    } catch (...) {
+        // Half made: no window is left behind.
+        SetWindowLongPtrW(window, GWLP_USERDATA, 0);
+        DestroyWindow(window);
+        throw;
+    }
     ShowWindow(window, show);
     UpdateWindow(window);
     SetFocus(Field(0));
