@@ -126,7 +126,7 @@ std::u16string WindowText(HWND window) {
     return text;
 }
 
-TForm1::TForm1(int show, int dpi) : dpi(dpi > 0 ? dpi : ScreenDpi()) {
+TForm1::TForm1(int show, int drawnAt) : dpi(drawnAt > 0 ? drawnAt : ScreenDpi()) {
     const HINSTANCE instance = GetModuleHandleW(nullptr);
     WNDCLASSEXW windowClass{};
     windowClass.cbSize = sizeof windowClass;

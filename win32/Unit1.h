@@ -31,9 +31,9 @@ using Font = std::unique_ptr<std::remove_pointer_t<HFONT>, FontDeleter>;
 
 class TForm1 {
   public:
-    // Makes and shows the window, at the design's place, drawn for `dpi`
+    // Makes and shows the window, at the design's place, drawn for `drawnAt` dpi
     // (0: the screen's); throws NoWindow.
-    explicit TForm1(int show = SW_SHOWNORMAL, int dpi = 0);
+    explicit TForm1(int show = SW_SHOWNORMAL, int drawnAt = 0);
     ~TForm1();
     TForm1(const TForm1&) = delete;
     TForm1& operator=(const TForm1&) = delete;
