@@ -1,6 +1,7 @@
 #include "Balloons.h"
 
 #include <algorithm>
+#include <stdexcept>
 
 #include "GameView.h"
 #include "WelcomePatch.h"
@@ -36,6 +37,9 @@ std::u16string Number(std::size_t value) {
 }  // namespace
 
 PastePlan PlanPaste(std::size_t line, const PasteTarget& target, std::u16string_view clipboard) {
+    if (line >= MessageLineCount) {
+        throw std::out_of_range("no such message line");
+    }
     const std::vector<std::u16string> lines = PastedLines(clipboard);
     PastePlan plan;
     for (std::size_t i = 0; i < lines.size(); ++i) {
