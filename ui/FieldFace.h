@@ -9,10 +9,12 @@
 #include <QList>
 #include <QString>
 
+#include "Form1.h"
+
 namespace kelvra {
 
-// The fields' text size in pixels at 96 dpi (8 points).
-inline constexpr int FieldPixelSize = 11;
+// The fields' text size in pixels at 96 dpi.
+inline constexpr int FieldPixelSize = form::DesignPixels(form::FacePoints);
 
 // The characters among `candidates` that the face in `fontData` draws as a
 // filled box (its whole ink rectangle solid) at `pixelSize`.
