@@ -134,23 +134,24 @@ int Set(const QStringList& arguments) {
     const std::size_t first =
         parser.isSet(middle) ? FirstMiddleRow(static_cast<std::size_t>(lines.size())) : 0;
     for (qsizetype number = 0; number < lines.size(); ++number) {
-        const QString line = AsQString(Composed(
-            parser.isSet(plain) ? WithoutAccents(AsUtf16(lines[number])) : AsUtf16(lines[number])));
-        if (const auto refused = FindRefusedCharacter(AsUtf16(line))) {
+        const std::u16string_view given = AsUtf16(lines[number]);
+        const std::u16string line =
+            Composed(parser.isSet(plain) ? WithoutAccents(given) : std::u16string(given));
+        if (const auto refused = FindRefusedCharacter(line)) {
             throw CommandFailure(WrongUsage, QStringLiteral("linha %1: %2.")
                                                  .arg(number + 1)
                                                  .arg(AsQString(RefusalText(*refused))));
         }
-        if (CharacterCount(line) > static_cast<qsizetype>(MessageLineWidth)) {
+        if (CharacterCount(AsQString(line)) > static_cast<qsizetype>(MessageLineWidth)) {
             throw CommandFailure(WrongUsage,
                                  QStringLiteral("linha %1: tem %2 caracteres; o máximo é %3.")
                                      .arg(number + 1)
-                                     .arg(CharacterCount(line))
+                                     .arg(CharacterCount(AsQString(line)))
                                      .arg(MessageLineWidth));
         }
-        stored[first + static_cast<std::size_t>(number)] = ToWindows1252(AsUtf16(line));
+        stored[first + static_cast<std::size_t>(number)] = ToWindows1252(line);
         // Written as typed, but the players will see it otherwise.
-        if (const auto recoloured = FirstRecolouredCharacter(AsUtf16(line));
+        if (const auto recoloured = FirstRecolouredCharacter(line);
             recoloured && !parser.isSet(quiet)) {
             warnings += QStringLiteral("%1: linha %2: %3.\n")
                             .arg(QString::fromLatin1(ProgramName))

@@ -82,10 +82,6 @@ void ShowBox(QWidget* window, QMessageBox::Icon icon, const QString& text) {
     box.exec();
 }
 
-QString FailureBoxText(const QString& text) {
-    return QString::fromStdString(FailureText(text.toStdString()));
-}
-
 void ReportFailures(QWidget* window, SpareDescriptors& spare,
                     const std::function<void()>& handler) noexcept {
     try {

@@ -47,10 +47,6 @@ class TApplicationSetup {
 // when it is closed.
 void ShowBox(QWidget* window, QMessageBox::Icon icon, const QString& text);
 
-// The failure's text as the error box shows it: a full stop is added when the
-// last character orders after ".".
-QString FailureBoxText(const QString& text);
-
 // The outermost error reporting. Qt must never see an exception unwind
 // through its event or signal frames, so every event handler runs inside
 // this: an exception escaping `handler` is shown in a stop box over

@@ -5,8 +5,10 @@
 
 #include "Application.h"
 #include "BoxWatcher.h"
+#include "Failures.h"
 #include "FileLayer.h"
 #include "IoFailure.h"
+#include "QtText.h"
 #include "WelcomePatch.h"
 #include "Windows1252.h"
 
@@ -37,7 +39,8 @@ class ApplicationTest : public QObject {
     void fullStopOnlyAfterCharactersAboveIt() {
         QFETCH(QString, text);
         QFETCH(QString, shown);
-        QCOMPARE(kelvra::FailureBoxText(text), shown);
+        const auto failure = std::make_exception_ptr(std::runtime_error(text.toStdString()));
+        QCOMPARE(kelvra::AsQString(kelvra::form::FailureBoxText(failure)), shown);
     }
 
     void everyEscapingExceptionIsShownInAStopBox_data() {

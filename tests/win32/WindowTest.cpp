@@ -28,10 +28,6 @@ namespace {
 
 using namespace std::chrono_literals;
 
-std::string Utf8(const std::u16string& text) {
-    return ToUtf8(text);
-}
-
 std::u16string ClassName(HWND window) {
     wchar_t name[64] = {};
     GetClassNameW(window, name, 64);
@@ -85,7 +81,7 @@ class BoxWatcher {
     }
     void Read(HWND box) {
         SeenBox seen;
-        seen.caption = Utf8(WindowText(box));
+        seen.caption = ToUtf8(WindowText(box));
         seen.ownedByTheWindow = GetWindow(box, GW_OWNER) == owner;
         seen.windowDisabled = !IsWindowEnabled(owner);
         HWND ok = nullptr;
@@ -94,7 +90,7 @@ class BoxWatcher {
             const std::u16string kind = ClassName(child);
             const LONG style = GetWindowLongW(child, GWL_STYLE);
             if (kind == u"Button") {
-                seen.buttons.push_back(Utf8(WindowText(child)));
+                seen.buttons.push_back(ToUtf8(WindowText(child)));
                 if (GetDlgCtrlID(child) == IDOK) {
                     ok = child;
                 }
@@ -102,7 +98,7 @@ class BoxWatcher {
                 seen.icon = seen.icon ||
                             (IsWindowVisible(child) && SendMessageW(child, STM_GETICON, 0, 0) != 0);
             } else if (kind == u"Static" && GetDlgCtrlID(child) == 0xFFFF) {
-                seen.text = Utf8(WindowText(child));
+                seen.text = ToUtf8(WindowText(child));
             }
         }
         {
@@ -171,7 +167,7 @@ class WindowTest : public ::testing::Test {
         Pump();
     }
     void TypeUtf8(const char* text) { Type(FromUtf8(text)); }
-    std::string FieldText(std::size_t line) { return Utf8(WindowText(form->Field(line))); }
+    std::string FieldText(std::size_t line) { return ToUtf8(WindowText(form->Field(line))); }
     std::string FocusName() {
         for (std::size_t i = 0; i < form::Controls.size(); ++i) {
             if (form->Control(i) == GetFocus()) {
