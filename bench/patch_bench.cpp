@@ -27,6 +27,7 @@
 #include "BenchPrograms.h"
 #include "ReadWholeFloor.h"
 #include "SampleGameFile.h"
+#include "MarkerSearch.h"
 #include "WelcomePatch.h"
 
 extern char** environ;

@@ -7,6 +7,7 @@
 #include <optional>
 #include <span>
 
+#include "MarkerSearch.h"
 #include "WelcomePatch.h"
 
 namespace {

@@ -37,13 +37,13 @@ GameFile::~GameFile() {
     }
 }
 
-std::int64_t GameFile::Length() {
-    const std::int64_t length = Retried(
-        calls_, [&] { return calls_.Length(handle_); }, [](std::int64_t got) { return got >= 0; });
-    if (length < 0) {
+FileStatus GameFile::Status() {
+    FileStatus status;
+    if (!Retried(
+            calls_, [&] { return calls_.Status(handle_, status); }, [](bool ok) { return ok; })) {
         throw FailureFromSystemError(calls_.LastError());
     }
-    return length;
+    return status;
 }
 
 void GameFile::ReadExactly(std::span<std::byte> into) {
@@ -59,6 +59,22 @@ void GameFile::ReadExactly(std::span<std::byte> into) {
             throw IoFailure(IoFailure::ShortReadCode, "Read beyond end of file");
         }
         into = into.subspan(static_cast<std::size_t>(got));
+    }
+}
+
+void GameFile::ReadExactlyAt(std::span<std::byte> into, std::int64_t offset) {
+    while (!into.empty()) {
+        const std::int64_t got = Retried(
+            calls_, [&] { return calls_.ReadAt(handle_, into, offset); },
+            [](std::int64_t count) { return count >= 0; });
+        if (got < 0) {
+            throw FailureFromSystemError(calls_.LastError());
+        }
+        if (got == 0) {
+            throw IoFailure(IoFailure::ShortReadCode, "Read beyond end of file");
+        }
+        into = into.subspan(static_cast<std::size_t>(got));
+        offset += got;
     }
 }
 

@@ -21,6 +21,21 @@ inline constexpr FileHandle NoFileHandle = -1;
 
 enum class Access { ReadWrite, ReadOnly };
 
+// Which file an open handle is: a device and inode, or a volume serial and
+// file index; the same file has the same identity through every handle.
+struct FileIdentity {
+    std::uint64_t volume = 0;
+    std::uint64_t index = 0;
+    friend bool operator==(const FileIdentity&, const FileIdentity&) = default;
+};
+
+struct FileStatus {
+    std::int64_t length = 0;
+    FileIdentity identity;
+    // A plain file on disk: not a directory, a pipe, a device or a socket.
+    bool regular = false;
+};
+
 // The raw calls of one operating system. A failing call returns
 // NoFileHandle, -1 or false, and LastError() then gives the system's error
 // number for it (errno, or GetLastError() on Windows).
@@ -29,15 +44,19 @@ class SystemCalls {
     virtual ~SystemCalls() = default;
 
     // Opens an existing file, never creating it, shared: other processes may
-    // read and write it meanwhile. Opening a regular file marked read-only
-    // for writing fails (EACCES, ERROR_ACCESS_DENIED) for every user, also
-    // where the system would let root or an administrator write it.
+    // read and write it meanwhile. Never waits for a writer or a device (a
+    // pipe opens at once). Opening a regular file marked read-only for
+    // writing fails (EACCES, ERROR_ACCESS_DENIED) for every user, also where
+    // the system would let root or an administrator write it.
     virtual FileHandle OpenExisting(const char* path, Access access) = 0;
-    // The length of the open file, or -1.
-    virtual std::int64_t Length(FileHandle file) = 0;
+    // The open file's length, identity and kind; false on failure.
+    virtual bool Status(FileHandle file, FileStatus& status) = 0;
     // Bytes read from the current position (0 at the end), or -1; may read
     // fewer than asked.
     virtual std::int64_t Read(FileHandle file, std::span<std::byte> into) = 0;
+    // Bytes read at `offset` (0 at the end), or -1; may read fewer than asked.
+    virtual std::int64_t ReadAt(FileHandle file, std::span<std::byte> into,
+                                std::int64_t offset) = 0;
     // Bytes written at `offset`, or -1; may write fewer than asked.
     virtual std::int64_t WriteAt(FileHandle file, std::span<const std::byte> from,
                                  std::int64_t offset) = 0;
@@ -57,7 +76,7 @@ SystemCalls& OperatingSystemCalls() noexcept;
 // text for the user; every system has its own table.
 IoFailure FailureFromSystemError(int error);
 
-// An existing file opened for reading and writing, closed exactly once.
+// An existing file, opened with the access asked for, closed exactly once.
 // Each step is checked as it returns and throws IoFailure on failure.
 class GameFile {
   public:
@@ -67,10 +86,11 @@ class GameFile {
     GameFile(const GameFile&) = delete;
     GameFile& operator=(const GameFile&) = delete;
 
-    std::int64_t Length();
-    // Fills `into` from the file's current position; an end of file before it
-    // is full is a short read.
+    FileStatus Status();
+    // Fills `into` from the file's current position, or from `offset`; an
+    // end of file before it is full is a short read.
     void ReadExactly(std::span<std::byte> into);
+    void ReadExactlyAt(std::span<std::byte> into, std::int64_t offset);
     // Writes all of `from` at `offset` in one call; storing fewer bytes is a
     // short write.
     void WriteAt(std::span<const std::byte> from, std::int64_t offset);

@@ -20,7 +20,9 @@ int Descriptor(FileHandle file) {
 class Posix final : public SystemCalls {
   public:
     FileHandle OpenExisting(const char* path, Access access) override {
-        const int flags = (access == Access::ReadOnly ? O_RDONLY : O_RDWR) | O_CLOEXEC;
+        // O_NONBLOCK: a pipe or a device by that name must not hold the open
+        // up; it changes nothing for a regular file.
+        const int flags = (access == Access::ReadOnly ? O_RDONLY : O_RDWR) | O_CLOEXEC | O_NONBLOCK;
         const int fd = ::open(path, flags);
         if (fd < 0) {
             return NoFileHandle;
@@ -37,15 +39,22 @@ class Posix final : public SystemCalls {
         }
         return fd;
     }
-    std::int64_t Length(FileHandle file) override {
-        struct stat status {};
-        if (::fstat(Descriptor(file), &status) != 0) {
-            return -1;
+    bool Status(FileHandle file, FileStatus& status) override {
+        struct stat got {};
+        if (::fstat(Descriptor(file), &got) != 0) {
+            return false;
         }
-        return status.st_size;
+        status = {.length = got.st_size,
+                  .identity = {static_cast<std::uint64_t>(got.st_dev),
+                               static_cast<std::uint64_t>(got.st_ino)},
+                  .regular = S_ISREG(got.st_mode)};
+        return true;
     }
     std::int64_t Read(FileHandle file, std::span<std::byte> into) override {
         return ::read(Descriptor(file), into.data(), into.size());
+    }
+    std::int64_t ReadAt(FileHandle file, std::span<std::byte> into, std::int64_t offset) override {
+        return ::pread(Descriptor(file), into.data(), into.size(), static_cast<off_t>(offset));
     }
     std::int64_t WriteAt(FileHandle file, std::span<const std::byte> from,
                          std::int64_t offset) override {

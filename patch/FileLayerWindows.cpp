@@ -50,12 +50,19 @@ class Windows final : public SystemCalls {
         }
         return reinterpret_cast<FileHandle>(file);
     }
-    std::int64_t Length(FileHandle file) override {
-        LARGE_INTEGER size{};
-        if (!::GetFileSizeEx(Handle(file), &size)) {
-            return -1;
+    bool Status(FileHandle file, FileStatus& status) override {
+        BY_HANDLE_FILE_INFORMATION information{};
+        if (!::GetFileInformationByHandle(Handle(file), &information)) {
+            return false;
         }
-        return size.QuadPart;
+        status = {.length = static_cast<std::int64_t>(
+                      (std::uint64_t{information.nFileSizeHigh} << 32) | information.nFileSizeLow),
+                  .identity = {information.dwVolumeSerialNumber,
+                               (std::uint64_t{information.nFileIndexHigh} << 32) |
+                                   information.nFileIndexLow},
+                  .regular = ::GetFileType(Handle(file)) == FILE_TYPE_DISK &&
+                             (information.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) == 0};
+        return true;
     }
     std::int64_t Read(FileHandle file, std::span<std::byte> into) override {
         // A count is a DWORD: a larger read is asked for in pieces.
@@ -63,6 +70,18 @@ class Windows final : public SystemCalls {
         DWORD got = 0;
         if (!::ReadFile(Handle(file), into.data(), wanted, &got, nullptr)) {
             return -1;
+        }
+        return got;
+    }
+    std::int64_t ReadAt(FileHandle file, std::span<std::byte> into, std::int64_t offset) override {
+        const DWORD wanted = static_cast<DWORD>(std::min<std::size_t>(into.size(), 1U << 30));
+        OVERLAPPED at{};
+        at.Offset = static_cast<DWORD>(offset & 0xFFFFFFFF);
+        at.OffsetHigh = static_cast<DWORD>(offset >> 32);
+        DWORD got = 0;
+        if (!::ReadFile(Handle(file), into.data(), wanted, &got, &at)) {
+            // Reading at or past the end is an end of file, not a failure.
+            return ::GetLastError() == ERROR_HANDLE_EOF ? 0 : -1;
         }
         return got;
     }

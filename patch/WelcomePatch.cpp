@@ -2,11 +2,11 @@
 
 #include <algorithm>
 #include <cstring>
-#include <functional>
 #include <limits>
 #include <string>
 
 #include "FileLayer.h"
+#include "MarkerSearch.h"
 
 namespace kelvra {
 namespace {
@@ -23,99 +23,28 @@ std::string AboutTheFile(const char* what) {
     return std::string("O arquivo \"") + GameLogicFileName + "\" " + what;
 }
 
+UnsuitableFile NoMessage() {
+    return UnsuitableFile(
+        AboutTheFile("não contém mensagem de boas-vindas que possa ser alterada"));
+}
+
 // How much of the file is read before the search goes over it.
 constexpr std::size_t ReadPiece = std::size_t{1} << 20;
 
-bool MarkerAt(const unsigned char* start) noexcept {
-    return std::memcmp(start, MessageMarker.data(), MessageMarker.size()) == 0;
-}
-
-}  // namespace
-
-WelcomeMessage::WelcomeMessage(Lines lines) : lines_(std::move(lines)) {
-    for (const auto& line : lines_) {
-        RequireLineFits(line);
+// Reads the open file whole, closes it and tells what it found, failing
+// unless the whole area after the first marker lies inside the file.
+FoundMessage FindMessageArea(GameFile& file) {
+    const FileStatus status = file.Status();
+    // A pipe or a directory by that name holds no message; nothing is read
+    // from it, so nothing waits for a writer.
+    if (!status.regular) {
+        file.Close();
+        throw NoMessage();
     }
-}
-
-// A copy for AVX2 beside the plain one, chosen when the program loads:
-// that choice needs ELF's ifunc, so elsewhere (Windows) only the plain
-// vector path is built.
-#if defined(__ELF__)
-#define SEARCH_CLONES __attribute__((target_clones("avx2", "default")))
-#else
-#define SEARCH_CLONES
-#endif
-
-// The search tries every start position in order. A plain loop over them
-// costs several times a memchr pass, so blocks of candidates are first
-// filtered with vector compares of their first and last marker bytes (a
-// GCC/Clang extension, built for AVX2 too where the processor has it); only
-// a block with a candidate passing both is compared byte for byte.
-SEARCH_CLONES std::optional<std::size_t> FindMessageMarker(
-    std::span<const std::byte> bytes) noexcept {
-    using Vector = unsigned char __attribute__((vector_size(32)));
-    using Mask = signed char __attribute__((vector_size(32)));
-    constexpr std::size_t Block = 256;
-    constexpr std::size_t Last = MessageMarker.size() - 1;
-    // The loop reads two streams (first and last marker bytes), which the
-    // hardware prefetchers follow less well than one: asking for the lines
-    // ahead keeps a large buffer's loads from waiting on memory.
-    constexpr std::size_t PrefetchAhead = 1024;
-    constexpr std::size_t CacheLine = 64;
-
-    if (bytes.size() < MessageMarker.size()) {
-        return std::nullopt;
-    }
-    const auto* data = reinterpret_cast<const unsigned char*>(bytes.data());
-    const std::size_t starts = bytes.size() - Last;  // start positions 0 .. starts-1
-    std::size_t p = 0;
-    for (; p + Block <= starts; p += Block) {
-        for (std::size_t line = 0; line < Block; line += CacheLine) {
-            // An address, not a pointer: it may lie past the buffer's end,
-            // where a prefetch is harmless.
-            const std::uintptr_t ahead =
-                reinterpret_cast<std::uintptr_t>(data) + p + PrefetchAhead + line;
-            __builtin_prefetch(reinterpret_cast<const void*>(ahead));
-        }
-        Mask candidates{};
-        for (std::size_t k = 0; k < Block; k += sizeof(Vector)) {
-            Vector first;
-            Vector last;
-            std::memcpy(&first, data + p + k, sizeof first);
-            std::memcpy(&last, data + p + k + Last, sizeof last);
-            candidates |= (first == MessageMarker.front()) & (last == MessageMarker.back());
-        }
-        std::array<std::uint64_t, sizeof(Mask) / sizeof(std::uint64_t)> words;
-        std::memcpy(words.data(), &candidates, sizeof candidates);
-        if (std::any_of(words.begin(), words.end(), [](std::uint64_t word) { return word != 0; })) {
-            for (std::size_t q = p; q < p + Block; ++q) {
-                if (MarkerAt(data + q)) {
-                    return q;
-                }
-            }
-        }
-    }
-    for (; p < starts; ++p) {
-        if (MarkerAt(data + p)) {
-            return p;
-        }
-    }
-    return std::nullopt;
-}
-
-namespace {
-
-// Reads the open file whole, closes it and returns the offset of its first
-// marker, failing unless the whole area after it lies inside the file.
-// `look` sees the file's bytes before the buffer is released.
-std::int32_t FindMessageArea(
-    GameFile& file, const std::function<void(std::span<const std::byte>, std::size_t)>& look) {
-    const std::int64_t length = file.Length();
-    if (length > std::numeric_limits<std::int32_t>::max()) {
+    if (status.length > std::numeric_limits<std::int32_t>::max()) {
         throw UnsuitableFile(AboutTheFile("tem 2 GiB ou mais e não pode ser alterado"));
     }
-    const FileBuffer contents(static_cast<std::size_t>(length));
+    const FileBuffer contents(static_cast<std::size_t>(status.length));
     const auto bytes = contents.bytes();
     // The whole file is read, in pieces; each piece is searched right after
     // it arrives, while it is still in the processor's cache. Start
@@ -136,40 +65,84 @@ std::int32_t FindMessageArea(
     }
     file.Close();
     if (!marker || *marker + MessageAreaEnd > bytes.size()) {
-        throw UnsuitableFile(
-            AboutTheFile("não contém mensagem de boas-vindas que possa ser alterada"));
+        throw NoMessage();
     }
-    look(bytes, *marker);
-    return static_cast<std::int32_t>(*marker);
+    FoundMessage found{
+        .marker = static_cast<std::int32_t>(*marker), .file = status.identity, .stored = {}};
+    for (std::size_t line = 0; line < MessageLineCount; ++line) {
+        const auto slot = bytes.subspan(
+            static_cast<std::size_t>(SlotByteOffset(found.marker, line, 0)), MessageLineWidth);
+        found.stored[line].assign(reinterpret_cast<const char*>(slot.data()), slot.size());
+    }
+    return found;
+}
+
+// Writing at a stale offset into another file, or into one whose message
+// moved, would overwrite its game code: the file opened for writing must be
+// the one read (when known), still long enough, with its marker in place.
+void RequireSameMessage(GameFile& file, std::int32_t marker, const FileIdentity* read) {
+    const FileStatus status = file.Status();
+    bool same = status.regular && (read == nullptr || status.identity == *read) &&
+                marker + static_cast<std::int64_t>(MessageAreaEnd) <= status.length;
+    if (same) {
+        std::array<std::byte, MessageMarker.size()> there{};
+        file.ReadExactlyAt(there, marker);
+        same = std::memcmp(there.data(), MessageMarker.data(), there.size()) == 0;
+    }
+    if (!same) {
+        file.Close();
+        throw UnsuitableFile(
+            AboutTheFile("foi trocado ou alterado por outro programa depois de lido; nada foi "
+                         "gravado. Tente de novo"));
+    }
+}
+
+void WriteLines(std::int32_t marker, const WelcomeMessage& message, SystemCalls& calls,
+                const FileIdentity* read) {
+    if (marker < 0) {
+        throw std::invalid_argument("the marker offset cannot be negative");
+    }
+    GameFile file(calls, GameLogicFileName);
+    RequireSameMessage(file, marker, read);
+    for (std::size_t line = 0; line < MessageLineCount; ++line) {
+        const std::string laidOut = LayOutLine(message.lines()[line]);
+        file.WriteAt(std::as_bytes(std::span(laidOut)), SlotByteOffset(marker, line, 0));
+    }
+    file.Flush();
+    file.Close();
 }
 
 }  // namespace
 
+WelcomeMessage::WelcomeMessage(Lines lines) : lines_(std::move(lines)) {
+    for (const auto& line : lines_) {
+        RequireLineFits(line);
+    }
+}
+
+FoundMessage ReadWelcomeMessage(SystemCalls& calls, Access access) {
+    GameFile file(calls, GameLogicFileName, access);
+    return FindMessageArea(file);
+}
+
+FoundMessage ReadWelcomeMessage(Access access) {
+    return ReadWelcomeMessage(OperatingSystemCalls(), access);
+}
+
 std::int32_t LocateMessageArea(SystemCalls& calls) {
-    GameFile file(calls, GameLogicFileName);
-    return FindMessageArea(file, [](std::span<const std::byte>, std::size_t) {});
-}
-
-WelcomeMessage::Lines ReadMessageSlots(SystemCalls& calls) {
-    GameFile file(calls, GameLogicFileName, Access::ReadOnly);
-    WelcomeMessage::Lines slots;
-    FindMessageArea(file, [&slots](std::span<const std::byte> bytes, std::size_t marker) {
-        for (std::size_t line = 0; line < MessageLineCount; ++line) {
-            const auto slot = bytes.subspan(static_cast<std::size_t>(SlotByteOffset(
-                                                static_cast<std::int64_t>(marker), line, 0)),
-                                            MessageLineWidth);
-            slots[line].assign(reinterpret_cast<const char*>(slot.data()), slot.size());
-        }
-    });
-    return slots;
-}
-
-WelcomeMessage::Lines ReadMessageSlots() {
-    return ReadMessageSlots(OperatingSystemCalls());
+    return ReadWelcomeMessage(calls, Access::ReadWrite).marker;
 }
 
 std::int32_t LocateMessageArea() {
     return LocateMessageArea(OperatingSystemCalls());
+}
+
+WelcomeMessage::Lines ReadMessageSlots(SystemCalls& calls) {
+    return ReadWelcomeMessage(calls, Access::ReadOnly).stored;
+}
+
+WelcomeMessage::Lines ReadMessageSlots() {
+    return ReadMessageSlots(OperatingSystemCalls());
 }
 
 std::string LayOutLine(std::string_view text) {
@@ -180,26 +153,45 @@ std::string LayOutLine(std::string_view text) {
     return line;
 }
 
-void WriteMessageArea(std::int32_t marker, const WelcomeMessage& message, SystemCalls& calls) {
-    if (marker < 0) {
-        throw std::invalid_argument("the marker offset cannot be negative");
+std::string LineForSlot(std::string_view slot) {
+    if (slot.size() != MessageLineWidth) {
+        throw std::invalid_argument("a slot holds exactly " + std::to_string(MessageLineWidth) +
+                                    " bytes, not " + std::to_string(slot.size()));
     }
-    GameFile file(calls, GameLogicFileName);
+    // A text of length L lands at (40 - L) / 2: try each length, shortest
+    // first; at 40 the slot itself always fits.
+    for (std::size_t length = 0;; ++length) {
+        const std::string_view text = slot.substr((MessageLineWidth - length) / 2, length);
+        if (LayOutLine(text) == slot) {
+            return std::string(text);
+        }
+    }
+}
+
+bool WritesNothingNew(const FoundMessage& found, const WelcomeMessage& message) {
     for (std::size_t line = 0; line < MessageLineCount; ++line) {
-        const std::string laidOut = LayOutLine(message.lines()[line]);
-        file.WriteAt(std::as_bytes(std::span(laidOut)), SlotByteOffset(marker, line, 0));
+        if (LayOutLine(message.lines()[line]) != found.stored[line]) {
+            return false;
+        }
     }
-    file.Flush();
-    file.Close();
+    return true;
+}
+
+void WriteMessageArea(std::int32_t marker, const WelcomeMessage& message, SystemCalls& calls) {
+    WriteLines(marker, message, calls, nullptr);
 }
 
 void WriteMessageArea(std::int32_t marker, const WelcomeMessage& message) {
     WriteMessageArea(marker, message, OperatingSystemCalls());
 }
 
+void WriteMessageArea(const FoundMessage& found, const WelcomeMessage& message,
+                      SystemCalls& calls) {
+    WriteLines(found.marker, message, calls, &found.file);
+}
+
 void PatchWelcomeMessage(const WelcomeMessage& message, SystemCalls& calls) {
-    const std::int32_t marker = LocateMessageArea(calls);
-    WriteMessageArea(marker, message, calls);
+    WriteMessageArea(ReadWelcomeMessage(calls, Access::ReadWrite), message, calls);
 }
 
 void PatchWelcomeMessage(const WelcomeMessage& message) {

@@ -14,13 +14,13 @@
 #include <string>
 #include <string_view>
 
+#include "FileLayer.h"
 #include "IoFailure.h"
 
 namespace kelvra {
 
-// The system calls an operation goes through (FileLayer.h); the overloads
-// without one use the operating system's own.
-class SystemCalls;
+// The overloads without a SystemCalls (FileLayer.h) use the operating
+// system's own calls.
 
 // Resolved against the current working directory at each call.
 inline constexpr const char* GameLogicFileName = "qwprogs.dat";
@@ -71,8 +71,21 @@ class UnsuitableFile : public std::runtime_error {
     using std::runtime_error::runtime_error;
 };
 
-// Offset of the first MessageMarker in `bytes`, if any.
-std::optional<std::size_t> FindMessageMarker(std::span<const std::byte> bytes) noexcept;
+// What one read of "qwprogs.dat" found.
+struct FoundMessage {
+    std::int32_t marker = 0;
+    FileIdentity file;
+    // The five slots as stored, 40 bytes each.
+    WelcomeMessage::Lines stored;
+};
+
+// Reads "qwprogs.dat" whole, opened with `access`, and returns where its
+// message is and what its slots hold. Throws IoFailure at the first failing
+// file step, or UnsuitableFile when the file is no regular file, has no
+// marker, no room for the whole area after it, or 2 GiB or more. Opened
+// read-only, it works on a file that may not be written.
+FoundMessage ReadWelcomeMessage(Access access);
+FoundMessage ReadWelcomeMessage(SystemCalls& calls, Access access);
 
 // Reads "qwprogs.dat" whole and returns the offset of its first marker.
 // Throws IoFailure at the first failing file step, or UnsuitableFile when the
@@ -80,9 +93,7 @@ std::optional<std::size_t> FindMessageMarker(std::span<const std::byte> bytes) n
 std::int32_t LocateMessageArea();
 std::int32_t LocateMessageArea(SystemCalls& calls);
 
-// Reads "qwprogs.dat" whole, opened for reading only, and returns what its
-// five slots hold now, 40 bytes each, as stored. Fails as LocateMessageArea
-// does; works on a file that may not be written.
+// What the five slots hold now: ReadWelcomeMessage, read-only.
 WelcomeMessage::Lines ReadMessageSlots();
 WelcomeMessage::Lines ReadMessageSlots(SystemCalls& calls);
 
@@ -91,11 +102,26 @@ WelcomeMessage::Lines ReadMessageSlots(SystemCalls& calls);
 // text longer than MessageLineWidth.
 std::string LayOutLine(std::string_view text);
 
+// The shortest text that LayOutLine lays out into exactly `slot` (40
+// bytes): what a user would type to get that slot back. A slot that is not
+// centred (aligned left or right) comes back whole, its 40 bytes, which
+// LayOutLine leaves as they are. Throws std::invalid_argument for a slot
+// that is not MessageLineWidth bytes.
+std::string LineForSlot(std::string_view slot);
+
+// Whether writing `message` would change nothing in the slots `found`.
+bool WritesNothingNew(const FoundMessage& found, const WelcomeMessage& message);
+
 // Opens "qwprogs.dat" again and writes the five laid-out lines into their
 // slots after a marker at `marker`, top to bottom, then flushes them to disk.
-// Throws IoFailure at the first failing file step; lines already written stay.
+// Before the first write it checks, on the file just opened, that the
+// marker still stands at `marker` (and, given what a read found, that this
+// is the very file that was read): a file replaced or changed meanwhile
+// gets nothing written and fails with UnsuitableFile. Throws IoFailure at
+// the first failing file step; lines already written stay.
 void WriteMessageArea(std::int32_t marker, const WelcomeMessage& message);
 void WriteMessageArea(std::int32_t marker, const WelcomeMessage& message, SystemCalls& calls);
+void WriteMessageArea(const FoundMessage& found, const WelcomeMessage& message, SystemCalls& calls);
 
 // LocateMessageArea, then WriteMessageArea.
 void PatchWelcomeMessage(const WelcomeMessage& message);

@@ -20,11 +20,14 @@ using testing::RecordingCalls;
 using testing::Step;
 
 // The steps of a patch that succeeds.
+// The second open checks that the file and its marker are still the ones
+// read before it writes.
 const std::vector<Step> AllSteps = {
-    Step::Open,    Step::Length,  Step::Read,    Step::Close,   Step::Open,  Step::WriteAt,
-    Step::WriteAt, Step::WriteAt, Step::WriteAt, Step::WriteAt, Step::Flush, Step::Close,
+    Step::Open,    Step::Status,  Step::Read,    Step::Close,   Step::Open,
+    Step::Status,  Step::ReadAt,  Step::WriteAt, Step::WriteAt, Step::WriteAt,
+    Step::WriteAt, Step::WriteAt, Step::Flush,   Step::Close,
 };
-constexpr std::size_t FirstWrite = 6;  // 1-based, as faults count calls
+constexpr std::size_t FirstWrite = 8;  // 1-based, as faults count calls
 
 const WelcomeMessage Message{{"um", "dois", "tres", "quatro", "cinco"}};
 
@@ -57,7 +60,7 @@ std::vector<FaultCase> AllFaults() {
     std::vector<FaultCase> cases;
     for (std::size_t call = 1; call <= AllSteps.size(); ++call) {
         cases.push_back({call, false, UnlistedErrorText});
-        if (AllSteps[call - 1] == Step::Read) {
+        if (AllSteps[call - 1] == Step::Read || AllSteps[call - 1] == Step::ReadAt) {
             cases.push_back({call, true, "100 Read beyond end of file"});
         }
         if (AllSteps[call - 1] == Step::WriteAt) {

@@ -3,6 +3,7 @@
 
 #include <string>
 
+#include "MarkerSearch.h"
 #include "Support.h"
 #include "WelcomePatch.h"
 

@@ -2,9 +2,11 @@
 // how real failures of the system end it.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 
 #include "FileLayer.h"
 #include "PatchCases.h"
@@ -143,8 +145,8 @@ TEST_P(NoMessage, FailsInPortugueseAndWritesNothing) {
         "O arquivo \"qwprogs.dat\" não contém mensagem de boas-vindas que possa ser alterada");
     EXPECT_THROW(LocateMessageArea(), UnsuitableFile);
     EXPECT_EQ(ReadWholeFile(GameLogicFileName), GetParam().contents);
-    const std::vector<Step> readOnly = {Step::Open, Step::Length, Step::Read, Step::Close};
-    const std::vector<Step> nothingToRead = {Step::Open, Step::Length, Step::Close};
+    const std::vector<Step> readOnly = {Step::Open, Step::Status, Step::Read, Step::Close};
+    const std::vector<Step> nothingToRead = {Step::Open, Step::Status, Step::Close};
     EXPECT_EQ(calls.steps(), GetParam().contents.empty() ? nothingToRead : readOnly);
 }
 
@@ -184,8 +186,141 @@ TEST_F(Patch, ReadMessageSlotsGivesTheFiveSlotsAsStoredAndChangesNothing) {
     }
     EXPECT_EQ(slots[4], "\x01" + std::string(38, ' ') + "\x81");
     EXPECT_EQ(calls.steps(),
-              (std::vector<Step>{Step::Open, Step::Length, Step::Read, Step::Close}));
+              (std::vector<Step>{Step::Open, Step::Status, Step::Read, Step::Close}));
     EXPECT_EQ(ReadWholeFile(GameLogicFileName), original);
+}
+
+// Another program changes the file between the read and the second open:
+// the write finds out on the file it opened and writes nothing there.
+struct ChangeCase {
+    const char* name;
+    std::function<void(const std::vector<std::byte>&)> change;
+};
+
+void PrintTo(const ChangeCase& change, std::ostream* out) {
+    *out << change.name;
+}
+
+class ChangedMeanwhile : public ::testing::TestWithParam<ChangeCase> {
+  protected:
+    testing::ScratchDirectory scratch;
+};
+
+// A new build put in place as deployments do (written beside, renamed over):
+// its message lies 300 bytes later.
+void ReplaceWithNewBuild(const std::vector<std::byte>&) {
+    WriteNewFile("novo.dat", MakeSampleGameFile({.fillerBefore = 400, .fillerAfter = 100}));
+    std::filesystem::rename("novo.dat", GameLogicFileName);
+}
+
+void MoveTheMessageInPlace(const std::vector<std::byte>& original) {
+    auto moved = original;
+    moved.insert(moved.begin(), 300, std::byte{'x'});
+    std::ofstream(GameLogicFileName, std::ios::binary | std::ios::trunc)
+        .write(reinterpret_cast<const char*>(moved.data()),
+               static_cast<std::streamsize>(moved.size()));
+}
+
+void CutShort(const std::vector<std::byte>&) {
+    std::filesystem::resize_file(GameLogicFileName, 100 + 120);
+}
+
+TEST_P(ChangedMeanwhile, NothingIsWrittenAndTheFailureSaysSo) {
+    const auto original = MakeSampleGameFile({.fillerBefore = 100, .fillerAfter = 100});
+    WriteFile(original);
+    RecordingCalls calls;
+    calls.beforeOpen = 2;
+    std::vector<std::byte> changed;
+    calls.meanwhile = [&] {
+        GetParam().change(original);
+        changed = ReadWholeFile(GameLogicFileName);
+    };
+
+    EXPECT_EQ(Outcome([&] { PatchWelcomeMessage(NewMessage, calls); }),
+              "O arquivo \"qwprogs.dat\" foi trocado ou alterado por outro programa depois de "
+              "lido; nada foi gravado. Tente de novo");
+    ASSERT_FALSE(changed.empty());
+    EXPECT_EQ(ReadWholeFile(GameLogicFileName), changed);
+    EXPECT_TRUE(calls.openHandles().empty());
+    EXPECT_EQ(std::count(calls.steps().begin(), calls.steps().end(), Step::WriteAt), 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Files, ChangedMeanwhile,
+                         ::testing::Values(ChangeCase{"ReplacedByANewBuild", ReplaceWithNewBuild},
+                                           ChangeCase{"MessageMovedInPlace", MoveTheMessageInPlace},
+                                           ChangeCase{"CutShort", CutShort}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(Patch, TheSameFileUnchangedBetweenTheOpensIsWritten) {
+    const SampleLayout layout{.fillerBefore = 100, .fillerAfter = 100};
+    const auto original = MakeSampleGameFile(layout);
+    WriteFile(original);
+    const FoundMessage found = ReadWelcomeMessage(Access::ReadWrite);
+    EXPECT_EQ(found.marker, 100);
+    EXPECT_FALSE(WritesNothingNew(found, NewMessage));
+    EXPECT_TRUE(WritesNothingNew(found, layout.message));
+    RecordingCalls calls;
+    WriteMessageArea(found, NewMessage, calls);
+    EXPECT_EQ(ReadWholeFile(GameLogicFileName), WithMessage(original, 100, NewMessage));
+}
+
+// What a user types to get a slot back: set of that text writes the slot
+// unchanged, and no shorter text would.
+struct SlotCase {
+    const char* name;
+    std::string slot;
+    std::string line;
+};
+
+void PrintTo(const SlotCase& slot, std::ostream* out) {
+    *out << slot.name;
+}
+
+std::string Padded(std::size_t before, std::string_view text) {
+    std::string slot(before, ' ');
+    slot += text;
+    slot.resize(MessageLineWidth, ' ');
+    return slot;
+}
+
+class LineForASlot : public ::testing::TestWithParam<SlotCase> {};
+
+TEST_P(LineForASlot, IsTheShortestTextLaidOutIntoIt) {
+    const auto& row = GetParam();
+    ASSERT_EQ(row.slot.size(), MessageLineWidth);
+    EXPECT_EQ(LineForSlot(row.slot), row.line);
+    EXPECT_EQ(LayOutLine(row.line), row.slot);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Slots, LineForASlot,
+    ::testing::Values(SlotCase{"Empty", std::string(40, ' '), ""},
+                      SlotCase{"Centred", Padded(18, "abc"), "abc"},
+                      SlotCase{"CentredEven", Padded(17, "abcdef"), "abcdef"},
+                      // Typed as "  ab": 20 spaces in front, 18 behind.
+                      SlotCase{"TypedWithLeadingSpaces", Padded(20, "ab"), "  ab"},
+                      SlotCase{"TypedWithTrailingSpaces", Padded(17, "ab"), "ab   "},
+                      // The 39th column's space is the odd one LayOutLine adds itself.
+                      SlotCase{"LeftAligned", Padded(0, "Bem-vindo"),
+                               "Bem-vindo" + std::string(30, ' ')},
+                      SlotCase{"RightAligned", std::string(31, ' ') + "Bem-vindo",
+                               std::string(31, ' ') + "Bem-vindo"},
+                      SlotCase{"Full", std::string(40, 'x'), std::string(40, 'x')},
+                      SlotCase{"ThirtyNine", std::string(39, 'x') + " ", std::string(39, 'x')},
+                      SlotCase{"Accented", Padded(16, "a\xE7\xE3o!!!"), "a\xE7\xE3o!!!"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST(LineForASlot, UndoesLayOutLineForEveryLengthAndLeadingRun) {
+    for (std::size_t length = 0; length <= MessageLineWidth; ++length) {
+        for (std::size_t spaces = 0; spaces <= length; ++spaces) {
+            const std::string typed = std::string(spaces, ' ') + std::string(length - spaces, 'q');
+            const std::string slot = LayOutLine(typed);
+            const std::string line = LineForSlot(slot);
+            EXPECT_EQ(LayOutLine(line), slot) << '"' << typed << '"';
+            EXPECT_LE(line.size(), typed.size()) << '"' << typed << '"';
+        }
+    }
+    EXPECT_THROW(LineForSlot("short"), std::invalid_argument);
 }
 
 }  // namespace

@@ -106,6 +106,17 @@ TEST_F(RealFailure, DirectoryInPlaceOfTheFile) {
               std::to_string(EISDIR) + " File access denied");
 }
 
+// A pipe by the game file's name: nothing waits for a writer, and it is
+// refused as a file without a message, by a read and by a patch alike.
+TEST_F(RealFailure, PipeInPlaceOfTheFileIsRefusedWithoutWaiting) {
+    ASSERT_EQ(::mkfifo(GameLogicFileName, 0666), 0);
+    const std::string noMessage =
+        "O arquivo \"qwprogs.dat\" não contém mensagem de boas-vindas que possa ser alterada";
+    EXPECT_EQ(Outcome([] { ReadMessageSlots(); }), noMessage);
+    EXPECT_EQ(Outcome([] { PatchWelcomeMessage(NewMessage); }), noMessage);
+    EXPECT_EQ(Outcome([] { ReadWelcomeMessage(Access::ReadOnly); }), noMessage);
+}
+
 TEST_F(RealFailure, TooManyOpenFiles) {
     WriteFile(MakeSampleGameFile({}));
     const std::string answer = testing::RunInChild([] {
@@ -134,7 +145,7 @@ TEST_F(RealFailure, TwoGibibytesIsRefusedBeforeReading) {
 
     EXPECT_EQ(Outcome([&] { PatchWelcomeMessage(NewMessage, calls); }),
               "O arquivo \"qwprogs.dat\" tem 2 GiB ou mais e não pode ser alterado");
-    EXPECT_EQ(calls.steps(), (std::vector<Step>{Step::Open, Step::Length, Step::Close}));
+    EXPECT_EQ(calls.steps(), (std::vector<Step>{Step::Open, Step::Status, Step::Close}));
     EXPECT_EQ(std::filesystem::file_size(GameLogicFileName), std::uint64_t{1} << 31);
 }
 

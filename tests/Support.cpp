@@ -55,10 +55,12 @@ std::string ToString(Step step) {
     switch (step) {
         case Step::Open:
             return "open";
-        case Step::Length:
-            return "length";
+        case Step::Status:
+            return "status";
         case Step::Read:
             return "read";
+        case Step::ReadAt:
+            return "readAt";
         case Step::WriteAt:
             return "write";
         case Step::Flush:
@@ -96,6 +98,9 @@ FileHandle RecordingCalls::OpenExisting(const char* path, Access access) {
     if (Intercept(Step::Open)) {
         return NoFileHandle;
     }
+    if (meanwhile && ++opens_ == beforeOpen) {
+        meanwhile();
+    }
     const FileHandle file = OperatingSystemCalls().OpenExisting(path, access);
     if (file != NoFileHandle) {
         open_.insert(file);
@@ -103,11 +108,11 @@ FileHandle RecordingCalls::OpenExisting(const char* path, Access access) {
     return file;
 }
 
-std::int64_t RecordingCalls::Length(FileHandle file) {
-    if (Intercept(Step::Length)) {
-        return -1;
+bool RecordingCalls::Status(FileHandle file, FileStatus& status) {
+    if (Intercept(Step::Status)) {
+        return false;
     }
-    return OperatingSystemCalls().Length(file);
+    return OperatingSystemCalls().Status(file, status);
 }
 
 std::int64_t RecordingCalls::Read(FileHandle file, std::span<std::byte> into) {
@@ -121,6 +126,17 @@ std::int64_t RecordingCalls::Read(FileHandle file, std::span<std::byte> into) {
         OperatingSystemCalls().Read(file, into.first(std::min(into.size(), readChunk)));
     bytesRead_ += got > 0 ? static_cast<std::size_t>(got) : 0;
     return got;
+}
+
+std::int64_t RecordingCalls::ReadAt(FileHandle file, std::span<std::byte> into,
+                                    std::int64_t offset) {
+    if (Intercept(Step::ReadAt)) {
+        return -1;
+    }
+    if (IsShortTransfer()) {
+        return 0;
+    }
+    return OperatingSystemCalls().ReadAt(file, into, offset);
 }
 
 std::int64_t RecordingCalls::WriteAt(FileHandle file, std::span<const std::byte> from,

@@ -34,7 +34,7 @@ class ScratchDirectory {
 std::vector<std::byte> ReadWholeFile(const std::filesystem::path& path);
 std::vector<std::byte> Bytes(std::string_view text);
 
-enum class Step { Open, Length, Read, WriteAt, Flush, Close };
+enum class Step { Open, Status, Read, ReadAt, WriteAt, Flush, Close };
 std::string ToString(Step step);
 
 // The real system calls, recorded in order; optionally the Nth call (1-based)
@@ -51,8 +51,9 @@ class RecordingCalls final : public SystemCalls {
     explicit RecordingCalls(std::optional<Fault> fault = std::nullopt) : fault_(fault) {}
 
     FileHandle OpenExisting(const char* path, Access access) override;
-    std::int64_t Length(FileHandle file) override;
+    bool Status(FileHandle file, FileStatus& status) override;
     std::int64_t Read(FileHandle file, std::span<std::byte> into) override;
+    std::int64_t ReadAt(FileHandle file, std::span<std::byte> into, std::int64_t offset) override;
     std::int64_t WriteAt(FileHandle file, std::span<const std::byte> from,
                          std::int64_t offset) override;
     bool Flush(FileHandle file) override;
@@ -69,6 +70,10 @@ class RecordingCalls final : public SystemCalls {
     // Answer the first try of every call but close as interrupted by a
     // signal (a POSIX system's EINTR).
     bool interruptFirstTry = false;
+    // Runs just before the Nth open (1-based) goes to the system: another
+    // program changing the file between two opens.
+    std::size_t beforeOpen = 0;
+    std::function<void()> meanwhile;
 
   private:
     // Records `step`; the error number when this call is to fail with one.
@@ -83,6 +88,7 @@ class RecordingCalls final : public SystemCalls {
     // The error of the last call that this layer failed itself.
     std::optional<int> injected_;
     std::size_t bytesRead_ = 0;
+    std::size_t opens_ = 0;
 };
 
 // What a program run as a process said and how it ended.
