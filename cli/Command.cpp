@@ -1,45 +1,196 @@
 #include "Command.h"
 
-#include <QDir>
-#include <QFileInfo>
+#include <getopt.h>
+#include <unistd.h>
 
+#include <algorithm>
+#include <cctype>
+#include <cerrno>
 #include <cstdio>
+#include <cstdlib>
+#include <cstring>
 
 #include "IoFailure.h"
+#include "SideFiles.h"
 #include "WelcomePatch.h"
+#include "Windows1252.h"
 
 namespace kelvra::welcome {
+namespace {
 
-QString EnterGameDirectory(const QString& directory) {
-    const QFileInfo info(directory);
-    if (!info.exists()) {
-        throw CommandFailure(FileUnusable, QStringLiteral("%1: diretório não encontrado.")
-                                               .arg(QDir::cleanPath(info.absoluteFilePath())));
-    }
-    if (!info.isDir()) {
-        throw CommandFailure(FileUnusable, QStringLiteral("%1: não é um diretório.")
-                                               .arg(QDir::cleanPath(info.absoluteFilePath())));
-    }
-    if (!QDir::setCurrent(directory)) {
-        throw CommandFailure(FileUnusable, QStringLiteral("%1: diretório inacessível.")
-                                               .arg(QDir::cleanPath(info.absoluteFilePath())));
-    }
-    return QDir::current().absoluteFilePath(QString::fromLatin1(GameLogicFileName));
+std::string SeeHelp(std::string_view command) {
+    return "\nVeja \"" + std::string(ProgramName) + (command.empty() ? "" : " ") +
+           std::string(command) + " --help\".";
 }
 
-void ThrowFileFailure(const QString& path, const std::exception& failure) {
-    throw CommandFailure(FileUnusable, path + QStringLiteral(": ") +
-                                           QString::fromStdString(FailureText(failure.what())));
+// An option's name as the user wrote it, without its dashes and value.
+std::string OptionName(const std::string& written) {
+    const std::string name = written.substr(written.starts_with("--") ? 2 : 1);
+    return name.substr(0, name.find('='));
 }
 
-void Print(const QString& text) {
-    const QByteArray bytes = text.toUtf8();
-    std::fwrite(bytes.constData(), 1, static_cast<std::size_t>(bytes.size()), stdout);
+// Options look like "-x" or "--word[=value]"; anything else that begins
+// with a dash ("-=[ Kelvra ]=-", "--- regras ---") is a line.
+bool LooksLikeALine(const std::string& written) {
+    if (written.starts_with("--")) {
+        const std::string name = written.substr(2, written.find('=') - 2);
+        return name.empty() ||
+               !std::all_of(name.begin(), name.end(),
+                            [](char c) {
+                                return std::isalnum(static_cast<unsigned char>(c)) || c == '-';
+                            }) ||
+               name.front() == '-';
+    }
+    return written.size() < 2 || !std::isalnum(static_cast<unsigned char>(written[1]));
 }
 
-void PrintError(const QString& text) {
-    const QByteArray bytes = text.toUtf8();
-    std::fwrite(bytes.constData(), 1, static_cast<std::size_t>(bytes.size()), stderr);
+std::string Quoted(std::string_view text) {
+    return "\"" + std::string(text) + "\"";
+}
+
+}  // namespace
+
+std::size_t ParseOptions(std::string_view command, std::span<const std::string> arguments,
+                         std::span<const OptionSpec> options, bool dashedLines,
+                         const std::function<void(int id, const std::string& value)>& take) {
+    // getopt_long wants a program name first and writable strings.
+    std::vector<std::string> copies(arguments.begin(), arguments.end());
+    std::vector<char*> argv{const_cast<char*>(ProgramName.data())};
+    for (std::string& argument : copies) {
+        argv.push_back(argument.data());
+    }
+    argv.push_back(nullptr);
+    // "+": the first argument that is no option ends them; ":": a missing
+    // value is told apart from an unknown option.
+    std::string shortOptions = "+:";
+    std::vector<option> longOptions;
+    for (const OptionSpec& spec : options) {
+        if (spec.shortName != 0) {
+            shortOptions += spec.shortName;
+            if (spec.takesValue) {
+                shortOptions += ':';
+            }
+        }
+        longOptions.push_back(
+            {spec.longName, spec.takesValue ? required_argument : no_argument, nullptr, spec.id});
+    }
+    longOptions.push_back({nullptr, 0, nullptr, 0});
+
+    const int argc = static_cast<int>(argv.size() - 1);
+    opterr = 0;
+    optind = 0;  // a fresh scan, as each command parses its own
+    for (;;) {
+        // The argument this call looks at: getopt stays on it while it
+        // takes a cluster of short options ("-vq") apart.
+        const auto current = static_cast<std::size_t>(std::max(optind, 1));
+        int index = -1;
+        const int got =
+            getopt_long(argc, argv.data(), shortOptions.c_str(), longOptions.data(), &index);
+        if (got == -1) {
+            break;
+        }
+        const std::string written =
+            current < argv.size() && argv[current] != nullptr ? argv[current] : std::string();
+        if (got == '?') {
+            std::string message =
+                "Opção desconhecida '" +
+                (optopt != 0 ? std::string(1, static_cast<char>(optopt)) : OptionName(written)) +
+                "'.";
+            if (dashedLines && LooksLikeALine(written)) {
+                message += "\nUma linha que começa com \"-\" vai depois de \" -- \": " +
+                           std::string(ProgramName) + " " + std::string(command) + " -- " +
+                           Quoted(written);
+            }
+            throw CommandFailure(WrongUsage, message + SeeHelp(command));
+        }
+        if (got == ':') {
+            throw CommandFailure(WrongUsage, "A opção '" + OptionName(written) +
+                                                 "' precisa de um valor." + SeeHelp(command));
+        }
+        int id = got;
+        for (const OptionSpec& spec : options) {
+            if (got != 0 && spec.shortName == got) {
+                id = spec.id;
+            }
+        }
+        take(id, optarg != nullptr ? std::string(optarg) : std::string());
+    }
+    return static_cast<std::size_t>(optind - 1);
+}
+
+void TakeDirectory(Invocation& invocation, const std::string& value) {
+    if (invocation.directoryGiven) {
+        throw CommandFailure(WrongUsage, "-C foi dado mais de uma vez; dê um só diretório.");
+    }
+    RequireUtf8(value, "-C");
+    invocation.directory = value;
+    invocation.directoryGiven = true;
+}
+
+std::string EnterGameDirectory(const Invocation& invocation) {
+    const std::string& given = invocation.directoryGiven ? invocation.directory : ".";
+    try {
+        return EnterDirectory(given) + "/" + GameLogicFileName;
+    } catch (const PathFailure& failure) {
+        std::string why;
+        switch (failure.problem()) {
+            case PathProblem::Empty:
+                throw CommandFailure(WrongUsage, "-C \"\": o nome do diretório está vazio.");
+            case PathProblem::Missing:
+                why = "diretório não encontrado";
+                break;
+            case PathProblem::NotADirectory:
+                why = "não é um diretório";
+                break;
+            case PathProblem::NameTooLong:
+                why = "nome longo demais";
+                break;
+            case PathProblem::Denied:
+                why = "sem permissão para entrar no diretório";
+                break;
+            default:
+                why = "diretório inacessível (" + std::string(failure.what()) + ")";
+                break;
+        }
+        throw CommandFailure(FileUnusable, given + ": " + why + ".");
+    }
+}
+
+void ThrowFileFailure(const std::string& path, const std::exception& failure) {
+    throw CommandFailure(FileUnusable, path + ": " + FailureText(failure.what()));
+}
+
+void RequireUtf8(std::string_view text, const std::string& where) {
+    if (const auto bad = FirstNonUtf8Byte(text)) {
+        throw CommandFailure(WrongUsage,
+                             where + ", byte " + std::to_string(*bad + 1) + ": não é texto UTF-8.");
+    }
+}
+
+void Output::Finish() {
+    const bool written = std::fwrite(text_.data(), 1, text_.size(), stdout) == text_.size();
+    const bool flushed = std::fflush(stdout) == 0;
+    const int error = errno;
+    // Closed here, and checked, so that nothing is lost at exit unseen.
+    const bool closed = std::fclose(stdout) == 0;
+    if (!written || !flushed || !closed) {
+        const std::string why = error == ENOSPC  ? "disco cheio"
+                                : error == EBADF ? "a saída padrão está fechada"
+                                                 : std::strerror(error);
+        throw CommandFailure(FileUnusable, "erro de escrita na saída padrão: " + why + ".");
+    }
+}
+
+void PrintError(std::string_view text) {
+    std::fwrite(text.data(), 1, text.size(), stderr);
+    std::fflush(stderr);
+}
+
+bool ColourOnStandardOutput() {
+    const char* noColour = std::getenv("NO_COLOR");
+    const char* term = std::getenv("TERM");
+    return ::isatty(STDOUT_FILENO) == 1 && (noColour == nullptr || *noColour == '\0') &&
+           (term == nullptr || std::strcmp(term, "dumb") != 0);
 }
 
 }  // namespace kelvra::welcome

@@ -1,46 +1,96 @@
-// What the commands of kelvra-welcome share: how they end, and how they tell
-// the user why.
+// What the commands of kelvra-welcome share: how they end, how they read
+// their options, and how they tell the user what happened.
 #pragma once
 
-#include <QString>
-#include <QStringList>
-
+#include <functional>
+#include <span>
 #include <stdexcept>
+#include <string>
+#include <string_view>
+#include <vector>
 
 namespace kelvra::welcome {
 
-inline constexpr const char* ProgramName = "kelvra-welcome";
+inline constexpr std::string_view ProgramName = "kelvra-welcome";
 
 // The exit statuses.
-inline constexpr int Done = 0;
-inline constexpr int FileUnusable = 1;  // the core's failures, a missing directory
+inline constexpr int Done = 0;          // changed or not
+inline constexpr int FileUnusable = 1;  // the game file, its directory, the output
 inline constexpr int WrongUsage = 2;    // nothing was touched
 
 // Ends a command with `status` and, on standard error, "kelvra-welcome: "
-// and `message`.
+// and the message (UTF-8).
 class CommandFailure : public std::runtime_error {
   public:
-    CommandFailure(int status, const QString& message)
-        : std::runtime_error(message.toStdString()), status_(status) {}
+    CommandFailure(int status, const std::string& message)
+        : std::runtime_error(message), status_(status) {}
     int status() const noexcept { return status_; }
 
   private:
     int status_;
 };
 
-// Makes DIR the current directory, so that the core finds its
-// "qwprogs.dat" there; returns the file's full path, for messages.
-QString EnterGameDirectory(const QString& directory);
+// What a command is run with: its arguments after its name, and the -C
+// directory given before the command, if any.
+struct Invocation {
+    std::vector<std::string> arguments;
+    std::string directory;
+    bool directoryGiven = false;
+};
 
-// The core's failure (IoFailure, UnsuitableFile) as the window shows it,
-// prefixed with the file's path, as a CommandFailure.
-[[noreturn]] void ThrowFileFailure(const QString& path, const std::exception& failure);
+// One option of a command, for getopt_long: `shortName` 0 when it has none.
+struct OptionSpec {
+    const char* longName;
+    char shortName;
+    bool takesValue;
+    int id;
+};
 
-// Writes UTF-8 text to standard output or standard error.
-void Print(const QString& text);
-void PrintError(const QString& text);
+// Parses `arguments` (after the command's name) up to the first that is no
+// option; `take` gets each option's id and value. `--` ends the options.
+// Returns the index of the first argument left. Throws CommandFailure
+// (WrongUsage) in the project's words for an unknown option or a missing
+// value; `dashedLines` adds the hint for a line that begins with a dash.
+std::size_t ParseOptions(std::string_view command, std::span<const std::string> arguments,
+                         std::span<const OptionSpec> options, bool dashedLines,
+                         const std::function<void(int id, const std::string& value)>& take);
 
-int Show(const QStringList& arguments);
-int Set(const QStringList& arguments);
+// The -C directory, given once: before the command or after it.
+void TakeDirectory(Invocation& invocation, const std::string& value);
+
+// Makes the directory current (the current one when none was given), so
+// that the core finds its "qwprogs.dat" there; returns the file's full path,
+// for messages.
+std::string EnterGameDirectory(const Invocation& invocation);
+
+// The core's failure (IoFailure, UnsuitableFile) as the window words it,
+// after the file's path.
+[[noreturn]] void ThrowFileFailure(const std::string& path, const std::exception& failure);
+
+// Refuses an argument that is not UTF-8, naming where.
+void RequireUtf8(std::string_view text, const std::string& where);
+
+// Standard output, collected and written at the end, every write checked:
+// a full disk or a closed output is a failure, never a silent success.
+class Output {
+  public:
+    void Add(std::string_view text) { text_ += text; }
+    // Writes, flushes and closes standard output; throws CommandFailure
+    // (FileUnusable) when any of it fails.
+    void Finish();
+
+  private:
+    std::string text_;
+};
+
+// Writes UTF-8 text to standard error, as far as it can.
+void PrintError(std::string_view text);
+
+// Whether to colour standard output: a terminal, and neither NO_COLOR nor
+// TERM=dumb.
+bool ColourOnStandardOutput();
+
+int Show(const Invocation& invocation);
+int Set(const Invocation& invocation);
 
 }  // namespace kelvra::welcome

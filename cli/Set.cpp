@@ -1,69 +1,124 @@
 // kelvra-welcome set: writes up to five lines, as the window would write the
-// same five fields.
-#include <QFile>
-#include <QStringDecoder>
+// same five fields, and nothing when nothing would change.
+#include <nlohmann/json.hpp>
 
+#include <array>
 #include <optional>
 
 #include "Command.h"
 #include "GameView.h"
-#include "Options.h"
-#include "QtText.h"
+#include "Help.h"
+#include "SideFiles.h"
 #include "WelcomePatch.h"
 #include "Windows1252.h"
 
 namespace kelvra::welcome {
 namespace {
 
-// The lines of a UTF-8 text: LF or CR LF line ends, one line break at the
-// end ignored. Bytes that are not UTF-8 are refused with their place.
-QStringList LinesOfText(const QByteArray& text, const QString& name) {
-    QList<QByteArray> lines = text.split('\n');
-    if (text.isEmpty() || text.endsWith('\n')) {
-        lines.removeLast();
-    }
-    QStringList decoded;
-    for (qsizetype number = 0; number < lines.size(); ++number) {
-        QByteArray line = lines[number];
-        if (line.endsWith('\r')) {
-            line.chop(1);
-        }
-        QStringDecoder whole(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
-        const QString characters = whole.decode(line);
-        if (whole.hasError()) {
-            // Fed one byte at a time, the decoder errs at the first byte that
-            // cannot be UTF-8; if none does, a sequence is cut by the line's end.
-            QStringDecoder stepwise(QStringDecoder::Utf8);
-            qsizetype bad = line.size();
-            for (qsizetype at = 0; at < line.size(); ++at) {
-                stepwise.decode(QByteArrayView(line.constData() + at, 1));
-                if (stepwise.hasError()) {
-                    bad = at + 1;
-                    break;
-                }
-            }
-            throw CommandFailure(WrongUsage,
-                                 QStringLiteral("%1: linha %2, byte %3: não é texto UTF-8.")
-                                     .arg(name)
-                                     .arg(number + 1)
-                                     .arg(bad));
-        }
-        decoded.append(characters);
-    }
-    return decoded;
+enum Id {
+    DirectoryOption = 256,
+    HelpOption,
+    MiddleOption,
+    FromOption,
+    VerboseOption,
+    PlainOption,
+    QuietOption,
+    ClearOption,
+    DryRunOption,
+    JsonOption,
+    BackupOption,
+};
+
+constexpr std::array<OptionSpec, 11> Options = {{
+    {"directory", 'C', true, DirectoryOption},
+    {"help", 'h', false, HelpOption},
+    {"middle", 0, false, MiddleOption},
+    {"from", 0, true, FromOption},
+    {"verbose", 'v', false, VerboseOption},
+    {"plain", 0, false, PlainOption},
+    {"quiet", 'q', false, QuietOption},
+    {"clear", 0, false, ClearOption},
+    {"dry-run", 'n', false, DryRunOption},
+    {"json", 0, false, JsonOption},
+    {"backup", 0, false, BackupOption},
+}};
+
+// Five lines of 40 characters are a few hundred bytes; a source this much
+// larger is no message (a device, an endless pipe).
+constexpr std::size_t SourceLimit = 64 * 1024;
+
+constexpr std::string_view BackupName = "qwprogs.dat.bak";
+
+struct Settings {
+    bool help = false;
+    bool middle = false;
+    std::optional<std::string> from;
+    bool verbose = false;
+    bool plain = false;
+    bool quiet = false;
+    bool clear = false;
+    bool dryRun = false;
+    bool json = false;
+    bool backup = false;
+};
+
+std::string LineLabel(std::size_t number) {
+    return "linha " + std::to_string(number);
 }
 
-QByteArray ReadText(const QString& name) {
-    QFile file;
-    const bool opened = name == QStringLiteral("-")
-                            ? file.open(stdin, QIODevice::ReadOnly)
-                            : (file.setFileName(name), file.open(QIODevice::ReadOnly));
-    if (!opened) {
-        throw CommandFailure(
-            WrongUsage,
-            QStringLiteral("%1: não pode ser lido (%2).").arg(name, file.errorString()));
+// The lines of a UTF-8 text: LF or CR LF line ends, one line break at the
+// end ignored.
+std::vector<std::string> LinesOfText(const std::string& text, const std::string& name) {
+    std::vector<std::string> lines;
+    std::size_t start = 0;
+    while (start < text.size()) {
+        const std::size_t end = text.find('\n', start);
+        std::string line = text.substr(start, end == std::string::npos ? end : end - start);
+        if (line.ends_with('\r')) {
+            line.pop_back();
+        }
+        RequireUtf8(line, name + ": " + LineLabel(lines.size() + 1));
+        lines.push_back(std::move(line));
+        if (end == std::string::npos) {
+            break;
+        }
+        start = end + 1;
     }
-    return file.readAll();
+    return lines;
+}
+
+std::string SourceName(const std::string& name) {
+    return name == "-" ? "entrada padrão" : name;
+}
+
+std::string ReadSource(const std::string& name) {
+    try {
+        return ReadTextSource(name, SourceLimit);
+    } catch (const PathFailure& failure) {
+        std::string why;
+        switch (failure.problem()) {
+            case PathProblem::TooLarge:
+                why = "passa de " + std::to_string(SourceLimit / 1024) +
+                      " KiB, grande demais para uma mensagem de cinco linhas";
+                break;
+            case PathProblem::Missing:
+                why = "não existe";
+                break;
+            case PathProblem::IsADirectory:
+                why = "é um diretório";
+                break;
+            case PathProblem::Denied:
+                why = "sem permissão de leitura";
+                break;
+            case PathProblem::NotOpen:
+                why = "não está aberto para leitura";
+                break;
+            default:
+                why = std::string("não pode ser lido: ") + failure.what();
+                break;
+        }
+        throw CommandFailure(WrongUsage, SourceName(name) + ": " + why + "; nada foi gravado.");
+    }
 }
 
 // The first row for `count` lines with --middle, as the window's tip says:
@@ -73,111 +128,209 @@ std::size_t FirstMiddleRow(std::size_t count) {
     return FirstRow[count];
 }
 
-qsizetype CharacterCount(const QString& text) {
-    return static_cast<qsizetype>(text.toUcs4().size());
+// Whether `text` holds "\xNN", the way show prints a byte no line may hold.
+bool HoldsByteEscape(std::u16string_view text) {
+    const auto hex = [](char16_t unit) {
+        return (unit >= u'0' && unit <= u'9') || (unit >= u'a' && unit <= u'f') ||
+               (unit >= u'A' && unit <= u'F');
+    };
+    for (std::size_t at = 0; at + 3 < text.size(); ++at) {
+        if (text[at] == u'\\' && text[at + 1] == u'x' && hex(text[at + 2]) && hex(text[at + 3])) {
+            return true;
+        }
+    }
+    return false;
+}
+
+std::size_t CharacterCount(std::u16string_view text) {
+    std::size_t count = 0;
+    for (const char16_t unit : text) {
+        count += unit < 0xDC00 || unit > 0xDFFF;  // a low surrogate ends a pair
+    }
+    return count;
+}
+
+// One line as it will be stored, or why not.
+std::string StoredLine(const std::string& given, std::size_t number, const Settings& settings,
+                       std::string& warnings) {
+    const std::u16string typed = FromUtf8(given);
+    if (HoldsByteEscape(typed)) {
+        throw CommandFailure(WrongUsage,
+                             LineLabel(number) +
+                                 ": \"\\xNN\" é como show mostra um byte que não é caractere, e "
+                                 "esse byte não pode ser gravado numa linha.");
+    }
+    const std::u16string line = settings.plain ? PlainText(typed) : Composed(typed);
+    const auto refused = settings.plain ? FindNonPlainCharacter(line) : FindRefusedCharacter(line);
+    if (refused) {
+        throw CommandFailure(WrongUsage,
+                             LineLabel(number) + ": " + ToUtf8(RefusalText(*refused)) + ".");
+    }
+    if (CharacterCount(line) > MessageLineWidth) {
+        throw CommandFailure(
+            WrongUsage, LineLabel(number) + ": tem " + std::to_string(CharacterCount(line)) +
+                            " caracteres; o máximo é " + std::to_string(MessageLineWidth) + ".");
+    }
+    // Written as typed, but the players will see it otherwise.
+    if (const auto recoloured = FirstRecolouredCharacter(line); recoloured && !settings.quiet) {
+        warnings += std::string(ProgramName) + ": " + LineLabel(number) + ": " +
+                    ToUtf8(GameViewText(*recoloured)) + ".\n";
+    }
+    return ToWindows1252(line);
+}
+
+// A slot as show prints it.
+std::string Shown(std::string_view slot) {
+    return ToUtf8(FromWindows1252(LineForSlot(slot)));
+}
+
+std::string Quoted(std::string_view text) {
+    return "\"" + std::string(text) + "\"";
 }
 
 }  // namespace
 
-int Set(const QStringList& arguments) {
-    CommandLine commandLine(
-        QStringLiteral("set"),
-        QStringLiteral("Grava até cinco linhas na mensagem de boas-vindas do qwprogs.dat, a "
-                       "primeira no alto, cada uma centrada em 40 colunas, como a janela do "
-                       "Kelvra Admin as grava. As linhas que faltam ficam vazias."),
-        QStringLiteral("[LINHA…]"));
-    QCommandLineParser& parser = commandLine.parser();
-    const QCommandLineOption middle(
-        QStringLiteral("middle"),
-        QStringLiteral(
-            "Põe menos de cinco linhas nas linhas do meio, para o texto sair centrado."));
-    const QCommandLineOption from(
-        QStringLiteral("from"),
-        QStringLiteral("Lê as linhas de um arquivo de texto UTF-8 (- para a entrada padrão)."),
-        QStringLiteral("ARQUIVO"));
-    const QCommandLineOption verbose(
-        QStringList{QStringLiteral("v"), QStringLiteral("verbose")},
-        QStringLiteral("Mostra o arquivo e as cinco linhas gravadas."));
-    const QCommandLineOption plain(
-        QStringLiteral("plain"),
-        QStringLiteral("Grava as letras acentuadas sem o acento (á → a, ç → c), para que os "
-                       "jogadores leiam texto simples, sem cor."));
-    const QCommandLineOption quiet(
-        QStringList{QStringLiteral("q"), QStringLiteral("quiet")},
-        QStringLiteral("Não avisa das linhas que o jogo mostrará em outra cor."));
-    parser.addOptions({middle, from, verbose, plain, quiet});
-    parser.addPositionalArgument(QStringLiteral("LINHA"),
-                                 QStringLiteral("Até cinco linhas, a de cima primeiro."),
-                                 QStringLiteral("[LINHA…]"));
-    if (!commandLine.Parse(arguments)) {
+int Set(const Invocation& given) {
+    Invocation invocation = given;
+    Settings settings;
+    const std::size_t first = ParseOptions("set", invocation.arguments, Options, true,
+                                           [&](int id, const std::string& value) {
+                                               switch (id) {
+                                                   case DirectoryOption:
+                                                       TakeDirectory(invocation, value);
+                                                       break;
+                                                   case HelpOption:
+                                                       settings.help = true;
+                                                       break;
+                                                   case MiddleOption:
+                                                       settings.middle = true;
+                                                       break;
+                                                   case FromOption:
+                                                       settings.from = value;
+                                                       break;
+                                                   case VerboseOption:
+                                                       settings.verbose = true;
+                                                       break;
+                                                   case PlainOption:
+                                                       settings.plain = true;
+                                                       break;
+                                                   case QuietOption:
+                                                       settings.quiet = true;
+                                                       break;
+                                                   case ClearOption:
+                                                       settings.clear = true;
+                                                       break;
+                                                   case DryRunOption:
+                                                       settings.dryRun = true;
+                                                       break;
+                                                   case JsonOption:
+                                                       settings.json = true;
+                                                       break;
+                                                   case BackupOption:
+                                                       settings.backup = true;
+                                                       break;
+                                               }
+                                           });
+    Output output;
+    if (settings.help) {
+        output.Add(SetHelp);
+        output.Finish();
         return Done;
     }
 
-    QStringList lines = parser.positionalArguments();
-    if (parser.isSet(from)) {
-        if (!lines.isEmpty()) {
-            throw CommandFailure(WrongUsage,
-                                 QStringLiteral("as linhas vêm de --from ou da linha de comando, "
-                                                "não de ambos."));
-        }
-        lines = LinesOfText(ReadText(parser.value(from)), parser.value(from));
+    std::vector<std::string> lines(
+        invocation.arguments.begin() + static_cast<std::ptrdiff_t>(first),
+        invocation.arguments.end());
+    for (std::size_t number = 0; number < lines.size(); ++number) {
+        RequireUtf8(lines[number], LineLabel(number + 1));
     }
-    if (lines.size() > static_cast<qsizetype>(MessageLineCount)) {
+    if (settings.from) {
+        if (!lines.empty()) {
+            throw CommandFailure(WrongUsage,
+                                 "as linhas vêm de --from ou da linha de comando, não de ambos.");
+        }
+        lines = LinesOfText(ReadSource(*settings.from), *settings.from);
+    }
+    if (settings.clear && (!lines.empty() || settings.from)) {
         throw CommandFailure(WrongUsage,
-                             QStringLiteral("são %1 linhas; a mensagem tem no máximo %2.")
-                                 .arg(lines.size())
-                                 .arg(MessageLineCount));
+                             "--clear grava cinco linhas vazias; não dê linhas com ele.");
+    }
+    if (lines.empty() && !settings.clear) {
+        throw CommandFailure(
+            WrongUsage,
+            std::string(settings.from ? SourceName(*settings.from) + ": nenhuma linha"
+                                      : "nenhuma linha dada") +
+                "; nada foi gravado.\nPara gravar cinco linhas vazias de propósito, use "
+                "\"kelvra-welcome set --clear\".");
+    }
+    if (lines.size() > MessageLineCount) {
+        throw CommandFailure(WrongUsage, "são " + std::to_string(lines.size()) +
+                                             " linhas; a mensagem tem no máximo " +
+                                             std::to_string(MessageLineCount) + ".");
     }
     // Every line is checked before the file is opened.
     WelcomeMessage::Lines stored;
-    QString warnings;
-    const std::size_t first =
-        parser.isSet(middle) ? FirstMiddleRow(static_cast<std::size_t>(lines.size())) : 0;
-    for (qsizetype number = 0; number < lines.size(); ++number) {
-        const std::u16string_view given = AsUtf16(lines[number]);
-        const std::u16string line =
-            Composed(parser.isSet(plain) ? WithoutAccents(given) : std::u16string(given));
-        if (const auto refused = FindRefusedCharacter(line)) {
-            throw CommandFailure(WrongUsage, QStringLiteral("linha %1: %2.")
-                                                 .arg(number + 1)
-                                                 .arg(AsQString(RefusalText(*refused))));
-        }
-        if (CharacterCount(AsQString(line)) > static_cast<qsizetype>(MessageLineWidth)) {
-            throw CommandFailure(WrongUsage,
-                                 QStringLiteral("linha %1: tem %2 caracteres; o máximo é %3.")
-                                     .arg(number + 1)
-                                     .arg(CharacterCount(AsQString(line)))
-                                     .arg(MessageLineWidth));
-        }
-        stored[first + static_cast<std::size_t>(number)] = ToWindows1252(line);
-        // Written as typed, but the players will see it otherwise.
-        if (const auto recoloured = FirstRecolouredCharacter(line);
-            recoloured && !parser.isSet(quiet)) {
-            warnings += QStringLiteral("%1: linha %2: %3.\n")
-                            .arg(QString::fromLatin1(ProgramName))
-                            .arg(number + 1)
-                            .arg(AsQString(GameViewText(*recoloured)));
-        }
+    std::string warnings;
+    const std::size_t row = settings.middle ? FirstMiddleRow(lines.size()) : 0;
+    for (std::size_t number = 0; number < lines.size(); ++number) {
+        stored[row + number] = StoredLine(lines[number], number + 1, settings, warnings);
     }
     PrintError(warnings);
     const WelcomeMessage message(stored);
 
-    const QString path = EnterGameDirectory(commandLine.directory());
+    const std::string path = EnterGameDirectory(invocation);
+    bool changed = false;
     try {
-        PatchWelcomeMessage(message);
+        const FoundMessage found = ReadWelcomeMessage(Access::ReadWrite);
+        changed = !WritesNothingNew(found, message);
+        if (settings.dryRun && !settings.json) {
+            for (std::size_t line = 0; line < MessageLineCount; ++line) {
+                const std::string after = LayOutLine(message.lines()[line]);
+                if (after != found.stored[line]) {
+                    output.Add(LineLabel(line + 1) + ": " + Quoted(Shown(found.stored[line])) +
+                               " → " + Quoted(Shown(after)) + "\n");
+                }
+            }
+            if (!changed) {
+                output.Add("nada mudaria.\n");
+            }
+        }
+        if (changed && !settings.dryRun) {
+            if (settings.backup) {
+                try {
+                    CopyToBackup(GameLogicFileName, std::string(BackupName).c_str());
+                } catch (const IoFailure& failure) {
+                    throw CommandFailure(FileUnusable, path +
+                                                           ".bak: a cópia de segurança falhou (" +
+                                                           failure.what() + "); nada foi gravado.");
+                }
+            }
+            WriteMessageArea(found, message, OperatingSystemCalls());
+        }
     } catch (const IoFailure& failure) {
         ThrowFileFailure(path, failure);
     } catch (const UnsuitableFile& failure) {
         ThrowFileFailure(path, failure);
     }
-    if (parser.isSet(verbose)) {
-        QString written = path + u'\n';
-        for (const auto& line : message.lines()) {
-            written +=
-                QStringLiteral("  \"%1\"\n").arg(AsQString(FromWindows1252(LayOutLine(line))));
-        }
-        Print(written);
+
+    std::array<std::string, MessageLineCount> shown;
+    for (std::size_t line = 0; line < MessageLineCount; ++line) {
+        shown[line] = Shown(LayOutLine(message.lines()[line]));
     }
+    if (settings.json) {
+        output.Add(nlohmann::json{{"file", path},
+                                  {"lines", shown},
+                                  {"changed", changed},
+                                  {"written", changed && !settings.dryRun}}
+                       .dump(2) +
+                   "\n");
+    } else if (settings.verbose && !settings.dryRun) {
+        output.Add(path + (changed ? "\n" : ": a mensagem já é esta; nada foi gravado.\n"));
+        for (const auto& line : message.lines()) {
+            output.Add("  " + Quoted(ToUtf8(FromWindows1252(LayOutLine(line)))) + "\n");
+        }
+    }
+    output.Finish();
     return Done;
 }
 

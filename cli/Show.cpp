@@ -1,71 +1,102 @@
-// kelvra-welcome show: the five lines now in the file, one per line.
-#include <unistd.h>
+// kelvra-welcome show: the five lines now in the file, one per line, each
+// as the text that set turns back into the same slot.
+#include <nlohmann/json.hpp>
 
-#include <cstdlib>
+#include <array>
 
 #include "Command.h"
 #include "GameView.h"
-#include "Options.h"
-#include "QtText.h"
+#include "Help.h"
 #include "WelcomePatch.h"
 #include "Windows1252.h"
 
 namespace kelvra::welcome {
 namespace {
 
-// Colour only for a person at a terminal who has not asked for none.
-bool ColourOnStandardOutput() {
-    const char* noColour = std::getenv("NO_COLOR");
-    return ::isatty(STDOUT_FILENO) == 1 && (noColour == nullptr || *noColour == '\0');
-}
+enum Id { DirectoryOption = 256, HelpOption, RawOption, AsGameOption, JsonOption };
+
+constexpr std::array<OptionSpec, 5> Options = {{
+    {"directory", 'C', true, DirectoryOption},
+    {"help", 'h', false, HelpOption},
+    {"raw", 0, false, RawOption},
+    {"as-game", 0, false, AsGameOption},
+    {"json", 0, false, JsonOption},
+}};
 
 }  // namespace
 
-int Show(const QStringList& arguments) {
-    CommandLine commandLine(
-        QStringLiteral("show"),
-        QStringLiteral("Mostra as cinco linhas da mensagem de boas-vindas do qwprogs.dat, em "
-                       "UTF-8.\nO arquivo é aberto só para leitura e nunca é alterado."));
-    QCommandLineParser& parser = commandLine.parser();
-    const QCommandLineOption raw(
-        QStringLiteral("raw"),
-        QStringLiteral("Mostra as 40 colunas de cada linha como estão gravadas, sem tirar os "
-                       "espaços à direita."));
-    const QCommandLineOption asGame(
-        QStringLiteral("as-game"),
-        QStringLiteral("Mostra as linhas como o jogo as desenha: cada caractere a partir de 0x80 "
-                       "como o de 0x80 abaixo, em cor de bronze (amarelo num terminal; sem cor se "
-                       "a saída não for um terminal ou se NO_COLOR estiver definida), e os "
-                       "símbolos do jogo como \\xNN."));
-    parser.addOptions({raw, asGame});
-    if (!commandLine.Parse(arguments)) {
+int Show(const Invocation& given) {
+    Invocation invocation = given;
+    bool raw = false;
+    bool asGame = false;
+    bool json = false;
+    bool help = false;
+    const std::size_t first = ParseOptions("show", invocation.arguments, Options, false,
+                                           [&](int id, const std::string& value) {
+                                               switch (id) {
+                                                   case DirectoryOption:
+                                                       TakeDirectory(invocation, value);
+                                                       break;
+                                                   case HelpOption:
+                                                       help = true;
+                                                       break;
+                                                   case RawOption:
+                                                       raw = true;
+                                                       break;
+                                                   case AsGameOption:
+                                                       asGame = true;
+                                                       break;
+                                                   case JsonOption:
+                                                       json = true;
+                                                       break;
+                                               }
+                                           });
+    Output output;
+    if (help) {
+        output.Add(ShowHelp);
+        output.Finish();
         return Done;
     }
-    if (!parser.positionalArguments().isEmpty()) {
-        throw CommandFailure(WrongUsage, QStringLiteral("show não recebe argumentos: %1")
-                                             .arg(parser.positionalArguments().join(u' ')));
+    if (first < invocation.arguments.size()) {
+        throw CommandFailure(WrongUsage,
+                             "show não recebe argumentos: " + invocation.arguments[first] +
+                                 "\nVeja \"kelvra-welcome show --help\".");
     }
-    const QString path = EnterGameDirectory(commandLine.directory());
-    WelcomeMessage::Lines area;
+    const std::string path = EnterGameDirectory(invocation);
+    WelcomeMessage::Lines stored;
     try {
-        area = ReadMessageSlots();
+        stored = ReadWelcomeMessage(Access::ReadOnly).stored;
     } catch (const IoFailure& failure) {
         ThrowFileFailure(path, failure);
     } catch (const UnsuitableFile& failure) {
         ThrowFileFailure(path, failure);
     }
-    QString text;
-    for (const auto& slot : area) {
-        std::string_view stored = slot;
-        if (!parser.isSet(raw)) {
-            // The centring spaces on the right; those on the left stay.
-            stored = stored.substr(0, stored.find_last_not_of(' ') + 1);
+    std::array<std::string, MessageLineCount> lines;
+    std::string warnings;
+    for (std::size_t line = 0; line < MessageLineCount; ++line) {
+        const std::string& slot = stored[line];
+        if (asGame) {
+            // Where the players see it: the centring spaces on the left stay.
+            lines[line] = ToUtf8(AsTheGameShows(slot.substr(0, slot.find_last_not_of(' ') + 1),
+                                                !json && ColourOnStandardOutput()));
+            continue;
         }
-        text += AsQString(parser.isSet(asGame) ? AsTheGameShows(stored, ColourOnStandardOutput())
-                                               : FromWindows1252(stored)) +
-                u'\n';
+        lines[line] = ToUtf8(FromWindows1252(raw ? slot : LineForSlot(slot)));
+        if (!HoldsOnlyCharacters(slot)) {
+            warnings += std::string(ProgramName) + ": linha " + std::to_string(line + 1) +
+                        ": tem bytes que não são caracteres, mostrados como \\xNN; set não "
+                        "grava uma linha assim.\n";
+        }
     }
-    Print(text);
+    if (json) {
+        output.Add(nlohmann::json{{"file", path}, {"lines", lines}}.dump(2) + "\n");
+    } else {
+        for (const std::string& line : lines) {
+            output.Add(line + "\n");
+        }
+    }
+    PrintError(warnings);
+    output.Finish();
     return Done;
 }
 

@@ -1,84 +1,87 @@
 // kelvra-welcome: shows or changes the welcome message in a "qwprogs.dat"
 // from a terminal, for servers without a desktop. The window's companion:
-// the same core, the same character rule, the same failure texts.
-#include <QCoreApplication>
-#include <QLibraryInfo>
-#include <QLocale>
-#include <QTranslator>
-
+// the same core, the same character rule, the same failure texts, and no
+// toolkit.
+#include <array>
 #include <exception>
+#include <string>
+#include <vector>
 
 #include "Command.h"
+#include "Help.h"
+#include "SideFiles.h"
 #include "Version.h"
 
 namespace {
 
 using namespace kelvra::welcome;
 
-QString Usage() {
-    return QStringLiteral(
-        "Uso: kelvra-welcome COMANDO [OPÇÕES]\n"
-        "Mostra ou altera a mensagem de boas-vindas do qwprogs.dat de um servidor QuakeWorld.\n"
-        "\n"
-        "Comandos:\n"
-        "  show   mostra as cinco linhas da mensagem\n"
-        "  set    grava até cinco linhas, cada uma centrada em 40 colunas\n"
-        "\n"
-        "Opções:\n"
-        "  -h, --help   mostra esta ajuda\n"
-        "  --version    mostra a versão\n"
-        "\n"
-        "\"kelvra-welcome COMANDO --help\" descreve as opções de cada comando.\n");
-}
+enum Id { DirectoryOption = 256, HelpOption, VersionOption };
 
-int Run(const QStringList& arguments) {
-    const QString command = arguments.value(1);
-    // The command's parser sees its own name first, as a program name.
-    const QStringList rest = arguments.mid(1);
-    if (command == QStringLiteral("show")) {
-        return Show(rest);
-    }
-    if (command == QStringLiteral("set")) {
-        return Set(rest);
-    }
-    if (command == QStringLiteral("--help") || command == QStringLiteral("-h")) {
-        Print(Usage());
+constexpr std::array<OptionSpec, 3> Options = {{
+    {"directory", 'C', true, DirectoryOption},
+    {"help", 'h', false, HelpOption},
+    {"version", 0, false, VersionOption},
+}};
+
+int Run(const std::vector<std::string>& arguments) {
+    Invocation invocation;
+    bool help = false;
+    bool version = false;
+    const std::size_t command =
+        ParseOptions("", arguments, Options, false, [&](int id, const std::string& value) {
+            switch (id) {
+                case DirectoryOption:
+                    TakeDirectory(invocation, value);
+                    break;
+                case HelpOption:
+                    help = true;
+                    break;
+                case VersionOption:
+                    version = true;
+                    break;
+            }
+        });
+    if (help || version) {
+        Output output;
+        output.Add(help ? std::string(Usage)
+                        : std::string(ProgramName) + " " + kelvra::Version + "\n");
+        output.Finish();
         return Done;
     }
-    if (command == QStringLiteral("--version")) {
-        Print(QStringLiteral("%1 %2\n").arg(QString::fromLatin1(ProgramName),
-                                            QString::fromLatin1(kelvra::Version)));
-        return Done;
+    if (command >= arguments.size()) {
+        PrintError(Usage);
+        throw CommandFailure(WrongUsage, "falta o comando.");
     }
-    PrintError(Usage());
-    throw CommandFailure(WrongUsage, command.isEmpty()
-                                         ? QStringLiteral("falta o comando.")
-                                         : QStringLiteral("comando desconhecido: %1").arg(command));
+    const std::string& name = arguments[command];
+    invocation.arguments.assign(arguments.begin() + static_cast<std::ptrdiff_t>(command) + 1,
+                                arguments.end());
+    if (name == "show") {
+        return Show(invocation);
+    }
+    if (name == "set") {
+        return Set(invocation);
+    }
+    PrintError(Usage);
+    RequireUtf8(name, "o comando");
+    throw CommandFailure(WrongUsage, "comando desconhecido: " + name);
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
-    QCoreApplication application(argc, argv);
-    QCoreApplication::setApplicationName(QString::fromLatin1(ProgramName));
-    QCoreApplication::setApplicationVersion(QString::fromLatin1(kelvra::Version));
-    // Qt's own texts (the parser's errors) in Portuguese, as ours are.
-    QTranslator qtTexts;
-    if (qtTexts.load(QLocale(QLocale::Portuguese, QLocale::Brazil), QStringLiteral("qtbase"),
-                     QStringLiteral("_"), QLibraryInfo::path(QLibraryInfo::TranslationsPath))) {
-        QCoreApplication::installTranslator(&qtTexts);
-    }
+    // Before any file is opened: a closed standard descriptor must not be
+    // taken by the game file.
+    kelvra::ReserveStandardDescriptors();
     // The outermost error reporting: every failure ends here, as a message
     // and an exit status.
     try {
-        return Run(QCoreApplication::arguments());
+        return Run(std::vector<std::string>(argv + 1, argv + argc));
     } catch (const CommandFailure& failure) {
-        PrintError(QStringLiteral("%1: %2\n")
-                       .arg(QString::fromLatin1(ProgramName), QString::fromUtf8(failure.what())));
+        PrintError(std::string(ProgramName) + ": " + failure.what() + "\n");
         return failure.status();
     } catch (const std::exception& failure) {
-        PrintError(QStringLiteral("%1: erro inesperado: %2\n")
-                       .arg(QString::fromLatin1(ProgramName), QString::fromUtf8(failure.what())));
+        PrintError(std::string(ProgramName) + ": erro inesperado: " + failure.what() + "\n");
         return FileUnusable;
     }
 }

@@ -37,11 +37,49 @@ TEST(GameView, PlainAsciiIsDrawnAsTypedAndColourRunsCloseWhereTheyEnd) {
     EXPECT_EQ(ToUtf8(AsTheGameShows(std::string("\x01\x81", 2), false)), "\\x01\\x01");
 }
 
-TEST(GameView, AccentsComeOffLettersOnly) {
-    EXPECT_EQ(ToUtf8(WithoutAccents(FromUtf8("Olá, ação! É ÇÃO"))), "Ola, acao! E CAO");
-    // No accent to take off: left as they are, and still coloured in the game.
-    EXPECT_EQ(ToUtf8(WithoutAccents(FromUtf8("ß æ € °"))), "ß æ € °");
+// Plain letters: every character that has a plain form becomes printable
+// ASCII, which the game draws in plain white; the rest is named.
+struct PlainCase {
+    const char* name;
+    const char* typed;
+    const char* plain;
+    // The character refused in the plain text, if any.
+    char32_t refused = 0;
+};
+
+void PrintTo(const PlainCase& row, std::ostream* out) {
+    *out << row.name;
 }
+
+class Plain : public ::testing::TestWithParam<PlainCase> {};
+
+TEST_P(Plain, LettersBecomeAsciiOrAreNamed) {
+    const auto& row = GetParam();
+    const std::u16string plain = PlainText(FromUtf8(row.typed));
+    EXPECT_EQ(ToUtf8(plain), row.plain);
+    const auto refused = FindNonPlainCharacter(plain);
+    if (row.refused == 0) {
+        EXPECT_EQ(refused, std::nullopt);
+        for (const char16_t unit : plain) {
+            EXPECT_TRUE(unit >= 0x20 && unit < 0x7F) << static_cast<unsigned>(unit);
+        }
+    } else {
+        ASSERT_TRUE(refused.has_value());
+        EXPECT_EQ(refused->character, row.refused);
+        EXPECT_EQ(refused->reason, RefusedCharacter::Reason::NoPlainForm);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Characters, Plain,
+    ::testing::Values(PlainCase{"Portuguese", "Olá, ação! É ÇÃO", "Ola, acao! E CAO"},
+                      PlainCase{"LettersWithoutDecomposition", "Ærø €uro “q” œ ß",
+                                "AEro EURuro \"q\" oe ss"},
+                      PlainCase{"Punctuation", "‘a’ – b — c… ™ •", "'a' - b - c... TM *"},
+                      PlainCase{"Decomposed", "cafe\xCC\x81", "cafe"},
+                      PlainCase{"NoPlainForm", "30°", "30°", U'°'},
+                      PlainCase{"OutsideTheCodePage", "日本", "日本", U'日'}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
 }  // namespace kelvra

@@ -96,6 +96,7 @@ struct ProgramRun {
     int status = -1;  // the exit status, or -1 when it did not exit
     std::string out;
     std::string err;
+    bool timedOut = false;
 };
 
 // The whole of a text file, or nothing if it cannot be read.

@@ -1,15 +1,17 @@
-// What the character rule asks of the system's own text library: one
-// implementation per system (Qt Core on Linux, the Windows API on Windows),
-// so that neither converts a character set by hand.
+// What the character rule asks of the system's text library: one
+// implementation per system (utf8proc on Linux, the Windows API on Windows),
+// shared by every front-end on it.
 #pragma once
 
+#include <cstddef>
 #include <optional>
 #include <string>
 #include <string_view>
 
 namespace kelvra::charset {
 
-enum class Form { Composed, Decomposed };
+// NFC, NFD and NFKD.
+enum class Form { Composed, Decomposed, CompatibilityDecomposed };
 
 std::u16string Normalized(std::u16string_view text, Form form);
 
@@ -23,6 +25,10 @@ std::optional<char16_t> Windows1252Character(char byte);
 
 // A combining mark that takes no room of its own (an accent).
 bool IsNonSpacingMark(char16_t unit);
+
+// The index of the first byte of `text` that cannot be (or begin) UTF-8, a
+// sequence cut by the end of the text included; nothing when all is UTF-8.
+std::optional<std::size_t> InvalidUtf8At(std::string_view text);
 
 std::u16string FromUtf8(std::string_view text);
 std::string ToUtf8(std::u16string_view text);

@@ -1,5 +1,9 @@
 #include "GameView.h"
 
+#include <algorithm>
+#include <iterator>
+#include <utility>
+
 #include "CharacterSet.h"
 #include "Windows1252.h"
 
@@ -10,6 +14,19 @@ namespace {
 unsigned char CodeOf(char16_t character) {
     return static_cast<unsigned char>(ToWindows1252(std::u16string_view(&character, 1)).front());
 }
+
+// Plain spellings of what Unicode decomposition leaves outside ASCII: letters
+// with no decomposition, typographic punctuation, the euro sign.
+constexpr std::pair<char16_t, std::u16string_view> PlainSpellings[] = {
+    {u'Æ', u"AE"}, {u'æ', u"ae"}, {u'Ø', u"O"},  {u'ø', u"o"},   {u'ß', u"ss"},  {u'Œ', u"OE"},
+    {u'œ', u"oe"}, {u'Ð', u"D"},  {u'ð', u"d"},  {u'Đ', u"D"},   {u'đ', u"d"},   {u'Þ', u"TH"},
+    {u'þ', u"th"}, {u'Ł', u"L"},  {u'ł', u"l"},  {u'ı', u"i"},   {u'‘', u"'"},   {u'’', u"'"},
+    {u'‚', u","},  {u'‛', u"'"},  {u'“', u"\""}, {u'”', u"\""},  {u'„', u"\""},  {u'‟', u"\""},
+    {u'‐', u"-"},  {u'‒', u"-"},  {u'–', u"-"},  {u'—', u"-"},   {u'―', u"-"},   {u'‹', u"<"},
+    {u'›', u">"},  {u'«', u"<<"}, {u'»', u">>"}, {u'•', u"*"},   {u'€', u"EUR"}, {u'⁄', u"/"},
+    {u'×', u"x"},  {u'¡', u"!"},  {u'¿', u"?"},  {u'©', u"(C)"}, {u'®', u"(R)"}, {u'ˆ', u"^"},
+    {u'˜', u"~"},
+};
 
 std::u16string GlyphText(GameGlyph glyph) {
     if (glyph.code < 0x20 || glyph.code == 0x7F) {
@@ -58,14 +75,37 @@ std::u16string AsTheGameShows(std::string_view bytes, bool colour) {
     return shown;
 }
 
-std::u16string WithoutAccents(std::u16string_view text) {
+std::u16string PlainText(std::u16string_view text) {
     std::u16string plain;
-    for (const char16_t unit : charset::Normalized(text, charset::Form::Decomposed)) {
-        if (!charset::IsNonSpacingMark(unit)) {
+    for (const char16_t unit : charset::Normalized(text, charset::Form::CompatibilityDecomposed)) {
+        if (charset::IsNonSpacingMark(unit)) {
+            continue;
+        }
+        const auto spelled =
+            std::find_if(std::begin(PlainSpellings), std::end(PlainSpellings),
+                         [unit](const auto& entry) { return entry.first == unit; });
+        if (spelled != std::end(PlainSpellings)) {
+            plain += spelled->second;
+        } else {
             plain += unit;
         }
     }
     return Composed(plain);
+}
+
+std::optional<RefusedCharacter> FindNonPlainCharacter(std::u16string_view text) {
+    if (auto refused = FindRefusedCharacter(text)) {
+        if (refused->reason == RefusedCharacter::Reason::NotInCharacterSet) {
+            refused->reason = RefusedCharacter::Reason::NoPlainForm;
+        }
+        return refused;
+    }
+    for (std::size_t at = 0; at < text.size(); ++at) {
+        if (text[at] >= 0x80) {
+            return RefusedCharacter{text[at], RefusedCharacter::Reason::NoPlainForm, at};
+        }
+    }
+    return std::nullopt;
 }
 
 }  // namespace kelvra

@@ -10,6 +10,8 @@
 #include <string>
 #include <string_view>
 
+#include "Windows1252.h"
+
 namespace kelvra {
 
 struct GameGlyph {
@@ -37,8 +39,15 @@ std::u16string GameViewText(char16_t character);
 // `colour`, bronze runs in the terminal's yellow (ANSI SGR 33).
 std::u16string AsTheGameShows(std::string_view bytes, bool colour);
 
-// `text` with the accents taken off its letters (á → a, ç → c), by Unicode
-// decomposition; other characters stay as they are.
-std::u16string WithoutAccents(std::u16string_view text);
+// `text` in plain letters, which the game draws in plain white: accents
+// taken off (á → a, ç → c) and compatibility forms unfolded (… → ...,
+// ™ → TM) by Unicode decomposition, typographic quotes and dashes as their
+// ASCII ones, and the few letters without a decomposition spelled out
+// (æ → ae, ß → ss, € → EUR). A character with no plain form stays as it is.
+std::u16string PlainText(std::u16string_view text);
+
+// The first character of `text` that is not printable ASCII: a control
+// character, or one without a plain form (Reason::NoPlainForm).
+std::optional<RefusedCharacter> FindNonPlainCharacter(std::u16string_view text);
 
 }  // namespace kelvra

@@ -68,8 +68,12 @@ std::u16string RefusalText(const RefusedCharacter& refused) {
     } else {
         character = {static_cast<char16_t>(refused.character)};
     }
-    return u"O caractere \"" + character + u"\" (" + CodePointName(refused.character) +
-           u") não existe no conjunto de caracteres da mensagem (Windows-1252)";
+    const std::u16string named =
+        u"O caractere \"" + character + u"\" (" + CodePointName(refused.character) + u")";
+    if (refused.reason == RefusedCharacter::Reason::NoPlainForm) {
+        return named + u" não tem forma em letras simples (ASCII)";
+    }
+    return named + u" não existe no conjunto de caracteres da mensagem (Windows-1252)";
 }
 
 LineRefused::LineRefused(const RefusedCharacter& refused)
@@ -93,17 +97,43 @@ std::u16string ByteEscape(unsigned char byte) {
     return u"\\x" + HexDigits(byte, 2, false);
 }
 
+namespace {
+
+// The character a byte shows as, or nothing for a byte no line may hold.
+std::optional<char16_t> PrintableCharacter(char byte) {
+    const auto character = charset::Windows1252Character(byte);
+    if (!character || IsControl(*character)) {
+        return std::nullopt;
+    }
+    return character;
+}
+
+}  // namespace
+
+bool HoldsOnlyCharacters(std::string_view bytes) {
+    for (const char byte : bytes) {
+        if (!PrintableCharacter(byte)) {
+            return false;
+        }
+    }
+    return true;
+}
+
 std::u16string FromWindows1252(std::string_view bytes) {
     std::u16string text;
     for (const char byte : bytes) {
-        const auto character = charset::Windows1252Character(byte);
-        if (!character || IsControl(*character)) {
+        const auto character = PrintableCharacter(byte);
+        if (!character) {
             text += ByteEscape(static_cast<unsigned char>(byte));
         } else {
             text += *character;
         }
     }
     return text;
+}
+
+std::optional<std::size_t> FirstNonUtf8Byte(std::string_view text) {
+    return charset::InvalidUtf8At(text);
 }
 
 std::u16string FromUtf8(std::string_view text) {

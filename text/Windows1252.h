@@ -17,7 +17,8 @@ namespace kelvra {
 std::u16string Composed(std::u16string_view text);
 
 struct RefusedCharacter {
-    enum class Reason { NotInCharacterSet, ControlCharacter };
+    // NoPlainForm: only when plain letters were asked for (PlainText).
+    enum class Reason { NotInCharacterSet, ControlCharacter, NoPlainForm };
     char32_t character;
     Reason reason;
     // Index, in UTF-16 units, of the character's first unit in the text.
@@ -54,11 +55,20 @@ std::string ToWindows1252(std::u16string_view text);
 // text is always safe to print and says what is there.
 std::u16string FromWindows1252(std::string_view bytes);
 
+// Whether every byte of `bytes` is a printable character's code, which
+// FromWindows1252 shows as itself and a line may hold.
+bool HoldsOnlyCharacters(std::string_view bytes);
+
 // "\xNN" for a byte, two lower-case hex digits.
 std::u16string ByteEscape(unsigned char byte);
 
+// The index of the first byte of `text` that is not UTF-8 (a sequence cut
+// by the text's end included), if any.
+std::optional<std::size_t> FirstNonUtf8Byte(std::string_view text);
+
 // UTF-8, in which the core's and the system's texts come, to UTF-16 and
-// back, with the system's own converter.
+// back, with the system's own converter; a byte that is not UTF-8 becomes
+// U+FFFD.
 std::u16string FromUtf8(std::string_view text);
 std::string ToUtf8(std::u16string_view text);
 

@@ -2,14 +2,17 @@
 // a command line and the file it finds, and says what the program must print,
 // how it must exit, and what the file must hold afterwards.
 #include <fcntl.h>
-#include <sys/wait.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <optional>
+#include <thread>
 
 #include "GameViewCases.h"
 #include "PosixSupport.h"
@@ -22,45 +25,14 @@ namespace {
 
 namespace fs = std::filesystem;
 
-enum class File { Sample, ReadOnlySample, ControlBytes, NoMarker, Missing };
+enum class File { Sample, ReadOnlySample, ControlBytes, NoMarker, Missing, Pipe };
 
 using Ran = testing::ProgramRun;
-using testing::ReadTextFile;
+using testing::ProcessOptions;
 
-// Runs kelvra-welcome with `arguments` in the current directory, `input` on
-// its standard input, optionally as an unprivileged user.
-Ran RunWelcome(const std::vector<std::string>& arguments, const std::string& input,
-               bool unprivileged) {
-    const fs::path io = fs::temp_directory_path() / ("kelvra-cli-io-" + std::to_string(::getpid()));
-    fs::create_directories(io);
-    std::ofstream(io / "in", std::ios::binary) << input;
-    const pid_t child = ::fork();
-    if (child == 0) {
-        // Opened before giving up root, which may not create files here.
-        const int in = ::open((io / "in").c_str(), O_RDONLY);
-        const int out = ::open((io / "out").c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-        const int err = ::open((io / "err").c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-        if (in < 0 || out < 0 || err < 0 || ::dup2(in, 0) < 0 || ::dup2(out, 1) < 0 ||
-            ::dup2(err, 2) < 0) {
-            ::_exit(121);
-        }
-        if (unprivileged && !testing::DropRoot().empty()) {
-            ::_exit(120);
-        }
-        std::vector<char*> argv{const_cast<char*>(tests::WelcomeProgram)};
-        for (const auto& argument : arguments) {
-            argv.push_back(const_cast<char*>(argument.c_str()));
-        }
-        argv.push_back(nullptr);
-        ::execv(tests::WelcomeProgram, argv.data());
-        ::_exit(122);
-    }
-    int status = 0;
-    ::waitpid(child, &status, 0);
-    Ran ran{WIFEXITED(status) ? WEXITSTATUS(status) : -1, ReadTextFile(io / "out"),
-            ReadTextFile(io / "err")};
-    fs::remove_all(io);
-    return ran;
+// Runs kelvra-welcome with `arguments` in the current directory.
+Ran RunWelcome(const std::vector<std::string>& arguments, const ProcessOptions& options = {}) {
+    return testing::RunProgram(tests::WelcomeProgram, arguments, options);
 }
 
 constexpr std::size_t Marker = 100;
@@ -86,9 +58,10 @@ struct CliCase {
     bool outContains = false;
     // The five slots afterwards, in Windows-1252; none: the file is unchanged.
     std::optional<WelcomeMessage::Lines> written{};
-    std::string input{};
-    bool unprivileged = false;
+    ProcessOptions process{};
     bool needsRoot = false;
+    // `err` is only the end of what standard error must be.
+    bool errEnds = false;
 };
 
 void PrintTo(const CliCase& row, std::ostream* out) {
@@ -129,9 +102,12 @@ TEST_P(Welcome, PrintsExitsAndWritesAsTheRowSays) {
             before = testing::Bytes("no welcome message in here");
             break;
         case File::Missing:
+        case File::Pipe:
             break;
     }
-    if (row.file != File::Missing) {
+    if (row.file == File::Pipe) {
+        ASSERT_EQ(::mkfifo(GameLogicFileName, 0644), 0);
+    } else if (row.file != File::Missing) {
         WriteNewFile(GameLogicFileName, before);
     }
     if (row.file == File::ReadOnlySample) {
@@ -143,13 +119,17 @@ TEST_P(Welcome, PrintsExitsAndWritesAsTheRowSays) {
         arguments.push_back(Replaced(argument, "{dir}", dir));
     }
 
-    const Ran ran = RunWelcome(arguments, row.input, row.unprivileged);
+    const Ran ran = RunWelcome(arguments, row.process);
 
     EXPECT_EQ(ran.status, row.status);
     const auto expanded = [&dir](const std::string& text) {
         return Replaced(Replaced(text, "{file}", dir + "/qwprogs.dat"), "{dir}", dir);
     };
-    EXPECT_EQ(ran.err, expanded(row.err));
+    if (row.errEnds) {
+        EXPECT_TRUE(ran.err.ends_with(expanded(row.err))) << ran.err;
+    } else {
+        EXPECT_EQ(ran.err, expanded(row.err));
+    }
     if (row.outContains) {
         EXPECT_NE(ran.out.find(row.out), std::string::npos) << ran.out;
     } else {
@@ -157,21 +137,14 @@ TEST_P(Welcome, PrintsExitsAndWritesAsTheRowSays) {
     }
     if (row.file == File::Missing) {
         EXPECT_FALSE(fs::exists(GameLogicFileName));
+    } else if (row.file == File::Pipe) {
+        EXPECT_TRUE(fs::is_fifo(GameLogicFileName));
     } else {
         EXPECT_EQ(testing::ReadWholeFile(GameLogicFileName),
                   row.written ? SampleWith(*row.written) : before);
     }
 }
 
-const std::string Usage =
-    "Uso: kelvra-welcome COMANDO [OPÇÕES]\n"
-    "Mostra ou altera a mensagem de boas-vindas do qwprogs.dat de um servidor QuakeWorld.\n\n"
-    "Comandos:\n"
-    "  show   mostra as cinco linhas da mensagem\n"
-    "  set    grava até cinco linhas, cada uma centrada em 40 colunas\n\n"
-    "Opções:\n  -h, --help   mostra esta ajuda\n"
-    "  --version    mostra a versão\n\n"
-    "\"kelvra-welcome COMANDO --help\" descreve as opções de cada comando.\n";
 // A line of set -v's listing.
 std::string Quoted(const std::string& line) {
     return "  \"" + line + "\"\n";
@@ -187,14 +160,16 @@ INSTANTIATE_TEST_SUITE_P(
         CliCase{.name = "NoArguments",
                 .arguments = {},
                 .status = 2,
-                .err = Usage + "kelvra-welcome: falta o comando.\n"},
+                .err = "\"kelvra-welcome COMANDO --help\" descreve as opções de cada comando.\n"
+                       "kelvra-welcome: falta o comando.\n",
+                .errEnds = true},
         CliCase{.name = "Help",
                 .arguments = {"--help"},
-                .out = "Uso: kelvra-welcome COMANDO [OPÇÕES]\n",
+                .out = "Uso: kelvra-welcome [-C DIR] COMANDO [OPÇÕES]\n",
                 .outContains = true},
         CliCase{.name = "SetHelp",
                 .arguments = {"set", "--help"},
-                .out = "Uso: kelvra-welcome set [opções] [LINHA…]\n",
+                .out = "Uso: kelvra-welcome set [opções] [--] LINHA...\n",
                 .outContains = true},
         CliCase{.name = "Version", .arguments = {"--version"}, .out = "kelvra-welcome 1.0.0\n"},
         CliCase{.name = "UnknownOption",
@@ -202,14 +177,20 @@ INSTANTIATE_TEST_SUITE_P(
                 .status = 2,
                 .err = "kelvra-welcome: Opção desconhecida 'centre'.\n"
                        "Veja \"kelvra-welcome set --help\".\n"},
+        CliCase{.name = "MissingValue",
+                .arguments = {"set", "--from"},
+                .status = 2,
+                .err = "kelvra-welcome: A opção 'from' precisa de um valor.\n"
+                       "Veja \"kelvra-welcome set --help\".\n"},
         CliCase{.name = "UnknownCommand",
                 .arguments = {"write", "a"},
                 .status = 2,
-                .err = Usage + "kelvra-welcome: comando desconhecido: write\n"},
+                .err = "cada comando.\nkelvra-welcome: comando desconhecido: write\n",
+                .errEnds = true},
         // show.
         CliCase{.name = "ShowSample",
                 .arguments = {"show"},
-                .out = "\n     Bem-vindo ao servidor Kelvra!\n\n\n\n"},
+                .out = "\nBem-vindo ao servidor Kelvra!\n\n\n\n"},
         CliCase{.name = "ShowRaw",
                 .arguments = {"show", "--raw"},
                 .out = std::string(40, ' ') + "\n" + std::string(5, ' ') +
@@ -219,13 +200,188 @@ INSTANTIATE_TEST_SUITE_P(
         CliCase{.name = "ShowReadOnlyFile",
                 .arguments = {"show", "-C", "{dir}"},
                 .file = File::ReadOnlySample,
-                .out = "\n     Bem-vindo ao servidor Kelvra!\n\n\n\n"},
+                .out = "\nBem-vindo ao servidor Kelvra!\n\n\n\n"},
         CliCase{.name = "ShowControlBytes",
                 .arguments = {"show"},
                 .file = File::ControlBytes,
-                .out = "\n     Bem-vindo ao servidor Kelvra!\n\\x07\\x81ç\n\n\n"},
+                .err = "kelvra-welcome: linha 3: tem bytes que não são caracteres, mostrados como "
+                       "\\xNN; set não grava uma linha assim.\n",
+                .out = "\nBem-vindo ao servidor Kelvra!\n\\x07\\x81ç" + std::string(36, ' ') +
+                       "\n\n\n"},
         // set.
-        CliCase{.name = "SetNoLines", .arguments = {"set"}, .written = WelcomeMessage::Lines{}},
+        // Blanks are written only when asked for by name.
+        CliCase{.name = "SetNoLines",
+                .arguments = {"set"},
+                .status = 2,
+                .err = "kelvra-welcome: nenhuma linha dada; nada foi gravado.\nPara gravar cinco "
+                       "linhas vazias de propósito, use \"kelvra-welcome set --clear\".\n"},
+        CliCase{.name = "MiddleNoLines",
+                .arguments = {"set", "--middle", "-v"},
+                .status = 2,
+                .err = "kelvra-welcome: nenhuma linha dada; nada foi gravado.\nPara gravar cinco "
+                       "linhas vazias de propósito, use \"kelvra-welcome set --clear\".\n"},
+        CliCase{.name = "FromDevNull",
+                .arguments = {"set", "--from", "/dev/null"},
+                .status = 2,
+                .err = "kelvra-welcome: /dev/null: nenhuma linha; nada foi gravado.\nPara gravar "
+                       "cinco linhas vazias de propósito, use \"kelvra-welcome set --clear\".\n"},
+        CliCase{.name = "FromEmptyStandardInput",
+                .arguments = {"set", "--from", "-"},
+                .status = 2,
+                .err = "kelvra-welcome: entrada padrão: nenhuma linha; nada foi gravado.\nPara "
+                       "gravar cinco linhas vazias de propósito, use \"kelvra-welcome set "
+                       "--clear\".\n"},
+        CliCase{
+            .name = "Clear", .arguments = {"set", "--clear"}, .written = WelcomeMessage::Lines{}},
+        CliCase{.name = "ClearWithLines",
+                .arguments = {"set", "--clear", "a"},
+                .status = 2,
+                .err = "kelvra-welcome: --clear grava cinco linhas vazias; não dê linhas com "
+                       "ele.\n"},
+        // A source that cannot be read, or that never ends, writes nothing.
+        CliCase{.name = "FromStandardInputThatIsADirectory",
+                .arguments = {"set", "--from", "-"},
+                .status = 2,
+                .err = "kelvra-welcome: entrada padrão: é um diretório; nada foi gravado.\n",
+                .process = {.inputPath = "/"}},
+        CliCase{.name = "FromClosedStandardInput",
+                .arguments = {"set", "--from", "-"},
+                .status = 2,
+                .err = "kelvra-welcome: entrada padrão: não está aberto para leitura; nada foi "
+                       "gravado.\n",
+                .process = {.closedInput = true}},
+        CliCase{.name = "FromEndlessDevice",
+                .arguments = {"set", "--from", "/dev/zero"},
+                .status = 2,
+                .err = "kelvra-welcome: /dev/zero: passa de 64 KiB, grande demais para uma "
+                       "mensagem de cinco linhas; nada foi gravado.\n"},
+        CliCase{.name = "FromMissingFile",
+                .arguments = {"set", "--from", "{dir}/nao-existe.txt"},
+                .status = 2,
+                .err = "kelvra-welcome: {dir}/nao-existe.txt: não existe; nada foi gravado.\n"},
+        CliCase{.name = "FromTooMuchInput",
+                .arguments = {"set", "--from", "-"},
+                .status = 2,
+                .err = "kelvra-welcome: entrada padrão: passa de 64 KiB, grande demais para uma "
+                       "mensagem de cinco linhas; nada foi gravado.\n",
+                .process = {.input = std::string(70000, 'a')}},
+        // Output that cannot be written is a failure, never a silent success.
+        CliCase{.name = "ShowToAFullDisk",
+                .arguments = {"show"},
+                .status = 1,
+                .err = "kelvra-welcome: erro de escrita na saída padrão: disco cheio.\n",
+                .process = {.outputPath = "/dev/full"}},
+        CliCase{.name = "HelpToAFullDisk",
+                .arguments = {"--help"},
+                .status = 1,
+                .err = "kelvra-welcome: erro de escrita na saída padrão: disco cheio.\n",
+                .process = {.outputPath = "/dev/full"}},
+        CliCase{.name = "ShowToAClosedOutput",
+                .arguments = {"show"},
+                .status = 1,
+                .err = "kelvra-welcome: erro de escrita na saída padrão: a saída padrão está "
+                       "fechada.\n",
+                .process = {.closedOutput = true}},
+        CliCase{.name = "SetVerboseToAClosedOutputStillWritesTheFileAlone",
+                .arguments = {"set", "-v", "a"},
+                .status = 1,
+                .err = "kelvra-welcome: erro de escrita na saída padrão: a saída padrão está "
+                       "fechada.\n",
+                .written = WelcomeMessage::Lines{"a", "", "", "", ""},
+                .process = {.closedOutput = true}},
+        // A pipe by the file's name: refused at once, as a file without a
+        // message.
+        CliCase{.name = "ShowPipe",
+                .arguments = {"show"},
+                .file = File::Pipe,
+                .status = 1,
+                .err = "kelvra-welcome: {file}: O arquivo \"qwprogs.dat\" não contém mensagem de "
+                       "boas-vindas que possa ser alterada.\n"},
+        CliCase{.name = "SetPipe",
+                .arguments = {"set", "a"},
+                .file = File::Pipe,
+                .status = 1,
+                .err = "kelvra-welcome: {file}: O arquivo \"qwprogs.dat\" não contém mensagem de "
+                       "boas-vindas que possa ser alterada.\n"},
+        // Lines as administrators write them.
+        CliCase{.name = "DashedLinesAfterTheDoubleDash",
+                .arguments = {"set", "--", "-=[ Kelvra QW ]=-", "--- sem trapaça ---"},
+                .err = "kelvra-welcome: linha 2: No jogo, \"ç\" aparece como \"g\" em cor de "
+                       "bronze.\n",
+                .written = WelcomeMessage::Lines{"-=[ Kelvra QW ]=-",
+                                                 "--- sem trapa\xE7"
+                                                 "a ---",
+                                                 "", "", ""}},
+        CliCase{.name = "EverythingAfterTheFirstLineIsALine",
+                .arguments = {"set", "a", "-v", "--middle"},
+                .written = WelcomeMessage::Lines{"a", "-v", "--middle", "", ""}},
+        CliCase{.name = "DashedLineWithoutTheDoubleDash",
+                .arguments = {"set", "-=[ Kelvra ]=-"},
+                .status = 2,
+                .err = "kelvra-welcome: Opção desconhecida '='.\nUma linha que começa com \"-\" "
+                       "vai depois de \" -- \": kelvra-welcome set -- \"-=[ Kelvra ]=-\"\n"
+                       "Veja \"kelvra-welcome set --help\".\n"},
+        CliCase{.name = "DirectoryBeforeTheCommand",
+                .arguments = {"-C", "{dir}", "show"},
+                .out = "\nBem-vindo ao servidor Kelvra!\n\n\n\n"},
+        CliCase{.name = "DirectoryTwice",
+                .arguments = {"-C", "{dir}", "set", "-C", "{dir}", "a"},
+                .status = 2,
+                .err = "kelvra-welcome: -C foi dado mais de uma vez; dê um só diretório.\n"},
+        CliCase{.name = "EmptyDirectory",
+                .arguments = {"show", "-C", ""},
+                .status = 2,
+                .err = "kelvra-welcome: -C \"\": o nome do diretório está vazio.\n"},
+        CliCase{.name = "DirectoryThatIsAFile",
+                .arguments = {"show", "-C", "{dir}/qwprogs.dat"},
+                .status = 1,
+                .err = "kelvra-welcome: {dir}/qwprogs.dat: não é um diretório.\n"},
+        CliCase{.name = "DirectoryNameTooLong",
+                .arguments = {"show", "-C", std::string(5000, 'd')},
+                .status = 1,
+                .err = "kelvra-welcome: " + std::string(5000, 'd') + ": nome longo demais.\n"},
+        CliCase{.name = "ArgumentNotUtf8",
+                .arguments = {"set", "ok", "ol\xFF"},
+                .status = 2,
+                .err = "kelvra-welcome: linha 2, byte 3: não é texto UTF-8.\n"},
+        CliCase{.name = "ByteEscapeIsNoText",
+                .arguments = {"set", "\\x07abc"},
+                .status = 2,
+                .err = "kelvra-welcome: linha 1: \"\\xNN\" é como show mostra um byte que não é "
+                       "caractere, e esse byte não pode ser gravado numa linha.\n"},
+        // What set would change, and nothing written.
+        CliCase{.name = "DryRun",
+                .arguments = {"set", "-n", "Olá"},
+                .err = "kelvra-welcome: linha 1: No jogo, \"á\" aparece como \"a\" em cor de "
+                       "bronze.\n",
+                .out = "linha 1: \"\" → \"Olá\"\nlinha 2: \"Bem-vindo ao servidor Kelvra!\" → "
+                       "\"\"\n"},
+        CliCase{.name = "DryRunOfTheSameLines",
+                .arguments = {"set", "--dry-run", "", "Bem-vindo ao servidor Kelvra!"},
+                .out = "nada mudaria.\n"},
+        CliCase{.name = "SameLinesVerbose",
+                .arguments = {"set", "-v", "", "Bem-vindo ao servidor Kelvra!"},
+                .out = "{file}: a mensagem já é esta; nada foi gravado.\n" +
+                       Quoted(std::string(40, ' ')) +
+                       Quoted(LayOutLine("Bem-vindo ao servidor Kelvra!")) +
+                       Quoted(std::string(40, ' ')) + Quoted(std::string(40, ' ')) +
+                       Quoted(std::string(40, ' '))},
+        // For scripts.
+        CliCase{.name = "ShowJson",
+                .arguments = {"show", "--json"},
+                .out = "{\n  \"file\": \"{file}\",\n  \"lines\": [\n    \"\",\n    \"Bem-vindo ao "
+                       "servidor Kelvra!\",\n    \"\",\n    \"\",\n    \"\"\n  ]\n}\n"},
+        CliCase{.name = "SetJson",
+                .arguments = {"set", "--json", "-q", "ação"},
+                .out = "{\n  \"changed\": true,\n  \"file\": \"{file}\",\n  \"lines\": [\n    "
+                       "\"ação\",\n    \"\",\n    \"\",\n    \"\",\n    \"\"\n  ],\n  "
+                       "\"written\": true\n}\n",
+                .written = WelcomeMessage::Lines{"a\xE7\xE3o", "", "", "", ""}},
+        CliCase{.name = "SetJsonDryRunOfTheSameLines",
+                .arguments = {"set", "--json", "-n", "", "Bem-vindo ao servidor Kelvra!"},
+                .out = "{\n  \"changed\": false,\n  \"file\": \"{file}\",\n  \"lines\": [\n    "
+                       "\"\",\n    \"Bem-vindo ao servidor Kelvra!\",\n    \"\",\n    \"\",\n    "
+                       "\"\"\n  ],\n  \"written\": false\n}\n"},
         CliCase{
             .name = "SetOneLine",
             .arguments = {"set", "Olá"},
@@ -272,10 +428,14 @@ INSTANTIATE_TEST_SUITE_P(
                 .arguments = {"set", "--quiet", "Olá", "ação"},
                 .written = WelcomeMessage::Lines{"Ol\xE1", "a\xE7\xE3o", "", "", ""}},
         CliCase{.name = "PlainTakesTheAccentsOff",
-                .arguments = {"set", "--plain", "Olá, ação!", "É PROIBIDO", "€ 5"},
-                .err = "kelvra-welcome: linha 3: No jogo, \"€\" aparece como um símbolo do "
-                       "próprio jogo (\\x00) em cor de bronze.\n",
-                .written = WelcomeMessage::Lines{"Ola, acao!", "E PROIBIDO", "\x80 5", "", ""}},
+                .arguments = {"set", "--plain", "Olá, ação!", "É PROIBIDO", "Ærø €uro “q” œ ß"},
+                .written = WelcomeMessage::Lines{"Ola, acao!", "E PROIBIDO",
+                                                 "AEro EURuro \"q\" oe ss", "", ""}},
+        CliCase{.name = "PlainRefusesWhatHasNoPlainForm",
+                .arguments = {"set", "--plain", "30°"},
+                .status = 2,
+                .err = "kelvra-welcome: linha 1: O caractere \"°\" (U+00B0) não tem forma em "
+                       "letras simples (ASCII).\n"},
         CliCase{.name = "ShowAsTheGameDrawsIt",
                 .arguments = {"show", "--as-game"},
                 .file = File::ControlBytes,
@@ -306,16 +466,16 @@ INSTANTIATE_TEST_SUITE_P(
         CliCase{.name = "FromStandardInputWithCrLf",
                 .arguments = {"set", "--middle", "--from", "-"},
                 .written = WelcomeMessage::Lines{"", "Bem-vindo", "ao servidor", "", ""},
-                .input = "Bem-vindo\r\nao servidor\r\n"},
+                .process = {.input = "Bem-vindo\r\nao servidor\r\n"}},
         CliCase{.name = "FromStandardInputKeepsOneEmptyLastLine",
                 .arguments = {"set", "--from", "-"},
                 .written = WelcomeMessage::Lines{"a", "", "c", "", ""},
-                .input = "a\n\nc\n\n"},
+                .process = {.input = "a\n\nc\n\n"}},
         CliCase{.name = "FromInvalidUtf8",
                 .arguments = {"set", "--from", "-"},
                 .status = 2,
                 .err = "kelvra-welcome: -: linha 2, byte 5: não é texto UTF-8.\n",
-                .input = "certo\nol\xC3\xA1\xFF\n"},
+                .process = {.input = "certo\nol\xC3\xA1\xFF\n"}},
         CliCase{.name = "FromAndLines",
                 .arguments = {"set", "--from", "-", "a"},
                 .status = 2,
@@ -348,7 +508,7 @@ INSTANTIATE_TEST_SUITE_P(
                 .file = File::ReadOnlySample,
                 .status = 1,
                 .err = "kelvra-welcome: {file}: File access denied.\n",
-                .unprivileged = true}),
+                .process = {.unprivileged = true}}),
     [](const auto& info) { return std::string(info.param.name); });
 
 // Each character the game recolours: set warns of it in the window's words,
@@ -362,16 +522,143 @@ class GameView : public ::testing::TestWithParam<testing::GameViewCase> {
 TEST_P(GameView, SetWarnsAndShowAsGamePrintsWhatPlayersRead) {
     const auto& row = GetParam();
     WriteNewFile(GameLogicFileName, SampleWith(Original));
-    const Ran set = RunWelcome({"set", "--middle", std::string("[") + row.typed + "]"}, "", false);
+    const Ran set = RunWelcome({"set", "--middle", std::string("[") + row.typed + "]"});
     EXPECT_EQ(set.status, 0);
     EXPECT_EQ(set.err, std::string("kelvra-welcome: linha 1: ") + row.balloon + ".\n");
-    const Ran shown = RunWelcome({"show", "--as-game"}, "", false);
+    const Ran shown = RunWelcome({"show", "--as-game"});
     EXPECT_EQ(shown.out, std::string("\n\n") + std::string(18, ' ') + "[" + row.shown + "]\n\n\n");
     EXPECT_EQ(testing::ReadWholeFile(GameLogicFileName),
               SampleWith({"", "", std::string("[") + char(row.stored) + "]", "", ""}));
 }
 
 INSTANTIATE_TEST_SUITE_P(Characters, GameView, ::testing::ValuesIn(testing::GameViewCases));
+
+// show, then set --from of what it printed, gives back the very slots,
+// however they were laid out, even after the message was cleared between.
+struct RoundTripCase {
+    const char* name;
+    std::string slot;
+};
+
+void PrintTo(const RoundTripCase& row, std::ostream* out) {
+    *out << row.name;
+}
+
+class RoundTrip : public ::testing::TestWithParam<RoundTripCase> {
+  protected:
+    testing::ScratchDirectory scratch;
+};
+
+TEST_P(RoundTrip, ShowThenSetGivesBackTheSlotsByteForByte) {
+    auto original = SampleWith(Original);
+    const std::string& slot = GetParam().slot;
+    ASSERT_EQ(slot.size(), MessageLineWidth);
+    for (std::size_t line : {0, 3}) {
+        std::memcpy(&original[static_cast<std::size_t>(SlotByteOffset(Marker, line, 0))],
+                    slot.data(), slot.size());
+    }
+    WriteNewFile(GameLogicFileName, original);
+
+    const Ran shown = RunWelcome({"show"});
+    ASSERT_EQ(shown.status, 0) << shown.err;
+    ASSERT_EQ(RunWelcome({"set", "--clear"}).status, 0);
+    ASSERT_NE(testing::ReadWholeFile(GameLogicFileName), original);
+    const Ran set = RunWelcome({"set", "-q", "--from", "-"}, {.input = shown.out});
+    EXPECT_EQ(set.status, 0) << set.err;
+    EXPECT_EQ(testing::ReadWholeFile(GameLogicFileName), original) << shown.out;
+}
+
+std::string At(std::size_t column, std::string_view text) {
+    std::string slot(column, ' ');
+    slot += text;
+    slot.resize(MessageLineWidth, ' ');
+    return slot;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Slots, RoundTrip,
+    ::testing::Values(RoundTripCase{"Centred", At(15, "Bem-vindo!")},
+                      RoundTripCase{"TypedWithLeadingSpaces", At(21, "ab")},
+                      RoundTripCase{"LeftAligned", At(0, "Regras: sem trapaça")},
+                      RoundTripCase{"RightAligned", std::string(30, ' ') + "Bem-vindo!"},
+                      RoundTripCase{"Full", std::string(40, '=')},
+                      RoundTripCase{"Accented", At(3, "Ol\xE1, a\xE7\xE3o \x80 \x93q\x94")}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+class WelcomeFile : public ::testing::Test {
+  protected:
+    testing::ScratchDirectory scratch;
+};
+
+// A configuration run over many servers must not rewrite a file whose
+// message is already the one asked for.
+TEST_F(WelcomeFile, SetOfTheSameLinesLeavesTheModificationTime) {
+    WriteNewFile(GameLogicFileName, SampleWith(Original));
+    const auto old = fs::file_time_type::clock::now() - std::chrono::hours(24 * 365);
+    fs::last_write_time(GameLogicFileName, old);
+    const Ran same = RunWelcome({"set", "", "Bem-vindo ao servidor Kelvra!", "", "", ""});
+    EXPECT_EQ(same.status, 0) << same.err;
+    EXPECT_EQ(fs::last_write_time(GameLogicFileName), old);
+    const Ran other = RunWelcome({"set", "outra"});
+    EXPECT_EQ(other.status, 0) << other.err;
+    EXPECT_NE(fs::last_write_time(GameLogicFileName), old);
+}
+
+// --backup copies the file whole before the first write, through a new file
+// renamed into place: whatever stood at the backup's name is replaced, never
+// written through.
+TEST_F(WelcomeFile, BackupIsTheWholeOriginalAndReplacesWhatStoodThere) {
+    const auto original = SampleWith(Original);
+    WriteNewFile(GameLogicFileName, original);
+    fs::permissions(GameLogicFileName, fs::perms(0640));
+    WriteNewFile("vitima", testing::Bytes("not to be touched"));
+    fs::create_symlink("vitima", "qwprogs.dat.bak");
+
+    const Ran ran = RunWelcome({"set", "--backup", "nova"});
+    EXPECT_EQ(ran.status, 0) << ran.err;
+    EXPECT_FALSE(fs::is_symlink("qwprogs.dat.bak"));
+    EXPECT_EQ(testing::ReadWholeFile("qwprogs.dat.bak"), original);
+    EXPECT_EQ(fs::status("qwprogs.dat.bak").permissions(), fs::perms(0640));
+    EXPECT_EQ(testing::ReadWholeFile("vitima"), testing::Bytes("not to be touched"));
+    EXPECT_EQ(testing::ReadWholeFile(GameLogicFileName), SampleWith({"nova", "", "", "", ""}));
+    // Only the game file and its backup: no temporary file left.
+    EXPECT_EQ(std::distance(fs::directory_iterator("."), fs::directory_iterator()), 3);
+}
+
+TEST_F(WelcomeFile, BackupThatFailsWritesNothing) {
+    const auto original = SampleWith(Original);
+    WriteNewFile(GameLogicFileName, original);
+    fs::create_directory("qwprogs.dat.bak");
+    const std::string dir = fs::canonical(scratch.path()).string();
+
+    const Ran ran = RunWelcome({"set", "--backup", "nova"});
+    EXPECT_EQ(ran.status, 1);
+    EXPECT_EQ(ran.err, "kelvra-welcome: " + dir +
+                           "/qwprogs.dat.bak: a cópia de segurança falhou (File access denied); "
+                           "nada foi gravado.\n");
+    EXPECT_EQ(testing::ReadWholeFile(GameLogicFileName), original);
+    EXPECT_TRUE(fs::is_empty("qwprogs.dat.bak"));
+    EXPECT_EQ(std::distance(fs::directory_iterator("."), fs::directory_iterator()), 2);
+}
+
+// A parent that left its pipe non-blocking, its writer a moment late: the
+// lines are waited for, not taken as none.
+TEST_F(WelcomeFile, NonBlockingPipeIsReadToItsEnd) {
+    WriteNewFile(GameLogicFileName, SampleWith(Original));
+    int pipe[2];
+    ASSERT_EQ(::pipe2(pipe, O_CLOEXEC), 0);
+    ASSERT_EQ(::fcntl(pipe[0], F_SETFL, O_NONBLOCK), 0);
+    testing::ChildProcess child(tests::WelcomeProgram, {"set", "--from", "-"},
+                                {.inputDescriptor = pipe[0]});
+    ::close(pipe[0]);
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    const std::string lines = "atrasada\n";
+    EXPECT_EQ(::write(pipe[1], lines.data(), lines.size()), static_cast<ssize_t>(lines.size()));
+    ::close(pipe[1]);
+    const Ran ran = child.Wait();
+    EXPECT_EQ(ran.status, 0) << ran.err;
+    EXPECT_EQ(testing::ReadWholeFile(GameLogicFileName), SampleWith({"atrasada", "", "", "", ""}));
+}
 
 }  // namespace
 }  // namespace kelvra

@@ -1,0 +1,73 @@
+// The help texts of kelvra-welcome, each within 80 columns.
+#pragma once
+
+#include <string_view>
+
+namespace kelvra::welcome {
+
+inline constexpr std::string_view Usage =
+    "Uso: kelvra-welcome [-C DIR] COMANDO [OPÇÕES]\n"
+    "Mostra ou altera a mensagem de boas-vindas do qwprogs.dat de um servidor QuakeWorld.\n"
+    "\n"
+    "Comandos:\n"
+    "  show   mostra as cinco linhas da mensagem\n"
+    "  set    grava até cinco linhas, cada uma centrada em 40 colunas\n"
+    "\n"
+    "Opções:\n"
+    "  -C, --directory DIR   usa o qwprogs.dat de DIR (o padrão é o diretório atual)\n"
+    "  -h, --help            mostra esta ajuda\n"
+    "  --version             mostra a versão\n"
+    "\n"
+    "\"kelvra-welcome COMANDO --help\" descreve as opções de cada comando.\n";
+
+inline constexpr std::string_view ShowHelp =
+    "Uso: kelvra-welcome show [opções]\n"
+    "Mostra as cinco linhas da mensagem de boas-vindas do qwprogs.dat, em UTF-8, cada\n"
+    "uma como o texto que \"set\" grava de volta igual. O arquivo é aberto só para\n"
+    "leitura e nunca é alterado.\n"
+    "\n"
+    "Opções:\n"
+    "  -C, --directory DIR   usa o qwprogs.dat de DIR (o padrão é o diretório atual)\n"
+    "  --raw                 as 40 colunas de cada linha, como estão gravadas\n"
+    "  --as-game             as linhas como o jogo as desenha: cada caractere a partir\n"
+    "                        de 0x80 como o de 0x80 abaixo, em cor de bronze (amarelo\n"
+    "                        num terminal; sem cor fora de um terminal, com NO_COLOR\n"
+    "                        ou TERM=dumb), e os símbolos do jogo como \\xNN\n"
+    "  --json                um objeto JSON com o caminho do arquivo e as linhas\n"
+    "  -h, --help            mostra esta ajuda\n"
+    "\n"
+    "Exemplo: guardar a mensagem e gravá-la de volta depois\n"
+    "  kelvra-welcome show -C /srv/quake/qw > mensagem.txt\n"
+    "  kelvra-welcome set -C /srv/quake/qw --from mensagem.txt\n";
+
+inline constexpr std::string_view SetHelp =
+    "Uso: kelvra-welcome set [opções] [--] LINHA...\n"
+    "     kelvra-welcome set [opções] --from ARQUIVO\n"
+    "     kelvra-welcome set [opções] --clear\n"
+    "Grava até cinco linhas na mensagem de boas-vindas do qwprogs.dat, a primeira no\n"
+    "alto, cada uma centrada em 40 colunas, como a janela do Kelvra Admin as grava.\n"
+    "As linhas que faltam ficam vazias. Se nada muda, nada é gravado.\n"
+    "Tudo o que vem depois da primeira linha é linha; uma primeira linha que começa\n"
+    "com \"-\" vai depois de \"--\".\n"
+    "\n"
+    "Opções:\n"
+    "  -C, --directory DIR   usa o qwprogs.dat de DIR (o padrão é o diretório atual)\n"
+    "  --from ARQUIVO        lê as linhas de um texto UTF-8 (- para a entrada padrão)\n"
+    "  --middle              põe menos de cinco linhas nas do meio, para o texto sair\n"
+    "                        centrado\n"
+    "  --clear               grava cinco linhas vazias (sem linhas, set não grava)\n"
+    "  --plain               grava só letras simples (á → a, “ → \", € → EUR), que os\n"
+    "                        jogadores leem em branco; recusa o que não tem forma simples\n"
+    "  -n, --dry-run         mostra o que mudaria, linha a linha, e não grava nada\n"
+    "  --backup              antes de gravar, copia o arquivo inteiro para\n"
+    "                        qwprogs.dat.bak, ao lado dele\n"
+    "  --json                um objeto JSON com o arquivo, as linhas e se mudou\n"
+    "  -v, --verbose         mostra o arquivo e as cinco linhas gravadas\n"
+    "  -q, --quiet           não avisa das linhas que o jogo mostrará em outra cor\n"
+    "  -h, --help            mostra esta ajuda\n"
+    "\n"
+    "Exemplos:\n"
+    "  kelvra-welcome set -C /srv/quake/qw --middle \"Bem-vindo!\" \"Sem trapaça\"\n"
+    "  kelvra-welcome set -- \"-=[ Kelvra QW ]=-\" \"boa partida\"\n";
+
+}  // namespace kelvra::welcome

@@ -1,0 +1,61 @@
+// The files a command uses besides the game file: the directory it works
+// in, the text its lines come from, the backup it makes, and the standard
+// descriptors. Like the game file, they are reached only through this
+// layer.
+#pragma once
+
+#include <cstddef>
+#include <stdexcept>
+#include <string>
+
+namespace kelvra {
+
+// Why a directory or a text source cannot be used, as the system said it.
+enum class PathProblem {
+    Empty,
+    Missing,
+    NotADirectory,
+    IsADirectory,
+    NameTooLong,
+    Denied,
+    NotOpen,
+    TooLarge,
+    Other
+};
+
+class PathFailure : public std::runtime_error {
+  public:
+    PathFailure(PathProblem problem, int error);
+    PathProblem problem() const noexcept { return problem_; }
+    // The system's error number, 0 when the system reported none.
+    int error() const noexcept { return error_; }
+
+  private:
+    PathProblem problem_;
+    int error_;
+};
+
+// Makes `directory` the current one, and returns its absolute path. Throws
+// PathFailure.
+std::string EnterDirectory(const std::string& directory);
+
+// The whole of a text source: a file by name, or standard input for "-".
+// Waits for a pipe's writer, also on a descriptor left non-blocking, and
+// stops past `limit` bytes with PathProblem::TooLarge, so that an endless
+// source (a device, `yes`) is refused rather than read forever. Throws
+// PathFailure.
+std::string ReadTextSource(const std::string& name, std::size_t limit);
+
+// Copies the file `from` whole to `to`, in the same directory: written to a
+// new temporary file there, flushed, given `from`'s permissions and renamed
+// over `to`, so that whatever stood at `to` (a link, another user's file) is
+// replaced, never written through. Throws IoFailure; on failure `to` is as
+// it was and no temporary file stays.
+void CopyToBackup(const char* from, const char* to);
+
+// A closed standard descriptor (0, 1, 2) is opened on the null device the
+// wrong way round, so that nothing else (the game file) gets its number and
+// every use of it fails as it would have.
+void ReserveStandardDescriptors() noexcept;
+
+}  // namespace kelvra
