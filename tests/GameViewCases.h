@@ -5,6 +5,9 @@
 #pragma once
 
 #include <array>
+#include <cstdio>
+#include <ostream>
+#include <string>
 
 namespace kelvra::testing {
 
@@ -47,6 +50,25 @@ inline constexpr std::array GameViewCases = {
                  "No jogo, \"€\" aparece como um símbolo do próprio jogo (\\x00) em cor de bronze"},
     GameViewCase{"—", 0x97, "\\x17",
                  "No jogo, \"—\" aparece como um símbolo do próprio jogo (\\x17) em cor de bronze"},
+};
+
+// A row by its stored byte, in ASCII: the same name at every build.
+inline std::string GameViewCaseName(const GameViewCase& row) {
+    char name[8];
+    std::snprintf(name, sizeof name, "Byte%02X", row.stored);
+    return name;
+}
+
+inline void PrintTo(const GameViewCase& row, std::ostream* out) {
+    *out << GameViewCaseName(row) << " (" << row.typed << ")";
+}
+
+// For INSTANTIATE_TEST_SUITE_P.
+struct GameViewCaseNames {
+    template <typename Info>
+    std::string operator()(const Info& info) const {
+        return GameViewCaseName(info.param);
+    }
 };
 
 }  // namespace kelvra::testing

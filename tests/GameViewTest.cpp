@@ -24,7 +24,8 @@ TEST_P(GameViewTable, StoredByteGlyphAndWords) {
     EXPECT_EQ(ToUtf8(GameViewText(typed.front())), row.balloon);
 }
 
-INSTANTIATE_TEST_SUITE_P(Characters, GameViewTable, ::testing::ValuesIn(testing::GameViewCases));
+INSTANTIATE_TEST_SUITE_P(Characters, GameViewTable, ::testing::ValuesIn(testing::GameViewCases),
+                         testing::GameViewCaseNames{});
 
 TEST(GameView, PlainAsciiIsDrawnAsTypedAndColourRunsCloseWhereTheyEnd) {
     EXPECT_EQ(FirstRecolouredCharacter(u"Servidor #1 ~ok"), std::nullopt);

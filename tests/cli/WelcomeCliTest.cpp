@@ -531,7 +531,8 @@ TEST_P(GameView, SetWarnsAndShowAsGamePrintsWhatPlayersRead) {
               SampleWith({"", "", std::string("[") + char(row.stored) + "]", "", ""}));
 }
 
-INSTANTIATE_TEST_SUITE_P(Characters, GameView, ::testing::ValuesIn(testing::GameViewCases));
+INSTANTIATE_TEST_SUITE_P(Characters, GameView, ::testing::ValuesIn(testing::GameViewCases),
+                         testing::GameViewCaseNames{});
 
 // show, then set --from of what it printed, gives back the very slots,
 // however they were laid out, even after the message was cleared between.

@@ -1,11 +1,5 @@
 // kelvra-admin's command line, run as a process: what it answers without a
 // desktop, what it refuses, and the directory it works in.
-#include <fcntl.h>
-#include <signal.h>
-#include <spawn.h>
-#include <sys/wait.h>
-#include <unistd.h>
-
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -23,34 +17,6 @@ namespace {
 namespace fs = std::filesystem;
 
 using Ran = testing::ProgramRun;
-using testing::ReadTextFile;
-
-// Starts kelvra-admin with `arguments` and exactly `environment`.
-pid_t Start(const std::vector<std::string>& arguments, const std::vector<std::string>& environment,
-            const fs::path& io) {
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
-    posix_spawn_file_actions_addopen(&actions, 1, (io / "out").c_str(),
-                                     O_WRONLY | O_CREAT | O_TRUNC, 0644);
-    posix_spawn_file_actions_addopen(&actions, 2, (io / "err").c_str(),
-                                     O_WRONLY | O_CREAT | O_TRUNC, 0644);
-    std::vector<char*> argv{const_cast<char*>(tests::AdminProgram)};
-    for (const auto& argument : arguments) {
-        argv.push_back(const_cast<char*>(argument.c_str()));
-    }
-    argv.push_back(nullptr);
-    std::vector<char*> envp;
-    for (const auto& variable : environment) {
-        envp.push_back(const_cast<char*>(variable.c_str()));
-    }
-    envp.push_back(nullptr);
-    pid_t child = -1;
-    const int failed =
-        posix_spawn(&child, tests::AdminProgram, &actions, nullptr, argv.data(), envp.data());
-    posix_spawn_file_actions_destroy(&actions);
-    return failed == 0 ? child : -1;
-}
 
 class AdminProcess : public ::testing::Test {
   protected:
@@ -65,11 +31,9 @@ class AdminProcess : public ::testing::Test {
     }
     Ran Run(const std::vector<std::string>& arguments,
             const std::vector<std::string>& environment) {
-        const pid_t child = Start(arguments, environment, scratch.path());
-        int status = 0;
-        ::waitpid(child, &status, 0);
-        return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, ReadTextFile(scratch.path() / "out"),
-                ReadTextFile(scratch.path() / "err")};
+        return testing::RunProgram(
+            tests::AdminProgram, arguments,
+            {.environment = environment, .deadline = std::chrono::seconds(30)});
     }
 
     testing::ScratchDirectory scratch;
@@ -136,12 +100,14 @@ INSTANTIATE_TEST_SUITE_P(
                       "",
                       "kelvra-admin: um só diretório, não 2 argumentos.\n"
                       "Veja \"kelvra-admin --help\".\n"},
+        // A name the test's own directory does not hold, whatever the
+        // machine has elsewhere.
         ArgumentsCase{"NotADirectory",
-                      {"/nonexistent"},
+                      {"nao-existe"},
                       true,
                       2,
                       "",
-                      "kelvra-admin: /nonexistent: não é um diretório.\n"
+                      "kelvra-admin: nao-existe: não é um diretório.\n"
                       "Veja \"kelvra-admin --help\".\n"},
         ArgumentsCase{"UnknownOption",
                       {"--message", "x"},
@@ -158,22 +124,19 @@ TEST_F(AdminProcess, WorksInTheDirectoryNamed) {
     fs::create_directory(server);
     auto environment = Headless();
     environment.push_back("QT_QPA_PLATFORM=offscreen");
-    const pid_t window = Start({server.string()}, environment, scratch.path());
-    ASSERT_GT(window, 0);
+    testing::ChildProcess window(tests::AdminProgram, {server.string()},
+                                 {.environment = environment});
     std::error_code error;
     fs::path cwd;
     for (int tries = 0; tries < 100; ++tries) {
         std::this_thread::sleep_for(std::chrono::milliseconds(50));
-        cwd = fs::read_symlink("/proc/" + std::to_string(window) + "/cwd", error);
+        cwd = fs::read_symlink("/proc/" + std::to_string(window.pid()) + "/cwd", error);
         if (!error && cwd == fs::canonical(server)) {
             break;
         }
     }
-    // Still running: the window is up.
-    int status = 0;
-    EXPECT_EQ(::waitpid(window, &status, WNOHANG), 0) << ReadTextFile(scratch.path() / "err");
-    ::kill(window, SIGTERM);
-    ::waitpid(window, &status, 0);
+    // Still running: the window is up. The object ends it.
+    EXPECT_TRUE(window.Running());
     EXPECT_EQ(cwd, fs::canonical(server));
 }
 

@@ -26,7 +26,8 @@ class ApplicationTest : public QObject {
                                 << "File not found.";
         QTest::newRow("digit") << "I/O error 28"
                                << "I/O error 28.";
-        QTest::newRow("accented letter") << QString::fromUtf8("alterada") << "alterada.";
+        QTest::newRow("accented letter")
+            << QString::fromUtf8("Não há café") << QString::fromUtf8("Não há café.");
         QTest::newRow("full stop") << "Feito."
                                    << "Feito.";
         QTest::newRow("exclamation mark") << "Feito!"
@@ -60,7 +61,8 @@ class ApplicationTest : public QObject {
         QWidget window;
         window.show();
         BoxWatcher watcher;
-        bool returned = false;
+        // Returns normally whatever was thrown: reaching the checks below is
+        // the proof that nothing unwound past it.
         kelvra::ReportFailures(&window, spare, [kind] {
             switch (kind) {
                 case 0:
@@ -74,8 +76,6 @@ class ApplicationTest : public QObject {
                     throw 42;
             }
         });
-        returned = true;
-        QVERIFY(returned);
         QCOMPARE(watcher.boxes().size(), 1U);
         QCOMPARE(watcher.boxes().front().text, boxText);
         QCOMPARE(watcher.boxes().front().icon, QMessageBox::Critical);

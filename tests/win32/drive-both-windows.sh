@@ -7,6 +7,9 @@
 # Runs on an X server of its own (Xvfb, openbox), as an unprivileged user
 # when started as root.
 set -euo pipefail
+# xdotool types and the checks compare non-ASCII text: never the caller's
+# locale, which may be none.
+export LC_ALL=C.UTF-8
 if [ "$(id -u)" -eq 0 ]; then
     exec setpriv --reuid=nobody --regid=nogroup --clear-groups "$0" "$@"
 fi
@@ -91,7 +94,12 @@ sleep 1
 type_lines
 close_box
 kill "$linux"
-sleep 0.5
+# Gone, not dying: wait_window must find the next window, not this one.
+wait "$linux" 2>/dev/null || true
+for _ in $(seq 100); do
+    [ -z "$(xdotool search --onlyvisible --name '^Kelvra Admin$' 2>/dev/null)" ] && break
+    sleep 0.1
+done
 
 # The Win32 window under Wine is left unmanaged by openbox: the keyboard
 # goes where the pointer is, and the window has its first field focused.
@@ -112,7 +120,7 @@ if ! cmp "$work/linux/qwprogs.dat" "$work/windows/qwprogs.dat"; then
     exit 1
 fi
 expected=$(printf '%s\n' "${lines[@]}")
-shown=$("$welcome" show -C "$work/windows" | sed 's/^ *//')
+shown=$("$welcome" show -C "$work/windows")
 if [ "$shown" != "$expected" ]; then
     printf 'drive-both-windows.sh: the file holds\n%s\n' "$shown" >&2
     exit 1
