@@ -661,5 +661,26 @@ TEST_F(WelcomeFile, NonBlockingPipeIsReadToItsEnd) {
     EXPECT_EQ(testing::ReadWholeFile(GameLogicFileName), SampleWith({"atrasada", "", "", "", ""}));
 }
 
+// Each help fits a terminal of 80 columns; the commands' show an example.
+TEST(WelcomeHelp, FitsEightyColumnsAndShowsAnExample) {
+    for (const auto& arguments : std::vector<std::vector<std::string>>{
+             {"--help"}, {"show", "--help"}, {"set", "--help"}, {"-C", ".", "set", "-h"}}) {
+        const Ran ran = RunWelcome(arguments);
+        ASSERT_EQ(ran.status, 0) << arguments.front();
+        std::size_t columns = 0;
+        for (const char byte : ran.out) {
+            if (byte == '\n') {
+                columns = 0;
+            } else if ((static_cast<unsigned char>(byte) & 0xC0) != 0x80 && ++columns > 80) {
+                ADD_FAILURE() << "past 80 columns in the help of " << arguments.front();
+                break;
+            }
+        }
+        if (arguments.size() > 1) {
+            EXPECT_NE(ran.out.find("Exemplo"), std::string::npos) << ran.out;
+        }
+    }
+}
+
 }  // namespace
 }  // namespace kelvra
