@@ -25,9 +25,9 @@
 #include <vector>
 
 #include "BenchPrograms.h"
+#include "MarkerSearch.h"
 #include "ReadWholeFloor.h"
 #include "SampleGameFile.h"
-#include "MarkerSearch.h"
 #include "WelcomePatch.h"
 
 extern char** environ;
@@ -215,6 +215,25 @@ int main(int argc, char** argv) {
                 rows.push_back(row);
             }
             peaks.emplace_back("512 KiB", PatchPeakKiB(dir));
+            // The command a user waits for, writing every round (its lines
+            // alternate, or it would find nothing to change), against the
+            // core alone and the Python peer.
+            int round = 0;
+            std::vector<Operation> set = {
+                {"kelvra-welcome set",
+                 [&] {
+                     RunProcess({kelvra::bench::WelcomeProgram, "set", "-q",
+                                 ++round % 2 == 0 ? "Bem-vindo!" : "Boas-vindas!"});
+                 }},
+                {"kelvra-bench-patch", [] { RunProcess({kelvra::bench::CorePatchProgram}); }},
+                {"python3 peer",
+                 [&] {
+                     RunProcess({python, kelvra::bench::PythonPeerScript});
+                 }},
+            };
+            for (auto& row : Pairs("512 KiB, set", set, quick ? 5 : 61)) {
+                rows.push_back(row);
+            }
         }
         // Inside this process for the large files; the peers that are
         // programs of their own (Python, cat) still run as processes.
