@@ -75,22 +75,37 @@ std::u16string AsTheGameShows(std::string_view bytes, bool colour) {
     return shown;
 }
 
-std::u16string PlainText(std::u16string_view text) {
-    std::u16string plain;
-    for (const char16_t unit : charset::Normalized(text, charset::Form::CompatibilityDecomposed)) {
-        if (charset::IsNonSpacingMark(unit)) {
-            continue;
-        }
-        const auto spelled =
+namespace {
+
+// `text` with each character of the table spelled out.
+std::u16string Spelled(std::u16string_view text) {
+    std::u16string spelled;
+    for (const char16_t unit : text) {
+        const auto entry =
             std::find_if(std::begin(PlainSpellings), std::end(PlainSpellings),
-                         [unit](const auto& entry) { return entry.first == unit; });
-        if (spelled != std::end(PlainSpellings)) {
-            plain += spelled->second;
+                         [unit](const auto& candidate) { return candidate.first == unit; });
+        if (entry != std::end(PlainSpellings)) {
+            spelled += entry->second;
         } else {
+            spelled += unit;
+        }
+    }
+    return spelled;
+}
+
+}  // namespace
+
+std::u16string PlainText(std::u16string_view text) {
+    // Spelled out before the decomposition too: systems decompose the
+    // letters without one differently (Wine drops "ø").
+    std::u16string plain;
+    for (const char16_t unit :
+         charset::Normalized(Spelled(text), charset::Form::CompatibilityDecomposed)) {
+        if (!charset::IsNonSpacingMark(unit)) {
             plain += unit;
         }
     }
-    return Composed(plain);
+    return Composed(Spelled(plain));
 }
 
 std::optional<RefusedCharacter> FindNonPlainCharacter(std::u16string_view text) {
