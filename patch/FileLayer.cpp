@@ -46,36 +46,37 @@ FileStatus GameFile::Status() {
     return status;
 }
 
-void GameFile::ReadExactly(std::span<std::byte> into) {
-    // A read may deliver fewer bytes than asked without an error.
-    while (!into.empty()) {
+namespace {
+
+// Fills `into` by calls of `read`, which may deliver fewer bytes than asked
+// without an error; an end of file before it is full is a short read.
+template <typename Read>
+void Fill(SystemCalls& calls, std::span<std::byte> into, Read read) {
+    for (std::int64_t done = 0; !into.empty();) {
         const std::int64_t got = Retried(
-            calls_, [&] { return calls_.Read(handle_, into); },
-            [](std::int64_t count) { return count >= 0; });
+            calls, [&] { return read(into, done); }, [](std::int64_t count) { return count >= 0; });
         if (got < 0) {
-            throw FailureFromSystemError(calls_.LastError());
+            throw FailureFromSystemError(calls.LastError());
         }
         if (got == 0) {
             throw IoFailure(IoFailure::ShortReadCode, "Read beyond end of file");
         }
         into = into.subspan(static_cast<std::size_t>(got));
+        done += got;
     }
 }
 
+}  // namespace
+
+void GameFile::ReadExactly(std::span<std::byte> into) {
+    Fill(calls_, into,
+         [this](std::span<std::byte> rest, std::int64_t) { return calls_.Read(handle_, rest); });
+}
+
 void GameFile::ReadExactlyAt(std::span<std::byte> into, std::int64_t offset) {
-    while (!into.empty()) {
-        const std::int64_t got = Retried(
-            calls_, [&] { return calls_.ReadAt(handle_, into, offset); },
-            [](std::int64_t count) { return count >= 0; });
-        if (got < 0) {
-            throw FailureFromSystemError(calls_.LastError());
-        }
-        if (got == 0) {
-            throw IoFailure(IoFailure::ShortReadCode, "Read beyond end of file");
-        }
-        into = into.subspan(static_cast<std::size_t>(got));
-        offset += got;
-    }
+    Fill(calls_, into, [this, offset](std::span<std::byte> rest, std::int64_t done) {
+        return calls_.ReadAt(handle_, rest, offset + done);
+    });
 }
 
 void GameFile::WriteAt(std::span<const std::byte> from, std::int64_t offset) {

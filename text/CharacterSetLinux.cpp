@@ -38,21 +38,49 @@ void AppendUtf16(std::u16string& text, char32_t character) {
     }
 }
 
-// Each character of UTF-16 text in turn; false, and the visit cut short, at
-// a lone surrogate.
+// Each character of UTF-16 text in turn. A lone surrogate comes as `lone`;
+// without one, it cuts the visit short and the answer is false.
 template <typename Visit>
-bool ForEachCharacter(std::u16string_view text, Visit visit) {
+bool ForEachCharacter(std::u16string_view text, Visit visit, char32_t lone = 0) {
     for (std::size_t at = 0; at < text.size(); ++at) {
         char32_t character = text[at];
         if (IsHighSurrogate(text[at]) && at + 1 < text.size() && IsLowSurrogate(text[at + 1])) {
             character = 0x10000 + ((char32_t{text[at]} - 0xD800) << 10) + (text[at + 1] - 0xDC00);
             ++at;
         } else if (IsHighSurrogate(text[at]) || IsLowSurrogate(text[at])) {
-            return false;
+            if (lone == 0) {
+                return false;
+            }
+            character = lone;
         }
         visit(character);
     }
     return true;
+}
+
+// Each character of UTF-8 text in turn, and the index of each byte that
+// cannot be UTF-8, which is skipped.
+template <typename Visit, typename Invalid>
+void ForEachUtf8Character(std::string_view text, Visit visit, Invalid invalid) {
+    const auto* bytes = reinterpret_cast<const utf8proc_uint8_t*>(text.data());
+    for (std::size_t at = 0; at < text.size();) {
+        utf8proc_int32_t character = 0;
+        const utf8proc_ssize_t length = utf8proc_iterate(
+            bytes + at, static_cast<utf8proc_ssize_t>(text.size() - at), &character);
+        if (length <= 0) {
+            invalid(at);
+            ++at;
+        } else {
+            visit(static_cast<char32_t>(character));
+            at += static_cast<std::size_t>(length);
+        }
+    }
+}
+
+void AppendUtf8(std::string& text, char32_t character) {
+    utf8proc_uint8_t bytes[4];
+    const auto length = utf8proc_encode_char(static_cast<utf8proc_int32_t>(character), bytes);
+    text.append(reinterpret_cast<const char*>(bytes), static_cast<std::size_t>(length));
 }
 
 struct FreeMalloced {
@@ -65,12 +93,7 @@ std::u16string Normalized(std::u16string_view text, Form form) {
     std::string utf8;
     // A lone surrogate is kept as it stands, so that the rule refuses it by
     // name rather than losing it here.
-    if (!ForEachCharacter(text, [&utf8](char32_t character) {
-            utf8proc_uint8_t bytes[4];
-            const auto length =
-                utf8proc_encode_char(static_cast<utf8proc_int32_t>(character), bytes);
-            utf8.append(reinterpret_cast<const char*>(bytes), static_cast<std::size_t>(length));
-        })) {
+    if (!ForEachCharacter(text, [&utf8](char32_t character) { AppendUtf8(utf8, character); })) {
         return std::u16string(text);
     }
     int options = UTF8PROC_STABLE;
@@ -130,54 +153,27 @@ bool IsNonSpacingMark(char16_t unit) {
 }
 
 std::optional<std::size_t> InvalidUtf8At(std::string_view text) {
-    const auto* bytes = reinterpret_cast<const utf8proc_uint8_t*>(text.data());
-    for (std::size_t at = 0; at < text.size();) {
-        utf8proc_int32_t character = 0;
-        const utf8proc_ssize_t length = utf8proc_iterate(
-            bytes + at, static_cast<utf8proc_ssize_t>(text.size() - at), &character);
-        if (length <= 0) {
-            return at;
-        }
-        at += static_cast<std::size_t>(length);
-    }
-    return std::nullopt;
+    std::optional<std::size_t> first;
+    ForEachUtf8Character(
+        text, [](char32_t) {}, [&first](std::size_t at) { first = first.value_or(at); });
+    return first;
 }
 
 std::u16string FromUtf8(std::string_view text) {
     std::u16string result;
     result.reserve(text.size());
-    const auto* bytes = reinterpret_cast<const utf8proc_uint8_t*>(text.data());
-    for (std::size_t at = 0; at < text.size();) {
-        utf8proc_int32_t character = 0;
-        const utf8proc_ssize_t length = utf8proc_iterate(
-            bytes + at, static_cast<utf8proc_ssize_t>(text.size() - at), &character);
-        // A byte that cannot be UTF-8 becomes U+FFFD, as every decoder does.
-        if (length <= 0) {
-            AppendUtf16(result, Replacement);
-            ++at;
-            continue;
-        }
-        AppendUtf16(result, static_cast<char32_t>(character));
-        at += static_cast<std::size_t>(length);
-    }
+    // A byte that cannot be UTF-8 becomes U+FFFD, as every decoder does.
+    ForEachUtf8Character(
+        text, [&result](char32_t character) { AppendUtf16(result, character); },
+        [&result](std::size_t) { AppendUtf16(result, Replacement); });
     return result;
 }
 
 std::string ToUtf8(std::u16string_view text) {
     std::string result;
     result.reserve(text.size());
-    for (std::size_t at = 0; at < text.size(); ++at) {
-        char32_t character = text[at];
-        if (IsHighSurrogate(text[at]) && at + 1 < text.size() && IsLowSurrogate(text[at + 1])) {
-            character = 0x10000 + ((char32_t{text[at]} - 0xD800) << 10) + (text[at + 1] - 0xDC00);
-            ++at;
-        } else if (IsHighSurrogate(text[at]) || IsLowSurrogate(text[at])) {
-            character = Replacement;
-        }
-        utf8proc_uint8_t bytes[4];
-        const auto length = utf8proc_encode_char(static_cast<utf8proc_int32_t>(character), bytes);
-        result.append(reinterpret_cast<const char*>(bytes), static_cast<std::size_t>(length));
-    }
+    ForEachCharacter(
+        text, [&result](char32_t character) { AppendUtf8(result, character); }, Replacement);
     return result;
 }
 
