@@ -44,10 +44,6 @@ bool LooksLikeALine(const std::string& written) {
     return written.size() < 2 || !std::isalnum(static_cast<unsigned char>(written[1]));
 }
 
-std::string Quoted(std::string_view text) {
-    return "\"" + std::string(text) + "\"";
-}
-
 }  // namespace
 
 std::size_t ParseOptions(std::string_view command, std::span<const std::string> arguments,
@@ -116,6 +112,17 @@ std::size_t ParseOptions(std::string_view command, std::span<const std::string> 
         take(id, optarg != nullptr ? std::string(optarg) : std::string());
     }
     return static_cast<std::size_t>(optind - 1);
+}
+
+std::string Quoted(std::string_view text) {
+    // Appended piece by piece: GCC 12 at -O3 warns falsely (-Wrestrict) on
+    // a literal + std::string here.
+    std::string quoted;
+    quoted.reserve(text.size() + 2);
+    quoted += '"';
+    quoted += text;
+    quoted += '"';
+    return quoted;
 }
 
 void TakeDirectory(Invocation& invocation, const std::string& value) {

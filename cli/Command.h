@@ -67,6 +67,9 @@ std::string EnterGameDirectory(const Invocation& invocation);
 // after the file's path.
 [[noreturn]] void ThrowFileFailure(const std::string& path, const std::exception& failure);
 
+// `text` between double quotes.
+std::string Quoted(std::string_view text);
+
 // Refuses an argument that is not UTF-8, naming where.
 void RequireUtf8(std::string_view text, const std::string& where);
 

@@ -184,10 +184,6 @@ std::string Shown(std::string_view slot) {
     return ToUtf8(FromWindows1252(LineForSlot(slot)));
 }
 
-std::string Quoted(std::string_view text) {
-    return "\"" + std::string(text) + "\"";
-}
-
 }  // namespace
 
 int Set(const Invocation& given) {
