@@ -46,9 +46,23 @@ bool LooksLikeALine(const std::string& written) {
 
 }  // namespace
 
-std::size_t ParseOptions(std::string_view command, std::span<const std::string> arguments,
-                         std::span<const OptionSpec> options, bool dashedLines,
-                         const std::function<void(int id, const std::string& value)>& take) {
+bool ParsedOptions::Has(const CommandOption& option) const {
+    return std::any_of(given.begin(), given.end(),
+                       [&option](const auto& taken) { return taken.first == option.id; });
+}
+
+std::optional<std::string> ParsedOptions::Value(const CommandOption& option) const {
+    const auto last = std::find_if(given.rbegin(), given.rend(), [&option](const auto& taken) {
+        return taken.first == option.id;
+    });
+    if (last == given.rend()) {
+        return std::nullopt;
+    }
+    return last->second;
+}
+
+ParsedOptions ParseOptions(std::string_view command, std::span<const std::string> arguments,
+                           std::span<const CommandOption> options, bool dashedLines) {
     // getopt_long wants a program name first and writable strings.
     std::vector<std::string> copies(arguments.begin(), arguments.end());
     std::vector<char*> argv{const_cast<char*>(ProgramName.data())};
@@ -60,18 +74,19 @@ std::size_t ParseOptions(std::string_view command, std::span<const std::string> 
     // value is told apart from an unknown option.
     std::string shortOptions = "+:";
     std::vector<option> longOptions;
-    for (const OptionSpec& spec : options) {
-        if (spec.shortName != 0) {
-            shortOptions += spec.shortName;
-            if (spec.takesValue) {
+    for (const CommandOption& known : options) {
+        if (known.shortName != 0) {
+            shortOptions += known.shortName;
+            if (known.takesValue) {
                 shortOptions += ':';
             }
         }
-        longOptions.push_back(
-            {spec.longName, spec.takesValue ? required_argument : no_argument, nullptr, spec.id});
+        longOptions.push_back({known.longName, known.takesValue ? required_argument : no_argument,
+                               nullptr, known.id});
     }
     longOptions.push_back({nullptr, 0, nullptr, 0});
 
+    ParsedOptions parsed;
     const int argc = static_cast<int>(argv.size() - 1);
     opterr = 0;
     optind = 0;  // a fresh scan, as each command parses its own
@@ -103,15 +118,14 @@ std::size_t ParseOptions(std::string_view command, std::span<const std::string> 
             throw CommandFailure(WrongUsage, "A opção '" + OptionName(written) +
                                                  "' precisa de um valor." + SeeHelp(command));
         }
-        int id = got;
-        for (const OptionSpec& spec : options) {
-            if (got != 0 && spec.shortName == got) {
-                id = spec.id;
-            }
-        }
-        take(id, optarg != nullptr ? std::string(optarg) : std::string());
+        // A long option comes as its id, a short one as its letter.
+        const auto known = std::find_if(options.begin(), options.end(), [got](const auto& option) {
+            return option.id == got || option.shortName == got;
+        });
+        parsed.given.emplace_back(known->id, optarg != nullptr ? optarg : "");
     }
-    return static_cast<std::size_t>(optind - 1);
+    parsed.first = static_cast<std::size_t>(optind - 1);
+    return parsed;
 }
 
 std::string Quoted(std::string_view text) {
@@ -125,13 +139,18 @@ std::string Quoted(std::string_view text) {
     return quoted;
 }
 
-void TakeDirectory(Invocation& invocation, const std::string& value) {
-    if (invocation.directoryGiven) {
-        throw CommandFailure(WrongUsage, "-C foi dado mais de uma vez; dê um só diretório.");
+void TakeDirectory(Invocation& invocation, const ParsedOptions& parsed) {
+    for (const auto& [id, value] : parsed.given) {
+        if (id != DirectoryOption.id) {
+            continue;
+        }
+        if (invocation.directoryGiven) {
+            throw CommandFailure(WrongUsage, "-C foi dado mais de uma vez; dê um só diretório.");
+        }
+        RequireUtf8(value, "-C");
+        invocation.directory = value;
+        invocation.directoryGiven = true;
     }
-    RequireUtf8(value, "-C");
-    invocation.directory = value;
-    invocation.directoryGiven = true;
 }
 
 std::string EnterGameDirectory(const Invocation& invocation) {
@@ -186,6 +205,13 @@ void Output::Finish() {
                                                  : std::strerror(error);
         throw CommandFailure(FileUnusable, "erro de escrita na saída padrão: " + why + ".");
     }
+}
+
+int PrintAll(std::string_view text) {
+    Output output;
+    output.Add(text);
+    output.Finish();
+    return Done;
 }
 
 void PrintError(std::string_view text) {

@@ -2,11 +2,12 @@
 // their options, and how they tell the user what happened.
 #pragma once
 
-#include <functional>
+#include <optional>
 #include <span>
 #include <stdexcept>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 namespace kelvra::welcome {
@@ -38,25 +39,43 @@ struct Invocation {
     bool directoryGiven = false;
 };
 
-// One option of a command, for getopt_long: `shortName` 0 when it has none.
-struct OptionSpec {
+// One option of a command, for getopt_long: `shortName` 0 when it has none;
+// ids from FirstOptionId up, clear of every short name.
+struct CommandOption {
     const char* longName;
     char shortName;
     bool takesValue;
     int id;
 };
 
-// Parses `arguments` (after the command's name) up to the first that is no
-// option; `take` gets each option's id and value. `--` ends the options.
-// Returns the index of the first argument left. Throws CommandFailure
-// (WrongUsage) in the project's words for an unknown option or a missing
-// value; `dashedLines` adds the hint for a line that begins with a dash.
-std::size_t ParseOptions(std::string_view command, std::span<const std::string> arguments,
-                         std::span<const OptionSpec> options, bool dashedLines,
-                         const std::function<void(int id, const std::string& value)>& take);
+inline constexpr int FirstOptionId = 256;
+// Every command takes these two.
+inline constexpr CommandOption DirectoryOption{"directory", 'C', true, FirstOptionId};
+inline constexpr CommandOption HelpOption{"help", 'h', false, FirstOptionId + 1};
+inline constexpr int FirstCommandOptionId = FirstOptionId + 2;
 
-// The -C directory, given once: before the command or after it.
-void TakeDirectory(Invocation& invocation, const std::string& value);
+// The options of one command line, as given.
+struct ParsedOptions {
+    // Each option's id and value (empty for a flag), in the order given.
+    std::vector<std::pair<int, std::string>> given;
+    // The index of the first argument that is no option.
+    std::size_t first = 0;
+
+    bool Has(const CommandOption& option) const;
+    // The value given last.
+    std::optional<std::string> Value(const CommandOption& option) const;
+};
+
+// Parses `arguments` (after the command's name) up to the first that is no
+// option; `--` ends the options. Throws CommandFailure (WrongUsage) in the
+// project's words for an unknown option or a missing value; `dashedLines`
+// adds the hint for a line that begins with a dash.
+ParsedOptions ParseOptions(std::string_view command, std::span<const std::string> arguments,
+                           std::span<const CommandOption> options, bool dashedLines);
+
+// Takes the -C directories of `parsed`: one in all, before the command or
+// after it.
+void TakeDirectory(Invocation& invocation, const ParsedOptions& parsed);
 
 // Makes the directory current (the current one when none was given), so
 // that the core finds its "qwprogs.dat" there; returns the file's full path,
@@ -85,6 +104,10 @@ class Output {
   private:
     std::string text_;
 };
+
+// The whole of a command's output: `text`, written as Output writes it;
+// returns Done.
+int PrintAll(std::string_view text);
 
 // Writes UTF-8 text to standard error, as far as it can.
 void PrintError(std::string_view text);

@@ -15,52 +15,22 @@
 namespace kelvra::welcome {
 namespace {
 
-enum Id {
-    DirectoryOption = 256,
-    HelpOption,
-    MiddleOption,
-    FromOption,
-    VerboseOption,
-    PlainOption,
-    QuietOption,
-    ClearOption,
-    DryRunOption,
-    JsonOption,
-    BackupOption,
-};
-
-constexpr std::array<OptionSpec, 11> Options = {{
-    {"directory", 'C', true, DirectoryOption},
-    {"help", 'h', false, HelpOption},
-    {"middle", 0, false, MiddleOption},
-    {"from", 0, true, FromOption},
-    {"verbose", 'v', false, VerboseOption},
-    {"plain", 0, false, PlainOption},
-    {"quiet", 'q', false, QuietOption},
-    {"clear", 0, false, ClearOption},
-    {"dry-run", 'n', false, DryRunOption},
-    {"json", 0, false, JsonOption},
-    {"backup", 0, false, BackupOption},
-}};
+constexpr CommandOption MiddleOption{"middle", 0, false, FirstCommandOptionId};
+constexpr CommandOption FromOption{"from", 0, true, FirstCommandOptionId + 1};
+constexpr CommandOption VerboseOption{"verbose", 'v', false, FirstCommandOptionId + 2};
+constexpr CommandOption PlainOption{"plain", 0, false, FirstCommandOptionId + 3};
+constexpr CommandOption QuietOption{"quiet", 'q', false, FirstCommandOptionId + 4};
+constexpr CommandOption ClearOption{"clear", 0, false, FirstCommandOptionId + 5};
+constexpr CommandOption DryRunOption{"dry-run", 'n', false, FirstCommandOptionId + 6};
+constexpr CommandOption JsonOption{"json", 0, false, FirstCommandOptionId + 7};
+constexpr CommandOption BackupOption{"backup", 0, false, FirstCommandOptionId + 8};
+constexpr std::array Options = {DirectoryOption, HelpOption,  MiddleOption, FromOption,
+                                VerboseOption,   PlainOption, QuietOption,  ClearOption,
+                                DryRunOption,    JsonOption,  BackupOption};
 
 // Five lines of 40 characters are a few hundred bytes; a source this much
 // larger is no message (a device, an endless pipe).
 constexpr std::size_t SourceLimit = 64 * 1024;
-
-constexpr std::string_view BackupName = "qwprogs.dat.bak";
-
-struct Settings {
-    bool help = false;
-    bool middle = false;
-    std::optional<std::string> from;
-    bool verbose = false;
-    bool plain = false;
-    bool quiet = false;
-    bool clear = false;
-    bool dryRun = false;
-    bool json = false;
-    bool backup = false;
-};
 
 std::string LineLabel(std::size_t number) {
     return "linha " + std::to_string(number);
@@ -151,7 +121,7 @@ std::size_t CharacterCount(std::u16string_view text) {
 }
 
 // One line as it will be stored, or why not.
-std::string StoredLine(const std::string& given, std::size_t number, const Settings& settings,
+std::string StoredLine(const std::string& given, std::size_t number, const ParsedOptions& parsed,
                        std::string& warnings) {
     const std::u16string typed = FromUtf8(given);
     if (HoldsByteEscape(typed)) {
@@ -160,8 +130,9 @@ std::string StoredLine(const std::string& given, std::size_t number, const Setti
                                  ": \"\\xNN\" é como show mostra um byte que não é caractere, e "
                                  "esse byte não pode ser gravado numa linha.");
     }
-    const std::u16string line = settings.plain ? PlainText(typed) : Composed(typed);
-    const auto refused = settings.plain ? FindNonPlainCharacter(line) : FindRefusedCharacter(line);
+    const std::u16string line = parsed.Has(PlainOption) ? PlainText(typed) : Composed(typed);
+    const auto refused =
+        parsed.Has(PlainOption) ? FindNonPlainCharacter(line) : FindRefusedCharacter(line);
     if (refused) {
         throw CommandFailure(WrongUsage,
                              LineLabel(number) + ": " + ToUtf8(RefusalText(*refused)) + ".");
@@ -172,7 +143,8 @@ std::string StoredLine(const std::string& given, std::size_t number, const Setti
                             " caracteres; o máximo é " + std::to_string(MessageLineWidth) + ".");
     }
     // Written as typed, but the players will see it otherwise.
-    if (const auto recoloured = FirstRecolouredCharacter(line); recoloured && !settings.quiet) {
+    if (const auto recoloured = FirstRecolouredCharacter(line);
+        recoloured && !parsed.Has(QuietOption)) {
         warnings += std::string(ProgramName) + ": " + LineLabel(number) + ": " +
                     ToUtf8(GameViewText(*recoloured)) + ".\n";
     }
@@ -188,74 +160,38 @@ std::string Shown(std::string_view slot) {
 
 int Set(const Invocation& given) {
     Invocation invocation = given;
-    Settings settings;
-    const std::size_t first = ParseOptions("set", invocation.arguments, Options, true,
-                                           [&](int id, const std::string& value) {
-                                               switch (id) {
-                                                   case DirectoryOption:
-                                                       TakeDirectory(invocation, value);
-                                                       break;
-                                                   case HelpOption:
-                                                       settings.help = true;
-                                                       break;
-                                                   case MiddleOption:
-                                                       settings.middle = true;
-                                                       break;
-                                                   case FromOption:
-                                                       settings.from = value;
-                                                       break;
-                                                   case VerboseOption:
-                                                       settings.verbose = true;
-                                                       break;
-                                                   case PlainOption:
-                                                       settings.plain = true;
-                                                       break;
-                                                   case QuietOption:
-                                                       settings.quiet = true;
-                                                       break;
-                                                   case ClearOption:
-                                                       settings.clear = true;
-                                                       break;
-                                                   case DryRunOption:
-                                                       settings.dryRun = true;
-                                                       break;
-                                                   case JsonOption:
-                                                       settings.json = true;
-                                                       break;
-                                                   case BackupOption:
-                                                       settings.backup = true;
-                                                       break;
-                                               }
-                                           });
-    Output output;
-    if (settings.help) {
-        output.Add(SetHelp);
-        output.Finish();
-        return Done;
+    const ParsedOptions parsed = ParseOptions("set", invocation.arguments, Options, true);
+    TakeDirectory(invocation, parsed);
+    const std::optional<std::string> from = parsed.Value(FromOption);
+    const bool clear = parsed.Has(ClearOption);
+    const bool dryRun = parsed.Has(DryRunOption);
+    const bool json = parsed.Has(JsonOption);
+    if (parsed.Has(HelpOption)) {
+        return PrintAll(SetHelp);
     }
+    Output output;
 
     std::vector<std::string> lines(
-        invocation.arguments.begin() + static_cast<std::ptrdiff_t>(first),
+        invocation.arguments.begin() + static_cast<std::ptrdiff_t>(parsed.first),
         invocation.arguments.end());
     for (std::size_t number = 0; number < lines.size(); ++number) {
         RequireUtf8(lines[number], LineLabel(number + 1));
     }
-    if (settings.from) {
+    if (from) {
         if (!lines.empty()) {
             throw CommandFailure(WrongUsage,
                                  "as linhas vêm de --from ou da linha de comando, não de ambos.");
         }
-        lines = LinesOfText(ReadSource(*settings.from), *settings.from);
+        lines = LinesOfText(ReadSource(*from), *from);
     }
-    if (settings.clear && (!lines.empty() || settings.from)) {
+    if (clear && (!lines.empty() || from)) {
         throw CommandFailure(WrongUsage,
                              "--clear grava cinco linhas vazias; não dê linhas com ele.");
     }
-    if (lines.empty() && !settings.clear) {
+    if (lines.empty() && !clear) {
         throw CommandFailure(
             WrongUsage,
-            std::string(settings.from ? SourceName(*settings.from) + ": nenhuma linha"
-                                      : "nenhuma linha dada") +
+            std::string(from ? SourceName(*from) + ": nenhuma linha" : "nenhuma linha dada") +
                 "; nada foi gravado.\nPara gravar cinco linhas vazias de propósito, use "
                 "\"kelvra-welcome set --clear\".");
     }
@@ -267,9 +203,9 @@ int Set(const Invocation& given) {
     // Every line is checked before the file is opened.
     WelcomeMessage::Lines stored;
     std::string warnings;
-    const std::size_t row = settings.middle ? FirstMiddleRow(lines.size()) : 0;
+    const std::size_t row = parsed.Has(MiddleOption) ? FirstMiddleRow(lines.size()) : 0;
     for (std::size_t number = 0; number < lines.size(); ++number) {
-        stored[row + number] = StoredLine(lines[number], number + 1, settings, warnings);
+        stored[row + number] = StoredLine(lines[number], number + 1, parsed, warnings);
     }
     PrintError(warnings);
     const WelcomeMessage message(stored);
@@ -279,7 +215,7 @@ int Set(const Invocation& given) {
     try {
         const FoundMessage found = ReadWelcomeMessage(Access::ReadWrite);
         changed = !WritesNothingNew(found, message);
-        if (settings.dryRun && !settings.json) {
+        if (dryRun && !json) {
             for (std::size_t line = 0; line < MessageLineCount; ++line) {
                 const std::string after = LayOutLine(message.lines()[line]);
                 if (after != found.stored[line]) {
@@ -291,10 +227,12 @@ int Set(const Invocation& given) {
                 output.Add("nada mudaria.\n");
             }
         }
-        if (changed && !settings.dryRun) {
-            if (settings.backup) {
+        if (changed && !dryRun) {
+            if (parsed.Has(BackupOption)) {
+                // Beside the game file, under its name: qwprogs.dat.bak.
+                const std::string backup = std::string(GameLogicFileName) + ".bak";
                 try {
-                    CopyToBackup(GameLogicFileName, std::string(BackupName).c_str());
+                    CopyToBackup(GameLogicFileName, backup.c_str());
                 } catch (const IoFailure& failure) {
                     throw CommandFailure(FileUnusable, path +
                                                            ".bak: a cópia de segurança falhou (" +
@@ -313,14 +251,14 @@ int Set(const Invocation& given) {
     for (std::size_t line = 0; line < MessageLineCount; ++line) {
         shown[line] = Shown(LayOutLine(message.lines()[line]));
     }
-    if (settings.json) {
+    if (json) {
         output.Add(nlohmann::json{{"file", path},
                                   {"lines", shown},
                                   {"changed", changed},
-                                  {"written", changed && !settings.dryRun}}
+                                  {"written", changed && !dryRun}}
                        .dump(2) +
                    "\n");
-    } else if (settings.verbose && !settings.dryRun) {
+    } else if (parsed.Has(VerboseOption) && !dryRun) {
         output.Add(path + (changed ? "\n" : ": a mensagem já é esta; nada foi gravado.\n"));
         for (const auto& line : message.lines()) {
             output.Add("  " + Quoted(ToUtf8(FromWindows1252(LayOutLine(line)))) + "\n");

@@ -13,53 +13,26 @@
 namespace kelvra::welcome {
 namespace {
 
-enum Id { DirectoryOption = 256, HelpOption, RawOption, AsGameOption, JsonOption };
-
-constexpr std::array<OptionSpec, 5> Options = {{
-    {"directory", 'C', true, DirectoryOption},
-    {"help", 'h', false, HelpOption},
-    {"raw", 0, false, RawOption},
-    {"as-game", 0, false, AsGameOption},
-    {"json", 0, false, JsonOption},
-}};
+constexpr CommandOption RawOption{"raw", 0, false, FirstCommandOptionId};
+constexpr CommandOption AsGameOption{"as-game", 0, false, FirstCommandOptionId + 1};
+constexpr CommandOption JsonOption{"json", 0, false, FirstCommandOptionId + 2};
+constexpr std::array Options = {DirectoryOption, HelpOption, RawOption, AsGameOption, JsonOption};
 
 }  // namespace
 
 int Show(const Invocation& given) {
     Invocation invocation = given;
-    bool raw = false;
-    bool asGame = false;
-    bool json = false;
-    bool help = false;
-    const std::size_t first = ParseOptions("show", invocation.arguments, Options, false,
-                                           [&](int id, const std::string& value) {
-                                               switch (id) {
-                                                   case DirectoryOption:
-                                                       TakeDirectory(invocation, value);
-                                                       break;
-                                                   case HelpOption:
-                                                       help = true;
-                                                       break;
-                                                   case RawOption:
-                                                       raw = true;
-                                                       break;
-                                                   case AsGameOption:
-                                                       asGame = true;
-                                                       break;
-                                                   case JsonOption:
-                                                       json = true;
-                                                       break;
-                                               }
-                                           });
-    Output output;
-    if (help) {
-        output.Add(ShowHelp);
-        output.Finish();
-        return Done;
+    const ParsedOptions parsed = ParseOptions("show", invocation.arguments, Options, false);
+    TakeDirectory(invocation, parsed);
+    const bool raw = parsed.Has(RawOption);
+    const bool asGame = parsed.Has(AsGameOption);
+    const bool json = parsed.Has(JsonOption);
+    if (parsed.Has(HelpOption)) {
+        return PrintAll(ShowHelp);
     }
-    if (first < invocation.arguments.size()) {
+    if (parsed.first < invocation.arguments.size()) {
         throw CommandFailure(WrongUsage,
-                             "show não recebe argumentos: " + invocation.arguments[first] +
+                             "show não recebe argumentos: " + invocation.arguments[parsed.first] +
                                  "\nVeja \"kelvra-welcome show --help\".");
     }
     const std::string path = EnterGameDirectory(invocation);
@@ -88,6 +61,7 @@ int Show(const Invocation& given) {
                         "grava uma linha assim.\n";
         }
     }
+    Output output;
     if (json) {
         output.Add(nlohmann::json{{"file", path}, {"lines", lines}}.dump(2) + "\n");
     } else {

@@ -16,38 +16,19 @@ namespace {
 
 using namespace kelvra::welcome;
 
-enum Id { DirectoryOption = 256, HelpOption, VersionOption };
-
-constexpr std::array<OptionSpec, 3> Options = {{
-    {"directory", 'C', true, DirectoryOption},
-    {"help", 'h', false, HelpOption},
-    {"version", 0, false, VersionOption},
-}};
+constexpr CommandOption VersionOption{"version", 0, false, FirstCommandOptionId};
+constexpr std::array Options = {DirectoryOption, HelpOption, VersionOption};
 
 int Run(const std::vector<std::string>& arguments) {
     Invocation invocation;
-    bool help = false;
-    bool version = false;
-    const std::size_t command =
-        ParseOptions("", arguments, Options, false, [&](int id, const std::string& value) {
-            switch (id) {
-                case DirectoryOption:
-                    TakeDirectory(invocation, value);
-                    break;
-                case HelpOption:
-                    help = true;
-                    break;
-                case VersionOption:
-                    version = true;
-                    break;
-            }
-        });
-    if (help || version) {
-        Output output;
-        output.Add(help ? std::string(Usage)
-                        : std::string(ProgramName) + " " + kelvra::Version + "\n");
-        output.Finish();
-        return Done;
+    const ParsedOptions parsed = ParseOptions("", arguments, Options, false);
+    TakeDirectory(invocation, parsed);
+    const std::size_t command = parsed.first;
+    if (parsed.Has(HelpOption)) {
+        return PrintAll(Usage);
+    }
+    if (parsed.Has(VersionOption)) {
+        return PrintAll(std::string(ProgramName) + " " + kelvra::Version + "\n");
     }
     if (command >= arguments.size()) {
         PrintError(Usage);

@@ -24,6 +24,14 @@ std::wstring Wide(const char* path) {
     return wide;
 }
 
+// A position for ReadFile and WriteFile.
+OVERLAPPED At(std::int64_t offset) {
+    OVERLAPPED at{};
+    at.Offset = static_cast<DWORD>(offset & 0xFFFFFFFF);
+    at.OffsetHigh = static_cast<DWORD>(offset >> 32);
+    return at;
+}
+
 class Windows final : public SystemCalls {
   public:
     FileHandle OpenExisting(const char* path, Access access) override {
@@ -75,9 +83,7 @@ class Windows final : public SystemCalls {
     }
     std::int64_t ReadAt(FileHandle file, std::span<std::byte> into, std::int64_t offset) override {
         const DWORD wanted = static_cast<DWORD>(std::min<std::size_t>(into.size(), 1U << 30));
-        OVERLAPPED at{};
-        at.Offset = static_cast<DWORD>(offset & 0xFFFFFFFF);
-        at.OffsetHigh = static_cast<DWORD>(offset >> 32);
+        OVERLAPPED at = At(offset);
         DWORD got = 0;
         if (!::ReadFile(Handle(file), into.data(), wanted, &got, &at)) {
             // Reading at or past the end is an end of file, not a failure.
@@ -87,9 +93,7 @@ class Windows final : public SystemCalls {
     }
     std::int64_t WriteAt(FileHandle file, std::span<const std::byte> from,
                          std::int64_t offset) override {
-        OVERLAPPED at{};
-        at.Offset = static_cast<DWORD>(offset & 0xFFFFFFFF);
-        at.OffsetHigh = static_cast<DWORD>(offset >> 32);
+        OVERLAPPED at = At(offset);
         DWORD put = 0;
         if (!::WriteFile(Handle(file), from.data(), static_cast<DWORD>(from.size()), &put, &at)) {
             return -1;

@@ -1,7 +1,6 @@
 #include "WelcomePatch.h"
 
 #include <algorithm>
-#include <cstring>
 #include <limits>
 #include <string>
 
@@ -87,7 +86,7 @@ void RequireSameMessage(GameFile& file, std::int32_t marker, const FileIdentity*
     if (same) {
         std::array<std::byte, MessageMarker.size()> there{};
         file.ReadExactlyAt(there, marker);
-        same = std::memcmp(there.data(), MessageMarker.data(), there.size()) == 0;
+        same = FindMessageMarker(there) == std::size_t{0};
     }
     if (!same) {
         file.Close();
