@@ -1,12 +1,9 @@
 #include "Command.h"
 
 #include <getopt.h>
-#include <unistd.h>
 
 #include <algorithm>
 #include <cctype>
-#include <cerrno>
-#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 
@@ -156,7 +153,7 @@ void TakeDirectory(Invocation& invocation, const ParsedOptions& parsed) {
 std::string EnterGameDirectory(const Invocation& invocation) {
     const std::string& given = invocation.directoryGiven ? invocation.directory : ".";
     try {
-        return EnterDirectory(given) + "/" + GameLogicFileName;
+        return PathInDirectory(EnterDirectory(given), GameLogicFileName);
     } catch (const PathFailure& failure) {
         std::string why;
         switch (failure.problem()) {
@@ -194,15 +191,14 @@ void RequireUtf8(std::string_view text, const std::string& where) {
 }
 
 void Output::Finish() {
-    const bool written = std::fwrite(text_.data(), 1, text_.size(), stdout) == text_.size();
-    const bool flushed = std::fflush(stdout) == 0;
-    const int error = errno;
-    // Closed here, and checked, so that nothing is lost at exit unseen.
-    const bool closed = std::fclose(stdout) == 0;
-    if (!written || !flushed || !closed) {
-        const std::string why = error == ENOSPC  ? "disco cheio"
-                                : error == EBADF ? "a saída padrão está fechada"
-                                                 : std::strerror(error);
+    try {
+        WriteStandardOutput(text_);
+        CloseStandardOutput();
+    } catch (const PathFailure& failure) {
+        const std::string why = failure.problem() == PathProblem::Full ? "disco cheio"
+                                : failure.problem() == PathProblem::NotOpen
+                                    ? "a saída padrão está fechada"
+                                    : failure.what();
         throw CommandFailure(FileUnusable, "erro de escrita na saída padrão: " + why + ".");
     }
 }
@@ -215,14 +211,13 @@ int PrintAll(std::string_view text) {
 }
 
 void PrintError(std::string_view text) {
-    std::fwrite(text.data(), 1, text.size(), stderr);
-    std::fflush(stderr);
+    WriteStandardError(text);
 }
 
 bool ColourOnStandardOutput() {
     const char* noColour = std::getenv("NO_COLOR");
     const char* term = std::getenv("TERM");
-    return ::isatty(STDOUT_FILENO) == 1 && (noColour == nullptr || *noColour == '\0') &&
+    return StandardOutputTakesColour() && (noColour == nullptr || *noColour == '\0') &&
            (term == nullptr || std::strcmp(term, "dumb") != 0);
 }
 

@@ -116,6 +116,10 @@ void PrintError(std::string_view text);
 // TERM=dumb.
 bool ColourOnStandardOutput();
 
+// The whole program over its arguments (UTF-8, without the program's
+// name): its exit status, every failure told on standard error.
+int RunProgram(const std::vector<std::string>& arguments) noexcept;
+
 int Show(const Invocation& invocation);
 int Set(const Invocation& invocation);
 

@@ -12,9 +12,8 @@
 #include "SideFiles.h"
 #include "Version.h"
 
+namespace kelvra::welcome {
 namespace {
-
-using namespace kelvra::welcome;
 
 constexpr CommandOption VersionOption{"version", 0, false, FirstCommandOptionId};
 constexpr std::array Options = {DirectoryOption, HelpOption, VersionOption};
@@ -50,14 +49,14 @@ int Run(const std::vector<std::string>& arguments) {
 
 }  // namespace
 
-int main(int argc, char** argv) {
+int RunProgram(const std::vector<std::string>& arguments) noexcept {
     // Before any file is opened: a closed standard descriptor must not be
     // taken by the game file.
     kelvra::ReserveStandardDescriptors();
     // The outermost error reporting: every failure ends here, as a message
     // and an exit status.
     try {
-        return Run(std::vector<std::string>(argv + 1, argv + argc));
+        return Run(arguments);
     } catch (const CommandFailure& failure) {
         PrintError(std::string(ProgramName) + ": " + failure.what() + "\n");
         return failure.status();
@@ -66,3 +65,5 @@ int main(int argc, char** argv) {
         return FileUnusable;
     }
 }
+
+}  // namespace kelvra::welcome

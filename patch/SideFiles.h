@@ -1,12 +1,13 @@
 // The files a command uses besides the game file: the directory it works
 // in, the text its lines come from, the backup it makes, and the standard
-// descriptors. Like the game file, they are reached only through this
-// layer.
+// streams. Like the game file, they are reached only through this layer,
+// one implementation per system. Every text here is UTF-8.
 #pragma once
 
 #include <cstddef>
 #include <stdexcept>
 #include <string>
+#include <string_view>
 
 namespace kelvra {
 
@@ -19,6 +20,7 @@ enum class PathProblem {
     NameTooLong,
     Denied,
     NotOpen,
+    Full,
     TooLarge,
     Other
 };
@@ -39,6 +41,9 @@ class PathFailure : public std::runtime_error {
 // PathFailure.
 std::string EnterDirectory(const std::string& directory);
 
+// `name` inside `directory`, with the system's separator.
+std::string PathInDirectory(const std::string& directory, std::string_view name);
+
 // The whole of a text source: a file by name, or standard input for "-".
 // Waits for a pipe's writer, also on a descriptor left non-blocking, and
 // stops past `limit` bytes with PathProblem::TooLarge, so that an endless
@@ -53,9 +58,25 @@ std::string ReadTextSource(const std::string& name, std::size_t limit);
 // it was and no temporary file stays.
 void CopyToBackup(const char* from, const char* to);
 
+// Writes the whole of `text` to standard output: on a Windows console as
+// its characters, anywhere else as its bytes. Throws PathFailure (NotOpen,
+// Full, Other).
+void WriteStandardOutput(std::string_view text);
+
+// Closes standard output, so that what the system still held is written
+// now and any failure of it is seen. Throws PathFailure.
+void CloseStandardOutput();
+
+// Writes to standard error, as far as it can.
+void WriteStandardError(std::string_view text) noexcept;
+
+// Whether standard output is a terminal that takes ANSI colours.
+bool StandardOutputTakesColour() noexcept;
+
 // A closed standard descriptor (0, 1, 2) is opened on the null device the
 // wrong way round, so that nothing else (the game file) gets its number and
-// every use of it fails as it would have.
+// every use of it fails as it would have. Nothing to do on Windows, whose
+// handles are never reused as standard ones.
 void ReserveStandardDescriptors() noexcept;
 
 }  // namespace kelvra

@@ -32,6 +32,9 @@ PathProblem ProblemOf(int error) {
             return PathProblem::Denied;
         case EBADF:
             return PathProblem::NotOpen;
+        case ENOSPC:
+        case EDQUOT:
+            return PathProblem::Full;
         default:
             return PathProblem::Other;
     }
@@ -77,6 +80,15 @@ PathFailure::PathFailure(PathProblem problem, int error)
     : std::runtime_error(error != 0 ? std::strerror(error) : "path unusable"),
       problem_(problem),
       error_(error) {}
+
+std::string PathInDirectory(const std::string& directory, std::string_view name) {
+    std::string path = directory;
+    if (!path.ends_with('/')) {
+        path += '/';
+    }
+    path += name;
+    return path;
+}
 
 std::string EnterDirectory(const std::string& directory) {
     if (directory.empty()) {
@@ -182,6 +194,44 @@ void CopyToBackup(const char* from, const char* to) {
     if (directory.get() >= 0) {
         ::fsync(directory.get());
     }
+}
+
+void WriteStandardOutput(std::string_view text) {
+    while (!text.empty()) {
+        const ssize_t put = ::write(STDOUT_FILENO, text.data(), text.size());
+        if (put < 0) {
+            if (errno == EINTR) {
+                continue;
+            }
+            FailWith(errno);
+        }
+        text.remove_prefix(static_cast<std::size_t>(put));
+    }
+}
+
+void CloseStandardOutput() {
+    // A file on a network share or a full disk reports at close what it
+    // could not keep.
+    if (::close(STDOUT_FILENO) != 0 && errno != EINTR) {
+        FailWith(errno);
+    }
+}
+
+void WriteStandardError(std::string_view text) noexcept {
+    while (!text.empty()) {
+        const ssize_t put = ::write(STDERR_FILENO, text.data(), text.size());
+        if (put < 0 && errno == EINTR) {
+            continue;
+        }
+        if (put <= 0) {
+            return;
+        }
+        text.remove_prefix(static_cast<std::size_t>(put));
+    }
+}
+
+bool StandardOutputTakesColour() noexcept {
+    return ::isatty(STDOUT_FILENO) == 1;
 }
 
 void ReserveStandardDescriptors() noexcept {

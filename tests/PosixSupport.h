@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "Processes.h"
 #include "Support.h"
 
 namespace kelvra::testing {
@@ -26,28 +27,6 @@ std::string RunInChild(const std::function<std::string()>& body);
 // In a forked child: gives up root for an unprivileged user and group.
 // Returns an empty string on success, otherwise why it failed.
 std::string DropRoot();
-
-// How a program under test is started.
-struct ProcessOptions {
-    // Standard input's bytes; with `closedInput`, it starts with descriptor
-    // 0 closed instead.
-    std::string input{};
-    bool closedInput = false;
-    // Standard input from this path, or this descriptor of the tests'
-    // process, instead of `input`.
-    std::string inputPath{};
-    int inputDescriptor = -1;
-    // Standard output to this path, or closed, instead of a file of its own.
-    std::string outputPath{};
-    bool closedOutput = false;
-    // As an unprivileged user when the tests run as root, from a copy of the
-    // program that user can reach wherever the checkout lives.
-    bool unprivileged = false;
-    // Exactly these variables; none given: the tests' own.
-    std::optional<std::vector<std::string>> environment{};
-    // A program still running then is killed, and its run fails.
-    std::chrono::milliseconds deadline{std::chrono::seconds(60)};
-};
 
 // One program started as a child, its output collected in files of its own;
 // killed and reaped when the object goes, if still running.
@@ -71,9 +50,5 @@ class ChildProcess {
     pid_t pid_ = -1;
     std::optional<int> status_;
 };
-
-// Runs `program` to its end, or to its deadline.
-ProgramRun RunProgram(const std::string& program, const std::vector<std::string>& arguments,
-                      const ProcessOptions& options = {});
 
 }  // namespace kelvra::testing

@@ -1,9 +1,11 @@
 // kelvra-welcome run as a process, as a user or a script runs it: each row is
 // a command line and the file it finds, and says what the program must print,
 // how it must exit, and what the file must hold afterwards.
+#ifndef _WIN32
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
+#endif
 
 #include <gtest/gtest.h>
 
@@ -15,7 +17,10 @@
 #include <thread>
 
 #include "GameViewCases.h"
+#include "Processes.h"
+#ifndef _WIN32
 #include "PosixSupport.h"
+#endif
 #include "Programs.h"
 #include "SampleGameFile.h"
 #include "Support.h"
@@ -50,7 +55,8 @@ struct CliCase {
     std::vector<std::string> arguments{};
     File file = File::Sample;
     // Exit status, and what standard error must be; "{file}" stands for the
-    // full path of qwprogs.dat, "{dir}" for the scratch directory.
+    // full path of qwprogs.dat ("{json-file}" as JSON spells it), "{dir}"
+    // for the scratch directory.
     int status = 0;
     std::string err{};
     // What standard output must be, or hold when `outContains`.
@@ -83,9 +89,11 @@ class Welcome : public ::testing::TestWithParam<CliCase> {
 
 TEST_P(Welcome, PrintsExitsAndWritesAsTheRowSays) {
     const CliCase& row = GetParam();
+#ifndef _WIN32
     if (row.needsRoot && ::geteuid() != 0) {
         GTEST_SKIP() << "checks root's view of a read-only file: run the tests as root";
     }
+#endif
     std::vector<std::byte> before;
     switch (row.file) {
         case File::Sample:
@@ -106,7 +114,9 @@ TEST_P(Welcome, PrintsExitsAndWritesAsTheRowSays) {
             break;
     }
     if (row.file == File::Pipe) {
+#ifndef _WIN32
         ASSERT_EQ(::mkfifo(GameLogicFileName, 0644), 0);
+#endif
     } else if (row.file != File::Missing) {
         WriteNewFile(GameLogicFileName, before);
     }
@@ -122,8 +132,11 @@ TEST_P(Welcome, PrintsExitsAndWritesAsTheRowSays) {
     const Ran ran = RunWelcome(arguments, row.process);
 
     EXPECT_EQ(ran.status, row.status);
-    const auto expanded = [&dir](const std::string& text) {
-        return Replaced(Replaced(text, "{file}", dir + "/qwprogs.dat"), "{dir}", dir);
+    const std::string file = (fs::path(dir) / GameLogicFileName).string();
+    const auto expanded = [&dir, &file](const std::string& text) {
+        return Replaced(
+            Replaced(Replaced(text, "{json-file}", Replaced(file, "\\", "\\\\")), "{file}", file),
+            "{dir}", dir);
     };
     if (row.errEnds) {
         EXPECT_TRUE(ran.err.ends_with(expanded(row.err))) << ran.err;
@@ -143,6 +156,10 @@ TEST_P(Welcome, PrintsExitsAndWritesAsTheRowSays) {
         EXPECT_EQ(testing::ReadWholeFile(GameLogicFileName),
                   row.written ? SampleWith(*row.written) : before);
     }
+    if (row.file == File::ReadOnlySample) {
+        // Windows removes no read-only file with the scratch folder.
+        fs::permissions(GameLogicFileName, fs::perms::owner_write, fs::perm_options::add);
+    }
 }
 
 // A line of set -v's listing.
@@ -153,363 +170,370 @@ std::string Quoted(const std::string& line) {
 const std::string Fourty(40, 'x');
 const std::string FourtyOne(41, 'x');
 
-INSTANTIATE_TEST_SUITE_P(
-    CommandLines, Welcome,
-    ::testing::Values(
-        // Usage.
-        CliCase{.name = "NoArguments",
-                .arguments = {},
-                .status = 2,
-                .err = "\"kelvra-welcome COMANDO --help\" descreve as opções de cada comando.\n"
-                       "kelvra-welcome: falta o comando.\n",
-                .errEnds = true},
-        CliCase{.name = "Help",
-                .arguments = {"--help"},
-                .out = "Uso: kelvra-welcome [-C DIR] COMANDO [OPÇÕES]\n",
-                .outContains = true},
-        CliCase{.name = "SetHelp",
-                .arguments = {"set", "--help"},
-                .out = "Uso: kelvra-welcome set [opções] [--] LINHA...\n",
-                .outContains = true},
-        CliCase{.name = "Version", .arguments = {"--version"}, .out = "kelvra-welcome 1.0.0\n"},
-        CliCase{.name = "UnknownOption",
-                .arguments = {"set", "--centre", "a"},
-                .status = 2,
-                .err = "kelvra-welcome: Opção desconhecida 'centre'.\n"
-                       "Veja \"kelvra-welcome set --help\".\n"},
-        CliCase{.name = "MissingValue",
-                .arguments = {"set", "--from"},
-                .status = 2,
-                .err = "kelvra-welcome: A opção 'from' precisa de um valor.\n"
-                       "Veja \"kelvra-welcome set --help\".\n"},
-        CliCase{.name = "UnknownCommand",
-                .arguments = {"write", "a"},
-                .status = 2,
-                .err = "cada comando.\nkelvra-welcome: comando desconhecido: write\n",
-                .errEnds = true},
-        // show.
-        CliCase{.name = "ShowSample",
-                .arguments = {"show"},
-                .out = "\nBem-vindo ao servidor Kelvra!\n\n\n\n"},
-        CliCase{.name = "ShowRaw",
-                .arguments = {"show", "--raw"},
-                .out = std::string(40, ' ') + "\n" + std::string(5, ' ') +
-                       "Bem-vindo ao servidor Kelvra!" + std::string(6, ' ') + "\n" +
-                       std::string(40, ' ') + "\n" + std::string(40, ' ') + "\n" +
-                       std::string(40, ' ') + "\n"},
-        CliCase{.name = "ShowReadOnlyFile",
-                .arguments = {"show", "-C", "{dir}"},
-                .file = File::ReadOnlySample,
-                .out = "\nBem-vindo ao servidor Kelvra!\n\n\n\n"},
-        CliCase{.name = "ShowControlBytes",
-                .arguments = {"show"},
-                .file = File::ControlBytes,
-                .err = "kelvra-welcome: linha 3: tem bytes que não são caracteres, mostrados como "
-                       "\\xNN; set não grava uma linha assim.\n",
-                .out = "\nBem-vindo ao servidor Kelvra!\n\\x07\\x81ç" + std::string(36, ' ') +
-                       "\n\n\n"},
-        // set.
-        // Blanks are written only when asked for by name.
-        CliCase{.name = "SetNoLines",
-                .arguments = {"set"},
-                .status = 2,
-                .err = "kelvra-welcome: nenhuma linha dada; nada foi gravado.\nPara gravar cinco "
-                       "linhas vazias de propósito, use \"kelvra-welcome set --clear\".\n"},
-        CliCase{.name = "MiddleNoLines",
-                .arguments = {"set", "--middle", "-v"},
-                .status = 2,
-                .err = "kelvra-welcome: nenhuma linha dada; nada foi gravado.\nPara gravar cinco "
-                       "linhas vazias de propósito, use \"kelvra-welcome set --clear\".\n"},
-        CliCase{.name = "FromDevNull",
-                .arguments = {"set", "--from", "/dev/null"},
-                .status = 2,
-                .err = "kelvra-welcome: /dev/null: nenhuma linha; nada foi gravado.\nPara gravar "
-                       "cinco linhas vazias de propósito, use \"kelvra-welcome set --clear\".\n"},
-        CliCase{.name = "FromEmptyStandardInput",
-                .arguments = {"set", "--from", "-"},
-                .status = 2,
-                .err = "kelvra-welcome: entrada padrão: nenhuma linha; nada foi gravado.\nPara "
-                       "gravar cinco linhas vazias de propósito, use \"kelvra-welcome set "
-                       "--clear\".\n"},
-        CliCase{
-            .name = "Clear", .arguments = {"set", "--clear"}, .written = WelcomeMessage::Lines{}},
-        CliCase{.name = "ClearWithLines",
-                .arguments = {"set", "--clear", "a"},
-                .status = 2,
-                .err = "kelvra-welcome: --clear grava cinco linhas vazias; não dê linhas com "
-                       "ele.\n"},
-        // A source that cannot be read, or that never ends, writes nothing.
-        CliCase{.name = "FromStandardInputThatIsADirectory",
-                .arguments = {"set", "--from", "-"},
-                .status = 2,
-                .err = "kelvra-welcome: entrada padrão: é um diretório; nada foi gravado.\n",
-                .process = {.inputPath = "/"}},
-        CliCase{.name = "FromClosedStandardInput",
-                .arguments = {"set", "--from", "-"},
-                .status = 2,
-                .err = "kelvra-welcome: entrada padrão: não está aberto para leitura; nada foi "
-                       "gravado.\n",
-                .process = {.closedInput = true}},
-        CliCase{.name = "FromEndlessDevice",
-                .arguments = {"set", "--from", "/dev/zero"},
-                .status = 2,
-                .err = "kelvra-welcome: /dev/zero: passa de 64 KiB, grande demais para uma "
-                       "mensagem de cinco linhas; nada foi gravado.\n"},
-        CliCase{.name = "FromMissingFile",
-                .arguments = {"set", "--from", "{dir}/nao-existe.txt"},
-                .status = 2,
-                .err = "kelvra-welcome: {dir}/nao-existe.txt: não existe; nada foi gravado.\n"},
-        CliCase{.name = "FromTooMuchInput",
-                .arguments = {"set", "--from", "-"},
-                .status = 2,
-                .err = "kelvra-welcome: entrada padrão: passa de 64 KiB, grande demais para uma "
-                       "mensagem de cinco linhas; nada foi gravado.\n",
-                .process = {.input = std::string(70000, 'a')}},
-        // Output that cannot be written is a failure, never a silent success.
-        CliCase{.name = "ShowToAFullDisk",
-                .arguments = {"show"},
-                .status = 1,
-                .err = "kelvra-welcome: erro de escrita na saída padrão: disco cheio.\n",
-                .process = {.outputPath = "/dev/full"}},
-        CliCase{.name = "HelpToAFullDisk",
-                .arguments = {"--help"},
-                .status = 1,
-                .err = "kelvra-welcome: erro de escrita na saída padrão: disco cheio.\n",
-                .process = {.outputPath = "/dev/full"}},
-        CliCase{.name = "ShowToAClosedOutput",
-                .arguments = {"show"},
-                .status = 1,
-                .err = "kelvra-welcome: erro de escrita na saída padrão: a saída padrão está "
-                       "fechada.\n",
-                .process = {.closedOutput = true}},
-        CliCase{.name = "SetVerboseToAClosedOutputStillWritesTheFileAlone",
-                .arguments = {"set", "-v", "a"},
-                .status = 1,
-                .err = "kelvra-welcome: erro de escrita na saída padrão: a saída padrão está "
-                       "fechada.\n",
-                .written = WelcomeMessage::Lines{"a", "", "", "", ""},
-                .process = {.closedOutput = true}},
-        // A pipe by the file's name: refused at once, as a file without a
-        // message.
-        CliCase{.name = "ShowPipe",
-                .arguments = {"show"},
-                .file = File::Pipe,
-                .status = 1,
-                .err = "kelvra-welcome: {file}: O arquivo \"qwprogs.dat\" não contém mensagem de "
-                       "boas-vindas que possa ser alterada.\n"},
-        CliCase{.name = "SetPipe",
-                .arguments = {"set", "a"},
-                .file = File::Pipe,
-                .status = 1,
-                .err = "kelvra-welcome: {file}: O arquivo \"qwprogs.dat\" não contém mensagem de "
-                       "boas-vindas que possa ser alterada.\n"},
-        // Lines as administrators write them.
-        CliCase{.name = "DashedLinesAfterTheDoubleDash",
-                .arguments = {"set", "--", "-=[ Kelvra QW ]=-", "--- sem trapaça ---"},
-                .err = "kelvra-welcome: linha 2: No jogo, \"ç\" aparece como \"g\" em cor de "
-                       "bronze.\n",
-                .written = WelcomeMessage::Lines{"-=[ Kelvra QW ]=-",
-                                                 "--- sem trapa\xE7"
-                                                 "a ---",
-                                                 "", "", ""}},
-        CliCase{.name = "EverythingAfterTheFirstLineIsALine",
-                .arguments = {"set", "a", "-v", "--middle"},
-                .written = WelcomeMessage::Lines{"a", "-v", "--middle", "", ""}},
-        CliCase{.name = "DashedLineWithoutTheDoubleDash",
-                .arguments = {"set", "-=[ Kelvra ]=-"},
-                .status = 2,
-                .err = "kelvra-welcome: Opção desconhecida '='.\nUma linha que começa com \"-\" "
-                       "vai depois de \" -- \": kelvra-welcome set -- \"-=[ Kelvra ]=-\"\n"
-                       "Veja \"kelvra-welcome set --help\".\n"},
-        CliCase{.name = "DirectoryBeforeTheCommand",
-                .arguments = {"-C", "{dir}", "show"},
-                .out = "\nBem-vindo ao servidor Kelvra!\n\n\n\n"},
-        CliCase{.name = "DirectoryTwice",
-                .arguments = {"-C", "{dir}", "set", "-C", "{dir}", "a"},
-                .status = 2,
-                .err = "kelvra-welcome: -C foi dado mais de uma vez; dê um só diretório.\n"},
-        CliCase{.name = "EmptyDirectory",
-                .arguments = {"show", "-C", ""},
-                .status = 2,
-                .err = "kelvra-welcome: -C \"\": o nome do diretório está vazio.\n"},
-        CliCase{.name = "DirectoryThatIsAFile",
-                .arguments = {"show", "-C", "{dir}/qwprogs.dat"},
-                .status = 1,
-                .err = "kelvra-welcome: {dir}/qwprogs.dat: não é um diretório.\n"},
-        CliCase{.name = "DirectoryNameTooLong",
-                .arguments = {"show", "-C", std::string(5000, 'd')},
-                .status = 1,
-                .err = "kelvra-welcome: " + std::string(5000, 'd') + ": nome longo demais.\n"},
-        CliCase{.name = "ArgumentNotUtf8",
-                .arguments = {"set", "ok", "ol\xFF"},
-                .status = 2,
-                .err = "kelvra-welcome: linha 2, byte 3: não é texto UTF-8.\n"},
-        CliCase{.name = "ByteEscapeIsNoText",
-                .arguments = {"set", "\\x07abc"},
-                .status = 2,
-                .err = "kelvra-welcome: linha 1: \"\\xNN\" é como show mostra um byte que não é "
-                       "caractere, e esse byte não pode ser gravado numa linha.\n"},
-        // What set would change, and nothing written.
-        CliCase{.name = "DryRun",
-                .arguments = {"set", "-n", "Olá"},
-                .err = "kelvra-welcome: linha 1: No jogo, \"á\" aparece como \"a\" em cor de "
-                       "bronze.\n",
-                .out = "linha 1: \"\" → \"Olá\"\nlinha 2: \"Bem-vindo ao servidor Kelvra!\" → "
-                       "\"\"\n"},
-        CliCase{.name = "DryRunOfTheSameLines",
-                .arguments = {"set", "--dry-run", "", "Bem-vindo ao servidor Kelvra!"},
-                .out = "nada mudaria.\n"},
-        CliCase{.name = "SameLinesVerbose",
-                .arguments = {"set", "-v", "", "Bem-vindo ao servidor Kelvra!"},
-                .out = "{file}: a mensagem já é esta; nada foi gravado.\n" +
-                       Quoted(std::string(40, ' ')) +
-                       Quoted(LayOutLine("Bem-vindo ao servidor Kelvra!")) +
-                       Quoted(std::string(40, ' ')) + Quoted(std::string(40, ' ')) +
-                       Quoted(std::string(40, ' '))},
-        // For scripts.
-        CliCase{.name = "ShowJson",
-                .arguments = {"show", "--json"},
-                .out = "{\n  \"file\": \"{file}\",\n  \"lines\": [\n    \"\",\n    \"Bem-vindo ao "
-                       "servidor Kelvra!\",\n    \"\",\n    \"\",\n    \"\"\n  ]\n}\n"},
-        CliCase{.name = "SetJson",
-                .arguments = {"set", "--json", "-q", "ação"},
-                .out = "{\n  \"changed\": true,\n  \"file\": \"{file}\",\n  \"lines\": [\n    "
-                       "\"ação\",\n    \"\",\n    \"\",\n    \"\",\n    \"\"\n  ],\n  "
-                       "\"written\": true\n}\n",
-                .written = WelcomeMessage::Lines{"a\xE7\xE3o", "", "", "", ""}},
-        CliCase{.name = "SetJsonDryRunOfTheSameLines",
-                .arguments = {"set", "--json", "-n", "", "Bem-vindo ao servidor Kelvra!"},
-                .out = "{\n  \"changed\": false,\n  \"file\": \"{file}\",\n  \"lines\": [\n    "
-                       "\"\",\n    \"Bem-vindo ao servidor Kelvra!\",\n    \"\",\n    \"\",\n    "
-                       "\"\"\n  ],\n  \"written\": false\n}\n"},
-        CliCase{
-            .name = "SetOneLine",
+// Rows that hold on every system.
+const std::vector<CliCase> CommandLineCases = {
+    // Usage.
+    CliCase{.name = "NoArguments",
+            .arguments = {},
+            .status = 2,
+            .err = "\"kelvra-welcome COMANDO --help\" descreve as opções de cada comando.\n"
+                   "kelvra-welcome: falta o comando.\n",
+            .errEnds = true},
+    CliCase{.name = "Help",
+            .arguments = {"--help"},
+            .out = "Uso: kelvra-welcome [-C DIR] COMANDO [OPÇÕES]\n",
+            .outContains = true},
+    CliCase{.name = "SetHelp",
+            .arguments = {"set", "--help"},
+            .out = "Uso: kelvra-welcome set [opções] [--] LINHA...\n",
+            .outContains = true},
+    CliCase{.name = "Version", .arguments = {"--version"}, .out = "kelvra-welcome 1.0.0\n"},
+    CliCase{.name = "UnknownOption",
+            .arguments = {"set", "--centre", "a"},
+            .status = 2,
+            .err = "kelvra-welcome: Opção desconhecida 'centre'.\n"
+                   "Veja \"kelvra-welcome set --help\".\n"},
+    CliCase{.name = "MissingValue",
+            .arguments = {"set", "--from"},
+            .status = 2,
+            .err = "kelvra-welcome: A opção 'from' precisa de um valor.\n"
+                   "Veja \"kelvra-welcome set --help\".\n"},
+    CliCase{.name = "UnknownCommand",
+            .arguments = {"write", "a"},
+            .status = 2,
+            .err = "cada comando.\nkelvra-welcome: comando desconhecido: write\n",
+            .errEnds = true},
+    // show.
+    CliCase{.name = "ShowSample",
+            .arguments = {"show"},
+            .out = "\nBem-vindo ao servidor Kelvra!\n\n\n\n"},
+    CliCase{.name = "ShowRaw",
+            .arguments = {"show", "--raw"},
+            .out = std::string(40, ' ') + "\n" + std::string(5, ' ') +
+                   "Bem-vindo ao servidor Kelvra!" + std::string(6, ' ') + "\n" +
+                   std::string(40, ' ') + "\n" + std::string(40, ' ') + "\n" +
+                   std::string(40, ' ') + "\n"},
+    CliCase{.name = "ShowReadOnlyFile",
+            .arguments = {"show", "-C", "{dir}"},
+            .file = File::ReadOnlySample,
+            .out = "\nBem-vindo ao servidor Kelvra!\n\n\n\n"},
+    CliCase{
+        .name = "ShowControlBytes",
+        .arguments = {"show"},
+        .file = File::ControlBytes,
+        .err = "kelvra-welcome: linha 3: tem bytes que não são caracteres, mostrados como "
+               "\\xNN; set não grava uma linha assim.\n",
+        .out = "\nBem-vindo ao servidor Kelvra!\n\\x07\\x81ç" + std::string(36, ' ') + "\n\n\n"},
+    // set.
+    // Blanks are written only when asked for by name.
+    CliCase{.name = "SetNoLines",
+            .arguments = {"set"},
+            .status = 2,
+            .err = "kelvra-welcome: nenhuma linha dada; nada foi gravado.\nPara gravar cinco "
+                   "linhas vazias de propósito, use \"kelvra-welcome set --clear\".\n"},
+    CliCase{.name = "MiddleNoLines",
+            .arguments = {"set", "--middle", "-v"},
+            .status = 2,
+            .err = "kelvra-welcome: nenhuma linha dada; nada foi gravado.\nPara gravar cinco "
+                   "linhas vazias de propósito, use \"kelvra-welcome set --clear\".\n"},
+    CliCase{.name = "FromEmptyStandardInput",
+            .arguments = {"set", "--from", "-"},
+            .status = 2,
+            .err = "kelvra-welcome: entrada padrão: nenhuma linha; nada foi gravado.\nPara "
+                   "gravar cinco linhas vazias de propósito, use \"kelvra-welcome set "
+                   "--clear\".\n"},
+    CliCase{.name = "Clear", .arguments = {"set", "--clear"}, .written = WelcomeMessage::Lines{}},
+    CliCase{.name = "ClearWithLines",
+            .arguments = {"set", "--clear", "a"},
+            .status = 2,
+            .err = "kelvra-welcome: --clear grava cinco linhas vazias; não dê linhas com "
+                   "ele.\n"},
+    // A source that cannot be read, or that never ends, writes nothing.
+    CliCase{.name = "FromClosedStandardInput",
+            .arguments = {"set", "--from", "-"},
+            .status = 2,
+            .err = "kelvra-welcome: entrada padrão: não está aberto para leitura; nada foi "
+                   "gravado.\n",
+            .process = {.closedInput = true}},
+    CliCase{.name = "FromMissingFile",
+            .arguments = {"set", "--from", "{dir}/nao-existe.txt"},
+            .status = 2,
+            .err = "kelvra-welcome: {dir}/nao-existe.txt: não existe; nada foi gravado.\n"},
+    CliCase{.name = "FromTooMuchInput",
+            .arguments = {"set", "--from", "-"},
+            .status = 2,
+            .err = "kelvra-welcome: entrada padrão: passa de 64 KiB, grande demais para uma "
+                   "mensagem de cinco linhas; nada foi gravado.\n",
+            .process = {.input = std::string(70000, 'a')}},
+    // Output that cannot be written is a failure, never a silent success.
+    CliCase{.name = "ShowToAClosedOutput",
+            .arguments = {"show"},
+            .status = 1,
+            .err = "kelvra-welcome: erro de escrita na saída padrão: a saída padrão está "
+                   "fechada.\n",
+            .process = {.closedOutput = true}},
+    CliCase{.name = "SetVerboseToAClosedOutputStillWritesTheFileAlone",
+            .arguments = {"set", "-v", "a"},
+            .status = 1,
+            .err = "kelvra-welcome: erro de escrita na saída padrão: a saída padrão está "
+                   "fechada.\n",
+            .written = WelcomeMessage::Lines{"a", "", "", "", ""},
+            .process = {.closedOutput = true}},
+    // Lines as administrators write them.
+    CliCase{.name = "DashedLinesAfterTheDoubleDash",
+            .arguments = {"set", "--", "-=[ Kelvra QW ]=-", "--- sem trapaça ---"},
+            .err = "kelvra-welcome: linha 2: No jogo, \"ç\" aparece como \"g\" em cor de "
+                   "bronze.\n",
+            .written = WelcomeMessage::Lines{"-=[ Kelvra QW ]=-",
+                                             "--- sem trapa\xE7"
+                                             "a ---",
+                                             "", "", ""}},
+    CliCase{.name = "EverythingAfterTheFirstLineIsALine",
+            .arguments = {"set", "a", "-v", "--middle"},
+            .written = WelcomeMessage::Lines{"a", "-v", "--middle", "", ""}},
+    CliCase{.name = "DashedLineWithoutTheDoubleDash",
+            .arguments = {"set", "-=[ Kelvra ]=-"},
+            .status = 2,
+            .err = "kelvra-welcome: Opção desconhecida '='.\nUma linha que começa com \"-\" "
+                   "vai depois de \" -- \": kelvra-welcome set -- \"-=[ Kelvra ]=-\"\n"
+                   "Veja \"kelvra-welcome set --help\".\n"},
+    CliCase{.name = "DirectoryBeforeTheCommand",
+            .arguments = {"-C", "{dir}", "show"},
+            .out = "\nBem-vindo ao servidor Kelvra!\n\n\n\n"},
+    CliCase{.name = "DirectoryTwice",
+            .arguments = {"-C", "{dir}", "set", "-C", "{dir}", "a"},
+            .status = 2,
+            .err = "kelvra-welcome: -C foi dado mais de uma vez; dê um só diretório.\n"},
+    CliCase{.name = "EmptyDirectory",
+            .arguments = {"show", "-C", ""},
+            .status = 2,
+            .err = "kelvra-welcome: -C \"\": o nome do diretório está vazio.\n"},
+    CliCase{.name = "DirectoryThatIsAFile",
+            .arguments = {"show", "-C", "{dir}/qwprogs.dat"},
+            .status = 1,
+            .err = "kelvra-welcome: {dir}/qwprogs.dat: não é um diretório.\n"},
+    CliCase{.name = "ByteEscapeIsNoText",
+            .arguments = {"set", "\\x07abc"},
+            .status = 2,
+            .err = "kelvra-welcome: linha 1: \"\\xNN\" é como show mostra um byte que não é "
+                   "caractere, e esse byte não pode ser gravado numa linha.\n"},
+    // What set would change, and nothing written.
+    CliCase{.name = "DryRun",
+            .arguments = {"set", "-n", "Olá"},
+            .err = "kelvra-welcome: linha 1: No jogo, \"á\" aparece como \"a\" em cor de "
+                   "bronze.\n",
+            .out = "linha 1: \"\" → \"Olá\"\nlinha 2: \"Bem-vindo ao servidor Kelvra!\" → "
+                   "\"\"\n"},
+    CliCase{.name = "DryRunOfTheSameLines",
+            .arguments = {"set", "--dry-run", "", "Bem-vindo ao servidor Kelvra!"},
+            .out = "nada mudaria.\n"},
+    CliCase{
+        .name = "SameLinesVerbose",
+        .arguments = {"set", "-v", "", "Bem-vindo ao servidor Kelvra!"},
+        .out = "{file}: a mensagem já é esta; nada foi gravado.\n" + Quoted(std::string(40, ' ')) +
+               Quoted(LayOutLine("Bem-vindo ao servidor Kelvra!")) + Quoted(std::string(40, ' ')) +
+               Quoted(std::string(40, ' ')) + Quoted(std::string(40, ' '))},
+    // For scripts.
+    CliCase{.name = "ShowJson",
+            .arguments = {"show", "--json"},
+            .out = "{\n  \"file\": \"{json-file}\",\n  \"lines\": [\n    \"\",\n    \"Bem-vindo ao "
+                   "servidor Kelvra!\",\n    \"\",\n    \"\",\n    \"\"\n  ]\n}\n"},
+    CliCase{.name = "SetJson",
+            .arguments = {"set", "--json", "-q", "ação"},
+            .out = "{\n  \"changed\": true,\n  \"file\": \"{json-file}\",\n  \"lines\": [\n    "
+                   "\"ação\",\n    \"\",\n    \"\",\n    \"\",\n    \"\"\n  ],\n  "
+                   "\"written\": true\n}\n",
+            .written = WelcomeMessage::Lines{"a\xE7\xE3o", "", "", "", ""}},
+    CliCase{.name = "SetJsonDryRunOfTheSameLines",
+            .arguments = {"set", "--json", "-n", "", "Bem-vindo ao servidor Kelvra!"},
+            .out = "{\n  \"changed\": false,\n  \"file\": \"{json-file}\",\n  \"lines\": [\n    "
+                   "\"\",\n    \"Bem-vindo ao servidor Kelvra!\",\n    \"\",\n    \"\",\n    "
+                   "\"\"\n  ],\n  \"written\": false\n}\n"},
+    CliCase{.name = "SetOneLine",
             .arguments = {"set", "Olá"},
             .err = "kelvra-welcome: linha 1: No jogo, \"á\" aparece como \"a\" em cor de bronze.\n",
             .written = WelcomeMessage::Lines{"Ol\xE1", "", "", "", ""}},
-        CliCase{
-            .name = "SetOneLineMiddle",
+    CliCase{.name = "SetOneLineMiddle",
             .arguments = {"set", "--middle", "Olá"},
             .err = "kelvra-welcome: linha 1: No jogo, \"á\" aparece como \"a\" em cor de bronze.\n",
             .written = WelcomeMessage::Lines{"", "", "Ol\xE1", "", ""}},
-        CliCase{
-            .name = "SetTwoLinesMiddle",
+    CliCase{.name = "SetTwoLinesMiddle",
             .arguments = {"set", "--middle", "Bem-vindo!", "Regras: sem trapaça"},
             .err = "kelvra-welcome: linha 2: No jogo, \"ç\" aparece como \"g\" em cor de bronze.\n",
             .written = WelcomeMessage::Lines{"", "Bem-vindo!",
                                              "Regras: sem trapa\xE7"
                                              "a",
                                              "", ""}},
-        CliCase{
-            .name = "SetThreeLines",
+    CliCase{.name = "SetThreeLines",
             .arguments = {"set", "um", "  dois", "três"},
             .err = "kelvra-welcome: linha 3: No jogo, \"ê\" aparece como \"j\" em cor de bronze.\n",
             .written = WelcomeMessage::Lines{"um", "  dois", "tr\xEAs", "", ""}},
-        CliCase{
-            .name = "SetThreeLinesMiddle",
+    CliCase{.name = "SetThreeLinesMiddle",
             .arguments = {"set", "--middle", "um", "dois", "três"},
             .err = "kelvra-welcome: linha 3: No jogo, \"ê\" aparece como \"j\" em cor de bronze.\n",
             .written = WelcomeMessage::Lines{"", "um", "dois", "tr\xEAs", ""}},
-        CliCase{.name = "SetFourLinesMiddle",
-                .arguments = {"set", "--middle", "1", "2", "3", "4"},
-                .written = WelcomeMessage::Lines{"1", "2", "3", "4", ""}},
-        CliCase{.name = "SetFiveLines",
-                .arguments = {"set", "--middle", "1", "2", "€", "4", Fourty},
-                .err = "kelvra-welcome: linha 3: No jogo, \"€\" aparece como um símbolo do "
-                       "próprio jogo (\\x00) em cor de bronze.\n",
-                .written = WelcomeMessage::Lines{"1", "2", "\x80", "4", Fourty}},
-        CliCase{.name = "SetFiveLinesVerbose",
-                .arguments = {"set", "-v", "a", "", "", "", "e"},
-                .out = "{file}\n" + Quoted(LayOutLine("a")) + Quoted(std::string(40, ' ')) +
-                       Quoted(std::string(40, ' ')) + Quoted(std::string(40, ' ')) +
-                       Quoted(LayOutLine("e")),
-                .written = WelcomeMessage::Lines{"a", "", "", "", "e"}},
-        CliCase{.name = "QuietWarnsOfNothing",
-                .arguments = {"set", "--quiet", "Olá", "ação"},
-                .written = WelcomeMessage::Lines{"Ol\xE1", "a\xE7\xE3o", "", "", ""}},
-        CliCase{.name = "PlainTakesTheAccentsOff",
-                .arguments = {"set", "--plain", "Olá, ação!", "É PROIBIDO", "Ærø €uro “q” œ ß"},
-                .written = WelcomeMessage::Lines{"Ola, acao!", "E PROIBIDO",
-                                                 "AEro EURuro \"q\" oe ss", "", ""}},
-        CliCase{.name = "PlainRefusesWhatHasNoPlainForm",
-                .arguments = {"set", "--plain", "30°"},
-                .status = 2,
-                .err = "kelvra-welcome: linha 1: O caractere \"°\" (U+00B0) não tem forma em "
-                       "letras simples (ASCII).\n"},
-        CliCase{.name = "ShowAsTheGameDrawsIt",
-                .arguments = {"show", "--as-game"},
-                .file = File::ControlBytes,
-                .out = "\n     Bem-vindo ao servidor Kelvra!\n\\x07\\x01g\n\n\n"},
-        CliCase{.name = "SetSixLines",
-                .arguments = {"set", "1", "2", "3", "4", "5", "6"},
-                .status = 2,
-                .err = "kelvra-welcome: são 6 linhas; a mensagem tem no máximo 5.\n"},
-        CliCase{.name = "FortyOneCharacters",
-                .arguments = {"set", "ok", FourtyOne},
-                .status = 2,
-                .err = "kelvra-welcome: linha 2: tem 41 caracteres; o máximo é 40.\n"},
-        // 39 letters and a decomposed "é" are 40 characters once composed.
-        CliCase{.name = "DecomposedAccent",
-                .arguments = {"set", "-q", std::string(39, 'x') + "e\xCC\x81"},
-                .written = WelcomeMessage::Lines{std::string(39, 'x') + "\xE9", "", "", "", ""}},
-        CliCase{.name = "NoWindows1252Code",
-                .arguments = {"set", "a", "日本"},
-                .status = 2,
-                .err = "kelvra-welcome: linha 2: O caractere \"日\" (U+65E5) não existe no "
-                       "conjunto de caracteres da mensagem (Windows-1252).\n"},
-        CliCase{.name = "Tab",
-                .arguments = {"set", "a\tb"},
-                .status = 2,
-                .err = "kelvra-welcome: linha 1: O caractere de controle U+0009 não pode ser "
-                       "gravado na mensagem.\n"},
-        // --from.
-        CliCase{.name = "FromStandardInputWithCrLf",
-                .arguments = {"set", "--middle", "--from", "-"},
-                .written = WelcomeMessage::Lines{"", "Bem-vindo", "ao servidor", "", ""},
-                .process = {.input = "Bem-vindo\r\nao servidor\r\n"}},
-        CliCase{.name = "FromStandardInputKeepsOneEmptyLastLine",
-                .arguments = {"set", "--from", "-"},
-                .written = WelcomeMessage::Lines{"a", "", "c", "", ""},
-                .process = {.input = "a\n\nc\n\n"}},
-        CliCase{.name = "FromInvalidUtf8",
-                .arguments = {"set", "--from", "-"},
-                .status = 2,
-                .err = "kelvra-welcome: -: linha 2, byte 5: não é texto UTF-8.\n",
-                .process = {.input = "certo\nol\xC3\xA1\xFF\n"}},
-        CliCase{.name = "FromAndLines",
-                .arguments = {"set", "--from", "-", "a"},
-                .status = 2,
-                .err = "kelvra-welcome: as linhas vêm de --from ou da linha de comando, não de "
-                       "ambos.\n"},
-        // The file.
-        CliCase{.name = "MissingDirectory",
-                .arguments = {"set", "-C", "{dir}/nao-existe", "a"},
-                .status = 1,
-                .err = "kelvra-welcome: {dir}/nao-existe: diretório não encontrado.\n"},
-        CliCase{.name = "MissingFile",
-                .arguments = {"show"},
-                .file = File::Missing,
-                .status = 1,
-                .err = "kelvra-welcome: {file}: File not found.\n"},
-        CliCase{.name = "NoMarker",
-                .arguments = {"set", "a"},
-                .file = File::NoMarker,
-                .status = 1,
-                .err = "kelvra-welcome: {file}: O arquivo \"qwprogs.dat\" não contém mensagem de "
-                       "boas-vindas que possa ser alterada.\n"},
-        CliCase{.name = "ReadOnlyFileAsRoot",
-                .arguments = {"set", "a"},
-                .file = File::ReadOnlySample,
-                .status = 1,
-                .err = "kelvra-welcome: {file}: File access denied.\n",
-                .needsRoot = true},
-        CliCase{.name = "ReadOnlyFileUnprivileged",
-                .arguments = {"set", "a"},
-                .file = File::ReadOnlySample,
-                .status = 1,
-                .err = "kelvra-welcome: {file}: File access denied.\n",
-                .process = {.unprivileged = true}}),
-    [](const auto& info) { return std::string(info.param.name); });
+    CliCase{.name = "SetFourLinesMiddle",
+            .arguments = {"set", "--middle", "1", "2", "3", "4"},
+            .written = WelcomeMessage::Lines{"1", "2", "3", "4", ""}},
+    CliCase{.name = "SetFiveLines",
+            .arguments = {"set", "--middle", "1", "2", "€", "4", Fourty},
+            .err = "kelvra-welcome: linha 3: No jogo, \"€\" aparece como um símbolo do "
+                   "próprio jogo (\\x00) em cor de bronze.\n",
+            .written = WelcomeMessage::Lines{"1", "2", "\x80", "4", Fourty}},
+    CliCase{.name = "SetFiveLinesVerbose",
+            .arguments = {"set", "-v", "a", "", "", "", "e"},
+            .out = "{file}\n" + Quoted(LayOutLine("a")) + Quoted(std::string(40, ' ')) +
+                   Quoted(std::string(40, ' ')) + Quoted(std::string(40, ' ')) +
+                   Quoted(LayOutLine("e")),
+            .written = WelcomeMessage::Lines{"a", "", "", "", "e"}},
+    CliCase{.name = "QuietWarnsOfNothing",
+            .arguments = {"set", "--quiet", "Olá", "ação"},
+            .written = WelcomeMessage::Lines{"Ol\xE1", "a\xE7\xE3o", "", "", ""}},
+    CliCase{.name = "PlainTakesTheAccentsOff",
+            .arguments = {"set", "--plain", "Olá, ação!", "É PROIBIDO", "Ærø €uro “q” œ ß"},
+            .written = WelcomeMessage::Lines{"Ola, acao!", "E PROIBIDO", "AEro EURuro \"q\" oe ss",
+                                             "", ""}},
+    CliCase{.name = "PlainRefusesWhatHasNoPlainForm",
+            .arguments = {"set", "--plain", "30°"},
+            .status = 2,
+            .err = "kelvra-welcome: linha 1: O caractere \"°\" (U+00B0) não tem forma em "
+                   "letras simples (ASCII).\n"},
+    CliCase{.name = "ShowAsTheGameDrawsIt",
+            .arguments = {"show", "--as-game"},
+            .file = File::ControlBytes,
+            .out = "\n     Bem-vindo ao servidor Kelvra!\n\\x07\\x01g\n\n\n"},
+    CliCase{.name = "SetSixLines",
+            .arguments = {"set", "1", "2", "3", "4", "5", "6"},
+            .status = 2,
+            .err = "kelvra-welcome: são 6 linhas; a mensagem tem no máximo 5.\n"},
+    CliCase{.name = "FortyOneCharacters",
+            .arguments = {"set", "ok", FourtyOne},
+            .status = 2,
+            .err = "kelvra-welcome: linha 2: tem 41 caracteres; o máximo é 40.\n"},
+    // 39 letters and a decomposed "é" are 40 characters once composed.
+    CliCase{.name = "DecomposedAccent",
+            .arguments = {"set", "-q", std::string(39, 'x') + "e\xCC\x81"},
+            .written = WelcomeMessage::Lines{std::string(39, 'x') + "\xE9", "", "", "", ""}},
+    CliCase{.name = "NoWindows1252Code",
+            .arguments = {"set", "a", "日本"},
+            .status = 2,
+            .err = "kelvra-welcome: linha 2: O caractere \"日\" (U+65E5) não existe no "
+                   "conjunto de caracteres da mensagem (Windows-1252).\n"},
+    CliCase{.name = "Tab",
+            .arguments = {"set", "a\tb"},
+            .status = 2,
+            .err = "kelvra-welcome: linha 1: O caractere de controle U+0009 não pode ser "
+                   "gravado na mensagem.\n"},
+    // --from.
+    CliCase{.name = "FromStandardInputWithCrLf",
+            .arguments = {"set", "--middle", "--from", "-"},
+            .written = WelcomeMessage::Lines{"", "Bem-vindo", "ao servidor", "", ""},
+            .process = {.input = "Bem-vindo\r\nao servidor\r\n"}},
+    CliCase{.name = "FromStandardInputKeepsOneEmptyLastLine",
+            .arguments = {"set", "--from", "-"},
+            .written = WelcomeMessage::Lines{"a", "", "c", "", ""},
+            .process = {.input = "a\n\nc\n\n"}},
+    CliCase{.name = "FromInvalidUtf8",
+            .arguments = {"set", "--from", "-"},
+            .status = 2,
+            .err = "kelvra-welcome: -: linha 2, byte 5: não é texto UTF-8.\n",
+            .process = {.input = "certo\nol\xC3\xA1\xFF\n"}},
+    CliCase{.name = "FromAndLines",
+            .arguments = {"set", "--from", "-", "a"},
+            .status = 2,
+            .err = "kelvra-welcome: as linhas vêm de --from ou da linha de comando, não de "
+                   "ambos.\n"},
+    // The file.
+    CliCase{.name = "MissingDirectory",
+            .arguments = {"set", "-C", "{dir}/nao-existe", "a"},
+            .status = 1,
+            .err = "kelvra-welcome: {dir}/nao-existe: diretório não encontrado.\n"},
+    CliCase{.name = "MissingFile",
+            .arguments = {"show"},
+            .file = File::Missing,
+            .status = 1,
+            .err = "kelvra-welcome: {file}: File not found.\n"},
+    CliCase{.name = "NoMarker",
+            .arguments = {"set", "a"},
+            .file = File::NoMarker,
+            .status = 1,
+            .err = "kelvra-welcome: {file}: O arquivo \"qwprogs.dat\" não contém mensagem de "
+                   "boas-vindas que possa ser alterada.\n"},
+    CliCase{.name = "ReadOnlyFileUnprivileged",
+            .arguments = {"set", "a"},
+            .file = File::ReadOnlySample,
+            .status = 1,
+            .err = "kelvra-welcome: {file}: File access denied.\n",
+            .process = {.unprivileged = true}},
+};
+
+INSTANTIATE_TEST_SUITE_P(CommandLines, Welcome, ::testing::ValuesIn(CommandLineCases),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+#ifndef _WIN32
+// Rows of what only a POSIX system has: devices, pipes by name, root, bytes
+// as arguments.
+const std::vector<CliCase> PosixCommandLineCases = {
+    CliCase{.name = "FromDevNull",
+            .arguments = {"set", "--from", "/dev/null"},
+            .status = 2,
+            .err = "kelvra-welcome: /dev/null: nenhuma linha; nada foi gravado.\nPara gravar "
+                   "cinco linhas vazias de propósito, use \"kelvra-welcome set --clear\".\n"},
+    // A source that cannot be read, or that never ends, writes nothing.
+    CliCase{.name = "FromStandardInputThatIsADirectory",
+            .arguments = {"set", "--from", "-"},
+            .status = 2,
+            .err = "kelvra-welcome: entrada padrão: é um diretório; nada foi gravado.\n",
+            .process = {.inputPath = "/"}},
+    CliCase{.name = "FromEndlessDevice",
+            .arguments = {"set", "--from", "/dev/zero"},
+            .status = 2,
+            .err = "kelvra-welcome: /dev/zero: passa de 64 KiB, grande demais para uma "
+                   "mensagem de cinco linhas; nada foi gravado.\n"},
+    // Output that cannot be written is a failure, never a silent success.
+    CliCase{.name = "ShowToAFullDisk",
+            .arguments = {"show"},
+            .status = 1,
+            .err = "kelvra-welcome: erro de escrita na saída padrão: disco cheio.\n",
+            .process = {.outputPath = "/dev/full"}},
+    CliCase{.name = "HelpToAFullDisk",
+            .arguments = {"--help"},
+            .status = 1,
+            .err = "kelvra-welcome: erro de escrita na saída padrão: disco cheio.\n",
+            .process = {.outputPath = "/dev/full"}},
+    // A pipe by the file's name: refused at once, as a file without a
+    // message.
+    CliCase{.name = "ShowPipe",
+            .arguments = {"show"},
+            .file = File::Pipe,
+            .status = 1,
+            .err = "kelvra-welcome: {file}: O arquivo \"qwprogs.dat\" não contém mensagem de "
+                   "boas-vindas que possa ser alterada.\n"},
+    CliCase{.name = "SetPipe",
+            .arguments = {"set", "a"},
+            .file = File::Pipe,
+            .status = 1,
+            .err = "kelvra-welcome: {file}: O arquivo \"qwprogs.dat\" não contém mensagem de "
+                   "boas-vindas que possa ser alterada.\n"},
+    CliCase{.name = "DirectoryNameTooLong",
+            .arguments = {"show", "-C", std::string(5000, 'd')},
+            .status = 1,
+            .err = "kelvra-welcome: " + std::string(5000, 'd') + ": nome longo demais.\n"},
+    CliCase{.name = "ArgumentNotUtf8",
+            .arguments = {"set", "ok", "ol\xFF"},
+            .status = 2,
+            .err = "kelvra-welcome: linha 2, byte 3: não é texto UTF-8.\n"},
+    CliCase{.name = "ReadOnlyFileAsRoot",
+            .arguments = {"set", "a"},
+            .file = File::ReadOnlySample,
+            .status = 1,
+            .err = "kelvra-welcome: {file}: File access denied.\n",
+            .needsRoot = true},
+};
+
+INSTANTIATE_TEST_SUITE_P(PosixCommandLines, Welcome, ::testing::ValuesIn(PosixCommandLineCases),
+                         [](const auto& info) { return std::string(info.param.name); });
+#endif
 
 // Each character the game recolours: set warns of it in the window's words,
 // and show --as-game prints what the players will read (plain: not a
@@ -595,7 +619,9 @@ class WelcomeFile : public ::testing::Test {
 // message is already the one asked for.
 TEST_F(WelcomeFile, SetOfTheSameLinesLeavesTheModificationTime) {
     WriteNewFile(GameLogicFileName, SampleWith(Original));
-    const auto old = fs::file_time_type::clock::now() - std::chrono::hours(24 * 365);
+    // Whole seconds, which every file system keeps as they are.
+    const auto old = std::chrono::floor<std::chrono::seconds>(fs::file_time_type::clock::now() -
+                                                              std::chrono::hours(24 * 365));
     fs::last_write_time(GameLogicFileName, old);
     const Ran same = RunWelcome({"set", "", "Bem-vindo ao servidor Kelvra!", "", "", ""});
     EXPECT_EQ(same.status, 0) << same.err;
@@ -605,6 +631,7 @@ TEST_F(WelcomeFile, SetOfTheSameLinesLeavesTheModificationTime) {
     EXPECT_NE(fs::last_write_time(GameLogicFileName), old);
 }
 
+#ifndef _WIN32
 // --backup copies the file whole before the first write, through a new file
 // renamed into place: whatever stood at the backup's name is replaced, never
 // written through.
@@ -626,6 +653,8 @@ TEST_F(WelcomeFile, BackupIsTheWholeOriginalAndReplacesWhatStoodThere) {
     EXPECT_EQ(std::distance(fs::directory_iterator("."), fs::directory_iterator()), 3);
 }
 
+#endif
+
 TEST_F(WelcomeFile, BackupThatFailsWritesNothing) {
     const auto original = SampleWith(Original);
     WriteNewFile(GameLogicFileName, original);
@@ -634,14 +663,15 @@ TEST_F(WelcomeFile, BackupThatFailsWritesNothing) {
 
     const Ran ran = RunWelcome({"set", "--backup", "nova"});
     EXPECT_EQ(ran.status, 1);
-    EXPECT_EQ(ran.err, "kelvra-welcome: " + dir +
-                           "/qwprogs.dat.bak: a cópia de segurança falhou (File access denied); "
+    EXPECT_EQ(ran.err, "kelvra-welcome: " + (fs::path(dir) / GameLogicFileName).string() +
+                           ".bak: a cópia de segurança falhou (File access denied); "
                            "nada foi gravado.\n");
     EXPECT_EQ(testing::ReadWholeFile(GameLogicFileName), original);
     EXPECT_TRUE(fs::is_empty("qwprogs.dat.bak"));
     EXPECT_EQ(std::distance(fs::directory_iterator("."), fs::directory_iterator()), 2);
 }
 
+#ifndef _WIN32
 // A parent that left its pipe non-blocking, its writer a moment late: the
 // lines are waited for, not taken as none.
 TEST_F(WelcomeFile, NonBlockingPipeIsReadToItsEnd) {
@@ -660,6 +690,7 @@ TEST_F(WelcomeFile, NonBlockingPipeIsReadToItsEnd) {
     EXPECT_EQ(ran.status, 0) << ran.err;
     EXPECT_EQ(testing::ReadWholeFile(GameLogicFileName), SampleWith({"atrasada", "", "", "", ""}));
 }
+#endif
 
 // Each help fits a terminal of 80 columns; the commands' show an example.
 TEST(WelcomeHelp, FitsEightyColumnsAndShowsAnExample) {

@@ -1,0 +1,370 @@
+// The side files over the Windows API. Names and texts are UTF-8 inside the
+// program and UTF-16 for the system.
+#include <windows.h>
+
+#include <algorithm>
+#include <iterator>
+#include <string>
+#include <utility>
+
+#include "FileLayer.h"
+#include "SideFiles.h"
+
+namespace kelvra {
+namespace {
+
+PathProblem ProblemOf(DWORD error) {
+    switch (error) {
+        case ERROR_FILE_NOT_FOUND:
+        case ERROR_PATH_NOT_FOUND:
+        case ERROR_INVALID_DRIVE:
+        case ERROR_BAD_NETPATH:
+        case ERROR_BAD_NET_NAME:
+            return PathProblem::Missing;
+        case ERROR_DIRECTORY:
+            return PathProblem::NotADirectory;
+        case ERROR_FILENAME_EXCED_RANGE:
+            return PathProblem::NameTooLong;
+        case ERROR_ACCESS_DENIED:
+            return PathProblem::Denied;
+        case ERROR_INVALID_HANDLE:
+            return PathProblem::NotOpen;
+        case ERROR_DISK_FULL:
+        case ERROR_HANDLE_DISK_FULL:
+            return PathProblem::Full;
+        default:
+            return PathProblem::Other;
+    }
+}
+
+[[noreturn]] void FailWith(DWORD error) {
+    throw PathFailure(ProblemOf(error), static_cast<int>(error));
+}
+
+std::wstring Wide(std::string_view text) {
+    if (text.empty()) {
+        return {};
+    }
+    const int size = ::MultiByteToWideChar(CP_UTF8, MB_ERR_INVALID_CHARS, text.data(),
+                                           static_cast<int>(text.size()), nullptr, 0);
+    if (size <= 0) {
+        throw PathFailure(PathProblem::Other, ERROR_NO_UNICODE_TRANSLATION);
+    }
+    std::wstring wide(static_cast<std::size_t>(size), L'\0');
+    ::MultiByteToWideChar(CP_UTF8, MB_ERR_INVALID_CHARS, text.data(), static_cast<int>(text.size()),
+                          wide.data(), size);
+    return wide;
+}
+
+std::string Narrow(std::wstring_view wide) {
+    if (wide.empty()) {
+        return {};
+    }
+    const int size = ::WideCharToMultiByte(CP_UTF8, 0, wide.data(), static_cast<int>(wide.size()),
+                                           nullptr, 0, nullptr, nullptr);
+    std::string text(static_cast<std::size_t>(std::max(size, 0)), '\0');
+    ::WideCharToMultiByte(CP_UTF8, 0, wide.data(), static_cast<int>(wide.size()), text.data(), size,
+                          nullptr, nullptr);
+    return text;
+}
+
+// The system's words for `error`, in the user's language, without the
+// line end Windows puts after them.
+std::string SystemWords(DWORD error) {
+    wchar_t* text = nullptr;
+    const DWORD length = ::FormatMessageW(
+        FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS,
+        nullptr, error, 0, reinterpret_cast<wchar_t*>(&text), 0, nullptr);
+    if (length == 0 || text == nullptr) {
+        return "erro " + std::to_string(error) + " do Windows";
+    }
+    std::wstring words(text, length);
+    ::LocalFree(text);
+    while (!words.empty() && (words.back() == L'\r' || words.back() == L'\n' ||
+                              words.back() == L' ' || words.back() == L'.')) {
+        words.pop_back();
+    }
+    return Narrow(words);
+}
+
+// A handle closed when it goes out of scope, unchecked: only what was read
+// from it counts.
+class Handle {
+  public:
+    explicit Handle(HANDLE handle) : handle_(handle) {}
+    ~Handle() {
+        if (valid()) {
+            ::CloseHandle(handle_);
+        }
+    }
+    Handle(const Handle&) = delete;
+    Handle& operator=(const Handle&) = delete;
+    HANDLE get() const noexcept { return handle_; }
+    void reset(HANDLE handle) noexcept {
+        if (valid()) {
+            ::CloseHandle(handle_);
+        }
+        handle_ = handle;
+    }
+    bool valid() const noexcept { return handle_ != nullptr && handle_ != INVALID_HANDLE_VALUE; }
+    // The handle, to be closed by the caller, checked.
+    HANDLE release() noexcept { return std::exchange(handle_, INVALID_HANDLE_VALUE); }
+
+  private:
+    HANDLE handle_;
+};
+
+bool IsConsole(HANDLE handle) {
+    DWORD mode = 0;
+    return ::GetConsoleMode(handle, &mode) != 0;
+}
+
+HANDLE StandardHandle(DWORD which) {
+    const HANDLE handle = ::GetStdHandle(which);
+    return handle == INVALID_HANDLE_VALUE ? nullptr : handle;
+}
+
+// Typed lines, up to Ctrl+Z at the start of one, as Windows' own tools read
+// a console.
+std::string ReadConsoleText(HANDLE console, std::size_t limit) {
+    std::wstring typed;
+    wchar_t piece[1024];
+    for (;;) {
+        DWORD got = 0;
+        if (!::ReadConsoleW(console, piece, static_cast<DWORD>(std::size(piece)), &got, nullptr)) {
+            FailWith(::GetLastError());
+        }
+        const std::wstring_view chunk(piece, got);
+        const bool ended = got == 0 || chunk.find(L'\x1A') != std::wstring_view::npos;
+        typed.append(chunk.substr(0, chunk.find(L'\x1A')));
+        if (typed.size() > limit) {
+            throw PathFailure(PathProblem::TooLarge, 0);
+        }
+        if (ended) {
+            std::string text = Narrow(typed);
+            if (text.size() > limit) {
+                throw PathFailure(PathProblem::TooLarge, 0);
+            }
+            return text;
+        }
+    }
+}
+
+std::string Directory(const std::string& path) {
+    const std::size_t separator = path.find_last_of("\\/");
+    return separator == std::string::npos ? std::string(".") : path.substr(0, separator);
+}
+
+}  // namespace
+
+PathFailure::PathFailure(PathProblem problem, int error)
+    : std::runtime_error(error != 0 ? SystemWords(static_cast<DWORD>(error)) : "path unusable"),
+      problem_(problem),
+      error_(error) {}
+
+std::string EnterDirectory(const std::string& directory) {
+    if (directory.empty()) {
+        throw PathFailure(PathProblem::Empty, 0);
+    }
+    if (!::SetCurrentDirectoryW(Wide(directory).c_str())) {
+        const DWORD error = ::GetLastError();
+        // Windows says "not found" of a file named as a directory.
+        const DWORD attributes = ::GetFileAttributesW(Wide(directory).c_str());
+        if (attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY) == 0) {
+            throw PathFailure(PathProblem::NotADirectory, ERROR_DIRECTORY);
+        }
+        FailWith(error);
+    }
+    const DWORD size = ::GetCurrentDirectoryW(0, nullptr);
+    std::wstring here(size, L'\0');
+    const DWORD length = ::GetCurrentDirectoryW(size, here.data());
+    if (length == 0 || length >= size) {
+        FailWith(::GetLastError());
+    }
+    here.resize(length);
+    return Narrow(here);
+}
+
+std::string PathInDirectory(const std::string& directory, std::string_view name) {
+    std::string path = directory;
+    if (!path.ends_with('\\') && !path.ends_with('/')) {
+        path += '\\';
+    }
+    path += name;
+    return path;
+}
+
+std::string ReadTextSource(const std::string& name, std::size_t limit) {
+    const bool standardInput = name == "-";
+    const std::wstring path = standardInput ? std::wstring() : Wide(name);
+    const Handle opened(
+        standardInput ? INVALID_HANDLE_VALUE
+                      : ::CreateFileW(path.c_str(), GENERIC_READ,
+                                      FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                                      nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
+    const HANDLE source = standardInput ? StandardHandle(STD_INPUT_HANDLE) : opened.get();
+    if (standardInput && source == nullptr) {
+        throw PathFailure(PathProblem::NotOpen, 0);
+    }
+    if (!standardInput && !opened.valid()) {
+        const DWORD error = ::GetLastError();
+        // Windows says "access denied" of a directory opened as a file.
+        const DWORD attributes = ::GetFileAttributesW(path.c_str());
+        if (attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0) {
+            throw PathFailure(PathProblem::IsADirectory, 0);
+        }
+        FailWith(error);
+    }
+    if (IsConsole(source)) {
+        return ReadConsoleText(source, limit);
+    }
+    std::string text;
+    char piece[8192];
+    for (;;) {
+        DWORD got = 0;
+        if (!::ReadFile(source, piece, sizeof piece, &got, nullptr)) {
+            const DWORD error = ::GetLastError();
+            // The writer of a pipe is gone: the end of the text.
+            if (error == ERROR_BROKEN_PIPE) {
+                return text;
+            }
+            FailWith(error);
+        }
+        if (got == 0) {
+            return text;
+        }
+        text.append(piece, got);
+        if (text.size() > limit) {
+            throw PathFailure(PathProblem::TooLarge, 0);
+        }
+    }
+}
+
+void CopyToBackup(const char* from, const char* to) {
+    const Handle source(::CreateFileW(Wide(from).c_str(), GENERIC_READ,
+                                      FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_EXISTING,
+                                      FILE_ATTRIBUTE_NORMAL, nullptr));
+    if (!source.valid()) {
+        throw FailureFromSystemError(static_cast<int>(::GetLastError()));
+    }
+    // A new file of a name no other run takes: the process's id and a count.
+    std::wstring temporary;
+    Handle target(INVALID_HANDLE_VALUE);
+    for (unsigned attempt = 0; !target.valid(); ++attempt) {
+        temporary = Wide(Directory(to) + "\\.kelvra-backup-" +
+                         std::to_string(::GetCurrentProcessId()) + "-" + std::to_string(attempt));
+        target.reset(::CreateFileW(temporary.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW,
+                                   FILE_ATTRIBUTE_NORMAL, nullptr));
+        if (!target.valid() && (::GetLastError() != ERROR_FILE_EXISTS || attempt > 100)) {
+            throw FailureFromSystemError(static_cast<int>(::GetLastError()));
+        }
+    }
+    // Removes the temporary file unless it became the backup.
+    struct Remove {
+        const std::wstring& path;
+        bool keep = false;
+        ~Remove() {
+            if (!keep) {
+                ::DeleteFileW(path.c_str());
+            }
+        }
+    } cleanUp{temporary};
+    char piece[65536];
+    for (;;) {
+        DWORD got = 0;
+        if (!::ReadFile(source.get(), piece, sizeof piece, &got, nullptr)) {
+            throw FailureFromSystemError(static_cast<int>(::GetLastError()));
+        }
+        if (got == 0) {
+            break;
+        }
+        DWORD put = 0;
+        if (!::WriteFile(target.get(), piece, got, &put, nullptr) || put != got) {
+            throw FailureFromSystemError(static_cast<int>(::GetLastError()));
+        }
+    }
+    if (!::FlushFileBuffers(target.get()) || !::CloseHandle(target.release())) {
+        throw FailureFromSystemError(static_cast<int>(::GetLastError()));
+    }
+    // Replaces whatever stood at `to`, a link included, and returns only
+    // once the rename is on the disk.
+    if (!::MoveFileExW(temporary.c_str(), Wide(to).c_str(),
+                       MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)) {
+        throw FailureFromSystemError(static_cast<int>(::GetLastError()));
+    }
+    cleanUp.keep = true;
+}
+
+void WriteStandardOutput(std::string_view text) {
+    const HANDLE output = StandardHandle(STD_OUTPUT_HANDLE);
+    if (output == nullptr) {
+        throw PathFailure(PathProblem::NotOpen, 0);
+    }
+    if (IsConsole(output)) {
+        const std::wstring wide = Wide(text);
+        for (std::size_t done = 0; done < wide.size();) {
+            DWORD put = 0;
+            const auto count = static_cast<DWORD>(std::min<std::size_t>(wide.size() - done, 8192));
+            if (!::WriteConsoleW(output, wide.data() + done, count, &put, nullptr)) {
+                FailWith(::GetLastError());
+            }
+            done += put;
+        }
+        return;
+    }
+    while (!text.empty()) {
+        DWORD put = 0;
+        const auto count = static_cast<DWORD>(std::min<std::size_t>(text.size(), 1U << 20));
+        if (!::WriteFile(output, text.data(), count, &put, nullptr)) {
+            FailWith(::GetLastError());
+        }
+        text.remove_prefix(put);
+    }
+}
+
+void CloseStandardOutput() {
+    const HANDLE output = StandardHandle(STD_OUTPUT_HANDLE);
+    if (output == nullptr) {
+        return;
+    }
+    // A file's bytes reach the disk now, and a failure to keep them is seen.
+    if (!IsConsole(output) && ::GetFileType(output) == FILE_TYPE_DISK &&
+        !::FlushFileBuffers(output)) {
+        FailWith(::GetLastError());
+    }
+    if (!::CloseHandle(output)) {
+        FailWith(::GetLastError());
+    }
+    ::SetStdHandle(STD_OUTPUT_HANDLE, nullptr);
+}
+
+void WriteStandardError(std::string_view text) noexcept {
+    const HANDLE error = StandardHandle(STD_ERROR_HANDLE);
+    if (error == nullptr) {
+        return;
+    }
+    try {
+        if (IsConsole(error)) {
+            const std::wstring wide = Wide(text);
+            DWORD put = 0;
+            ::WriteConsoleW(error, wide.data(), static_cast<DWORD>(wide.size()), &put, nullptr);
+            return;
+        }
+    } catch (const PathFailure&) {
+        // Not UTF-8: written as bytes below.
+    }
+    DWORD put = 0;
+    ::WriteFile(error, text.data(), static_cast<DWORD>(text.size()), &put, nullptr);
+}
+
+bool StandardOutputTakesColour() noexcept {
+    // A console of Windows 10 or later, once asked to, reads ANSI colours.
+    const HANDLE output = StandardHandle(STD_OUTPUT_HANDLE);
+    DWORD mode = 0;
+    return output != nullptr && ::GetConsoleMode(output, &mode) != 0 &&
+           ::SetConsoleMode(output, mode | ENABLE_VIRTUAL_TERMINAL_PROCESSING) != 0;
+}
+
+void ReserveStandardDescriptors() noexcept {}
+
+}  // namespace kelvra

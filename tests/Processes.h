@@ -1,0 +1,41 @@
+// Running a program under test as a process, on every system: what it is
+// given and what it said.
+#pragma once
+
+#include <chrono>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "Support.h"
+
+namespace kelvra::testing {
+
+// How a program under test is started.
+struct ProcessOptions {
+    // Standard input's bytes; with `closedInput`, it starts with descriptor
+    // 0 closed instead.
+    std::string input{};
+    bool closedInput = false;
+    // Standard input from this path, or (POSIX) this descriptor of the
+    // tests' process, instead of `input`.
+    std::string inputPath{};
+    int inputDescriptor = -1;
+    // Standard output to this path, or closed, instead of a file of its own.
+    std::string outputPath{};
+    bool closedOutput = false;
+    // As an unprivileged user when the tests run as root, from a copy of the
+    // program that user can reach wherever the checkout lives (POSIX; the
+    // Windows tests never run privileged).
+    bool unprivileged = false;
+    // Exactly these variables; none given: the tests' own.
+    std::optional<std::vector<std::string>> environment{};
+    // A program still running then is killed, and its run fails.
+    std::chrono::milliseconds deadline{std::chrono::seconds(60)};
+};
+
+// Runs `program` to its end, or to its deadline.
+ProgramRun RunProgram(const std::string& program, const std::vector<std::string>& arguments,
+                      const ProcessOptions& options = {});
+
+}  // namespace kelvra::testing

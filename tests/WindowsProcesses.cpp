@@ -1,0 +1,158 @@
+// Programs under test run as Windows processes: standard streams from and
+// to files of the test's own, arguments quoted as the C runtime reads them.
+#include <windows.h>
+
+#include <filesystem>
+#include <fstream>
+#include <random>
+#include <stdexcept>
+
+#include "Processes.h"
+
+namespace kelvra::testing {
+namespace {
+
+std::wstring Wide(const std::string& text) {
+    if (text.empty()) {
+        return {};
+    }
+    const int size = ::MultiByteToWideChar(CP_UTF8, MB_ERR_INVALID_CHARS, text.data(),
+                                           static_cast<int>(text.size()), nullptr, 0);
+    if (size <= 0) {
+        throw std::invalid_argument("not UTF-8: " + text);
+    }
+    std::wstring wide(static_cast<std::size_t>(size), L'\0');
+    ::MultiByteToWideChar(CP_UTF8, MB_ERR_INVALID_CHARS, text.data(), static_cast<int>(text.size()),
+                          wide.data(), size);
+    return wide;
+}
+
+// One argument as the C runtime splits a command line: in quotes, with the
+// backslashes before a quote (or before the closing one) doubled.
+std::wstring QuotedArgument(const std::wstring& argument) {
+    std::wstring quoted = L"\"";
+    std::size_t backslashes = 0;
+    for (const wchar_t unit : argument) {
+        if (unit == L'\\') {
+            ++backslashes;
+            continue;
+        }
+        quoted.append(unit == L'"' ? backslashes * 2 + 1 : backslashes, L'\\');
+        backslashes = 0;
+        quoted += unit;
+    }
+    quoted.append(backslashes * 2, L'\\');
+    return quoted + L"\"";
+}
+
+// A handle the child inherits, closed when the run is over.
+class Inherited {
+  public:
+    Inherited() = default;
+    Inherited(const std::filesystem::path& path, bool write) {
+        SECURITY_ATTRIBUTES inherit{sizeof inherit, nullptr, TRUE};
+        handle_ = ::CreateFileW(
+            path.c_str(), write ? GENERIC_WRITE : GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE,
+            &inherit, write ? CREATE_ALWAYS : OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+        if (handle_ == INVALID_HANDLE_VALUE) {
+            throw std::runtime_error("cannot open " + path.string());
+        }
+    }
+    ~Inherited() {
+        if (handle_ != nullptr && handle_ != INVALID_HANDLE_VALUE) {
+            ::CloseHandle(handle_);
+        }
+    }
+    Inherited(const Inherited&) = delete;
+    Inherited& operator=(const Inherited&) = delete;
+    HANDLE get() const { return handle_; }
+
+  private:
+    HANDLE handle_ = nullptr;
+};
+
+// A folder of the run's own for its streams, removed at the end.
+struct StreamFolder {
+    std::filesystem::path path;
+    StreamFolder() {
+        std::random_device entropy;
+        do {
+            path = std::filesystem::temp_directory_path() /
+                   ("kelvra-run-" + std::to_string(entropy()) + std::to_string(entropy()));
+        } while (!std::filesystem::create_directory(path));
+    }
+    ~StreamFolder() {
+        std::error_code ignored;
+        std::filesystem::remove_all(path, ignored);
+    }
+};
+
+}  // namespace
+
+ProgramRun RunProgram(const std::string& program, const std::vector<std::string>& arguments,
+                      const ProcessOptions& options) {
+    const StreamFolder streams;
+    ProgramRun run;
+    {
+        const auto inputFile = streams.path / "in";
+        if (options.inputPath.empty()) {
+            std::ofstream(inputFile, std::ios::binary) << options.input;
+        }
+        const Inherited input =
+            options.closedInput ? Inherited()
+                                : Inherited(options.inputPath.empty()
+                                                ? inputFile
+                                                : std::filesystem::path(Wide(options.inputPath)),
+                                            false);
+        const Inherited output =
+            options.closedOutput ? Inherited()
+                                 : Inherited(options.outputPath.empty()
+                                                 ? streams.path / "out"
+                                                 : std::filesystem::path(Wide(options.outputPath)),
+                                             true);
+        const Inherited error(streams.path / "err", true);
+
+        std::wstring commandLine = QuotedArgument(Wide(program));
+        for (const std::string& argument : arguments) {
+            commandLine += L" " + QuotedArgument(Wide(argument));
+        }
+        std::wstring environment;
+        if (options.environment) {
+            for (const std::string& variable : *options.environment) {
+                environment += Wide(variable) + L'\0';
+            }
+            environment += L'\0';
+        }
+        STARTUPINFOW startup{};
+        startup.cb = sizeof startup;
+        startup.dwFlags = STARTF_USESTDHANDLES;
+        startup.hStdInput = input.get();
+        startup.hStdOutput = output.get();
+        startup.hStdError = error.get();
+        PROCESS_INFORMATION process{};
+        if (!::CreateProcessW(Wide(program).c_str(), commandLine.data(), nullptr, nullptr, TRUE,
+                              CREATE_UNICODE_ENVIRONMENT,
+                              options.environment ? environment.data() : nullptr, nullptr, &startup,
+                              &process)) {
+            throw std::runtime_error("cannot start " + program + ": error " +
+                                     std::to_string(::GetLastError()));
+        }
+        ::CloseHandle(process.hThread);
+        if (::WaitForSingleObject(process.hProcess, static_cast<DWORD>(options.deadline.count())) !=
+            WAIT_OBJECT_0) {
+            ::TerminateProcess(process.hProcess, 1);
+            ::WaitForSingleObject(process.hProcess, INFINITE);
+            run.timedOut = true;
+        } else {
+            DWORD status = 0;
+            ::GetExitCodeProcess(process.hProcess, &status);
+            run.status = static_cast<int>(status);
+        }
+        ::CloseHandle(process.hProcess);
+    }
+    run.out = ReadTextFile(streams.path / "out");
+    run.err = ReadTextFile(streams.path / "err");
+    return run;
+}
+
+}  // namespace kelvra::testing

@@ -1,0 +1,70 @@
+#!/usr/bin/env bash
+# same-bytes-both-command-lines.sh LINUX_WELCOME WINDOWS_WELCOME_EXE MAKE_SAMPLE:
+# runs the same commands with kelvra-welcome on Linux and kelvra-welcome.exe
+# under Wine, each over a sample "qwprogs.dat" of its own. After every
+# command both files must be byte for byte the same, and both programs must
+# have printed the same and exited the same. As an unprivileged user when
+# started as root; no display needed.
+set -euo pipefail
+export LC_ALL=C.UTF-8
+if [ "$(id -u)" -eq 0 ]; then
+    exec setpriv --reuid=nobody --regid=nogroup --clear-groups "$0" "$@"
+fi
+linux=$1 windows=$2 make_sample=$3
+wine_run=$(cd "$(dirname "$0")/../../cmake" && pwd)/wine-run
+work=$(mktemp -d)
+export KELVRA_WINE_SESSION=headless
+unset DISPLAY
+stop() {
+    WINEPREFIX=${TMPDIR:-/tmp}/kelvra-wine-$(id -u)-headless wineserver -k 2>/dev/null || true
+    rm -rf "$work"
+}
+trap stop EXIT
+mkdir "$work/linux" "$work/windows"
+"$make_sample" "$work/linux" >/dev/null
+cp "$work/linux/qwprogs.dat" "$work/windows/"
+cp "$windows" "$work/kelvra-welcome.exe"
+printf 'Bem-vindo\r\n  ao servidor\r\n\r\nção\r\n' >"$work/lines.txt"
+
+failed=0
+# Runs one command in both; the file "lines.txt" is at "../lines.txt".
+both() {
+    local status_linux=0 status_windows=0
+    (cd "$work/linux" && "$linux" "$@") >"$work/out.linux" 2>"$work/err.linux" || status_linux=$?
+    (cd "$work/windows" && "$wine_run" ../kelvra-welcome.exe "$@") >"$work/out.windows" \
+        2>"$work/err.windows" || status_windows=$?
+    # The paths in the messages differ: Z:\... under Wine.
+    sed -i "s|$work/linux/|DIR|g" "$work/out.linux" "$work/err.linux"
+    sed -i 's|Z:\\[^ "]*\\windows\\\\*|DIR|g; s|Z:\\\\[^ "]*\\\\windows\\\\\\\\|DIR|g' \
+        "$work/out.windows" "$work/err.windows"
+    if [ "$status_linux" != "$status_windows" ] ||
+        ! cmp -s "$work/out.linux" "$work/out.windows" ||
+        ! cmp -s "$work/err.linux" "$work/err.windows" ||
+        ! cmp -s "$work/linux/qwprogs.dat" "$work/windows/qwprogs.dat"; then
+        echo "same-bytes-both-command-lines.sh: differ after: $*" >&2
+        echo "  exit $status_linux / $status_windows" >&2
+        diff "$work/out.linux" "$work/out.windows" >&2 || true
+        diff "$work/err.linux" "$work/err.windows" >&2 || true
+        cmp "$work/linux/qwprogs.dat" "$work/windows/qwprogs.dat" >&2 || true
+        failed=1
+    fi
+}
+
+both show
+both set "Bem-vindo ao Kelvra!" "" "Olá, ação, café" "€ 5 – Ÿ œ" "$(printf 'x%.0s' $(seq 40))"
+both show --raw
+both show --as-game
+both set --middle -- "-=[ Kelvra QW ]=-" "--- sem trapaça ---"
+both set --plain "Ærø €uro “q” œ ß"
+both set --from ../lines.txt
+both set --dry-run "outra"
+both set --json "“aspas”"
+both show --json
+both set "a"$'\t'"b"
+both set "日本"
+both set "$(printf 'x%.0s' $(seq 41))"
+both set 1 2 3 4 5 6
+both set
+both set --clear
+[ "$failed" -eq 0 ] && echo "same-bytes-both-command-lines.sh: 16 commands, the same bytes from both"
+exit "$failed"
