@@ -155,25 +155,14 @@ std::string EnterGameDirectory(const Invocation& invocation) {
     try {
         return PathInDirectory(EnterDirectory(given), GameLogicFileName);
     } catch (const PathFailure& failure) {
-        std::string why;
-        switch (failure.problem()) {
-            case PathProblem::Empty:
-                throw CommandFailure(WrongUsage, "-C \"\": o nome do diretório está vazio.");
-            case PathProblem::Missing:
-                why = "diretório não encontrado";
-                break;
-            case PathProblem::NotADirectory:
-                why = "não é um diretório";
-                break;
-            case PathProblem::NameTooLong:
-                why = "nome longo demais";
-                break;
-            case PathProblem::Denied:
-                why = "sem permissão para entrar no diretório";
-                break;
-            default:
-                why = "diretório inacessível (" + std::string(failure.what()) + ")";
-                break;
+        if (failure.problem() == PathProblem::Empty) {
+            throw CommandFailure(
+                WrongUsage,
+                "-C \"\": " + std::string(DirectoryProblemWords(failure.problem())) + ".");
+        }
+        std::string why(DirectoryProblemWords(failure.problem()));
+        if (failure.problem() == PathProblem::Other) {
+            why += " (" + std::string(failure.what()) + ")";
         }
         throw CommandFailure(FileUnusable, given + ": " + why + ".");
     }

@@ -4,7 +4,9 @@
 #include <system_error>
 #include <vector>
 
+#include "SideFiles.h"
 #include "Version.h"
+#include "Windows1252.h"
 
 namespace kelvra::form {
 namespace {
@@ -54,8 +56,16 @@ Startup ParseCommandLine(std::span<const std::u16string> arguments) {
     }
     const std::filesystem::path directory(directories.front());
     std::error_code failed;
-    if (!std::filesystem::is_directory(directory, failed)) {
-        return Refuse(directories.front() + u": não é um diretório.");
+    const std::filesystem::file_status status = std::filesystem::status(directory, failed);
+    if (!std::filesystem::is_directory(status)) {
+        const PathProblem problem =
+            std::filesystem::exists(status)                          ? PathProblem::NotADirectory
+            : status.type() == std::filesystem::file_type::not_found ? PathProblem::Missing
+            : failed == std::errc::filename_too_long                 ? PathProblem::NameTooLong
+            : failed == std::errc::permission_denied                 ? PathProblem::Denied
+                                                                     : PathProblem::Other;
+        return Refuse(directories.front() + u": " + FromUtf8(DirectoryProblemWords(problem)) +
+                      u".");
     }
     const std::filesystem::path absolute = std::filesystem::absolute(directory, failed);
     return {Startup::Kind::OpenWindow,
@@ -63,7 +73,8 @@ Startup ParseCommandLine(std::span<const std::u16string> arguments) {
 }
 
 std::u16string UnreachableDirectoryText(std::u16string_view directory) {
-    return u"kelvra-admin: " + std::u16string(directory) + u": diretório inacessível.\n";
+    return u"kelvra-admin: " + std::u16string(directory) + u": " +
+           FromUtf8(DirectoryProblemWords(PathProblem::Other)) + u".\n";
 }
 
 }  // namespace kelvra::form

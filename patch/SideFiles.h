@@ -37,6 +37,10 @@ class PathFailure : public std::runtime_error {
     int error_;
 };
 
+// How every front-end words a directory's problem (UTF-8, no full stop):
+// "diretório não encontrado", "não é um diretório"...
+std::string_view DirectoryProblemWords(PathProblem problem) noexcept;
+
 // Makes `directory` the current one, and returns its absolute path. Throws
 // PathFailure.
 std::string EnterDirectory(const std::string& directory);

@@ -2,13 +2,17 @@
 // where and what its balloon says, and the layout every window is built of.
 #include <gtest/gtest.h>
 
+#include <exception>
 #include <filesystem>
+#include <fstream>
 #include <set>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
 #include "Balloons.h"
 #include "CommandLine.h"
+#include "Failures.h"
 #include "Form1.h"
 #include "WelcomePatch.h"
 
@@ -202,10 +206,10 @@ INSTANTIATE_TEST_SUITE_P(
                         Startup::Kind::Refuse,
                         "kelvra-admin: um só diretório, não 2 argumentos.\n"
                         "Veja \"kelvra-admin --help\".\n"},
-        CommandLineCase{"NotADirectory",
-                        {u"nonexistent"},
+        CommandLineCase{"MissingDirectory",
+                        {u"nao-existe"},
                         Startup::Kind::Refuse,
-                        "kelvra-admin: nonexistent: não é um diretório.\n"
+                        "kelvra-admin: nao-existe: diretório não encontrado.\n"
                         "Veja \"kelvra-admin --help\".\n"},
         CommandLineCase{"UnknownOption",
                         {u"--message=x"},
@@ -216,8 +220,51 @@ INSTANTIATE_TEST_SUITE_P(
         CommandLineCase{"DashedNameAfterTheOptions",
                         {u"--", u"-x"},
                         Startup::Kind::Refuse,
-                        "kelvra-admin: -x: não é um diretório.\n"
+                        "kelvra-admin: -x: diretório não encontrado.\n"
                         "Veja \"kelvra-admin --help\".\n"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST(CommandLines, RefuseAFileGivenAsTheDirectory) {
+    const std::filesystem::path file =
+        std::filesystem::temp_directory_path() / "kelvra-form-test-not-a-directory";
+    std::ofstream(file) << "x";
+    const Startup startup = ParseCommandLine(std::vector{file.u16string()});
+    std::filesystem::remove(file);
+    EXPECT_EQ(startup.kind, Startup::Kind::Refuse);
+    EXPECT_EQ(ToUtf8(startup.text), "kelvra-admin: " + ToUtf8(file.u16string()) +
+                                        ": não é um diretório.\nVeja \"kelvra-admin --help\".\n");
+}
+
+// The stop box ends a failure's text with a full stop unless its last
+// character already orders at or before ".": the same rule in both windows.
+struct FullStopCase {
+    const char* name;
+    const char* text;  // UTF-8
+    const char* shown;
+};
+
+void PrintTo(const FullStopCase& row, std::ostream* out) {
+    *out << row.name;
+}
+
+class FullStops : public ::testing::TestWithParam<FullStopCase> {};
+
+TEST_P(FullStops, AreAddedOnlyAfterCharactersAboveIt) {
+    const auto& row = GetParam();
+    const auto failure = std::make_exception_ptr(std::runtime_error(row.text));
+    EXPECT_EQ(ToUtf8(FailureBoxText(failure)), row.shown);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Form, FullStops,
+    ::testing::Values(FullStopCase{"Letter", "File not found", "File not found."},
+                      FullStopCase{"Digit", "I/O error 28", "I/O error 28."},
+                      FullStopCase{"AccentedLetter", "Não há café", "Não há café."},
+                      FullStopCase{"AccentedCapital", "FEITO É", "FEITO É."},
+                      FullStopCase{"FullStop", "Feito.", "Feito."},
+                      FullStopCase{"ExclamationMark", "Feito!", "Feito!"},
+                      FullStopCase{"ClosingParenthesis", "(Windows-1252)", "(Windows-1252)"},
+                      FullStopCase{"Empty", "", ""}),
     [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace

@@ -87,6 +87,25 @@ struct StreamFolder {
     }
 };
 
+// A relative program's path is taken from the folder of the tests' own.
+std::wstring ProgramPath(const std::string& program) {
+    const std::filesystem::path path(Wide(program));
+    if (path.is_absolute()) {
+        return path.wstring();
+    }
+    std::wstring self(MAX_PATH, L'\0');
+    for (;;) {
+        const DWORD length =
+            ::GetModuleFileNameW(nullptr, self.data(), static_cast<DWORD>(self.size()));
+        if (length < self.size()) {
+            self.resize(length);
+            break;
+        }
+        self.resize(self.size() * 2);
+    }
+    return (std::filesystem::path(self).parent_path() / path).lexically_normal().wstring();
+}
+
 }  // namespace
 
 ProgramRun RunProgram(const std::string& program, const std::vector<std::string>& arguments,
@@ -112,7 +131,8 @@ ProgramRun RunProgram(const std::string& program, const std::vector<std::string>
                                              true);
         const Inherited error(streams.path / "err", true);
 
-        std::wstring commandLine = QuotedArgument(Wide(program));
+        const std::wstring path = ProgramPath(program);
+        std::wstring commandLine = QuotedArgument(path);
         for (const std::string& argument : arguments) {
             commandLine += L" " + QuotedArgument(Wide(argument));
         }
@@ -130,7 +150,7 @@ ProgramRun RunProgram(const std::string& program, const std::vector<std::string>
         startup.hStdOutput = output.get();
         startup.hStdError = error.get();
         PROCESS_INFORMATION process{};
-        if (!::CreateProcessW(Wide(program).c_str(), commandLine.data(), nullptr, nullptr, TRUE,
+        if (!::CreateProcessW(path.c_str(), commandLine.data(), nullptr, nullptr, TRUE,
                               CREATE_UNICODE_ENVIRONMENT,
                               options.environment ? environment.data() : nullptr, nullptr, &startup,
                               &process)) {

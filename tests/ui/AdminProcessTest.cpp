@@ -107,7 +107,7 @@ INSTANTIATE_TEST_SUITE_P(
                       true,
                       2,
                       "",
-                      "kelvra-admin: nao-existe: não é um diretório.\n"
+                      "kelvra-admin: nao-existe: diretório não encontrado.\n"
                       "Veja \"kelvra-admin --help\".\n"},
         ArgumentsCase{"UnknownOption",
                       {"--message", "x"},

@@ -19,31 +19,6 @@ class ApplicationTest : public QObject {
     kelvra::SpareDescriptors spare;
 
   private slots:
-    void fullStopOnlyAfterCharactersAboveIt_data() {
-        QTest::addColumn<QString>("text");
-        QTest::addColumn<QString>("shown");
-        QTest::newRow("letter") << "File not found"
-                                << "File not found.";
-        QTest::newRow("digit") << "I/O error 28"
-                               << "I/O error 28.";
-        QTest::newRow("accented letter")
-            << QString::fromUtf8("Não há café") << QString::fromUtf8("Não há café.");
-        QTest::newRow("full stop") << "Feito."
-                                   << "Feito.";
-        QTest::newRow("exclamation mark") << "Feito!"
-                                          << "Feito!";
-        QTest::newRow("closing parenthesis") << "(Windows-1252)"
-                                             << "(Windows-1252)";
-        QTest::newRow("empty") << ""
-                               << "";
-    }
-    void fullStopOnlyAfterCharactersAboveIt() {
-        QFETCH(QString, text);
-        QFETCH(QString, shown);
-        const auto failure = std::make_exception_ptr(std::runtime_error(text.toStdString()));
-        QCOMPARE(kelvra::AsQString(kelvra::form::FailureBoxText(failure)), shown);
-    }
-
     void everyEscapingExceptionIsShownInAStopBox_data() {
         QTest::addColumn<int>("kind");
         QTest::addColumn<QString>("boxText");

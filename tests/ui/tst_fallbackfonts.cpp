@@ -13,7 +13,11 @@ class FallbackFontsTest : public QObject {
 
   private slots:
     void labelsFitAndFieldsAreFixedPitch() {
-        const kelvra::TApplicationSetup setup(QStringLiteral("/nonexistent"));
+        // A folder of faces that does not exist: one inside a scratch
+        // folder, never a global path that may be there.
+        const QTemporaryDir scratch;
+        QVERIFY(scratch.isValid());
+        const kelvra::TApplicationSetup setup(scratch.filePath(QStringLiteral("no-faces")));
         QVERIFY(!QFontDatabase::families().contains(QStringLiteral("MS Sans Serif")));
         QVERIFY(!QFontDatabase::families().contains(QStringLiteral("Fixedsys")));
         TForm1 form;

@@ -17,10 +17,9 @@ linux_admin=$1 windows_admin=$2 make_sample=$3 welcome=$4
 wine_run=$(cd "$(dirname "$0")/../../cmake" && pwd)/wine-run
 work=$(mktemp -d)
 export KELVRA_WINE_SESSION=windows
-prefix=${TMPDIR:-/tmp}/kelvra-wine-$(id -u)-windows
 pids=()
 stop() {
-    WINEPREFIX=$prefix wineserver -k 2>/dev/null || true
+    "$wine_run" --stop "$windows_admin"
     kill "${pids[@]}" 2>/dev/null || true
     wait 2>/dev/null || true
     rm -rf "$work"
@@ -35,7 +34,7 @@ export DISPLAY=:$(cat "$work/display")
 openbox >/dev/null 2>&1 &
 pids+=($!)
 sleep 1
-WINEPREFIX=$prefix wineserver -k 2>/dev/null || true
+"$wine_run" --stop "$windows_admin"
 
 # Accented characters each get a key of their own first: typed through
 # xdotool's temporary remapping, they come out wrong now and then. The keys

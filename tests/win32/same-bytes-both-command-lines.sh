@@ -16,14 +16,13 @@ work=$(mktemp -d)
 export KELVRA_WINE_SESSION=headless
 unset DISPLAY
 stop() {
-    WINEPREFIX=${TMPDIR:-/tmp}/kelvra-wine-$(id -u)-headless wineserver -k 2>/dev/null || true
+    "$wine_run" --stop "$windows"
     rm -rf "$work"
 }
 trap stop EXIT
 mkdir "$work/linux" "$work/windows"
 "$make_sample" "$work/linux" >/dev/null
 cp "$work/linux/qwprogs.dat" "$work/windows/"
-cp "$windows" "$work/kelvra-welcome.exe"
 printf 'Bem-vindo\r\n  ao servidor\r\n\r\nção\r\n' >"$work/lines.txt"
 
 failed=0
@@ -31,7 +30,7 @@ failed=0
 both() {
     local status_linux=0 status_windows=0
     (cd "$work/linux" && "$linux" "$@") >"$work/out.linux" 2>"$work/err.linux" || status_linux=$?
-    (cd "$work/windows" && "$wine_run" ../kelvra-welcome.exe "$@") >"$work/out.windows" \
+    (cd "$work/windows" && "$wine_run" "$windows" "$@") >"$work/out.windows" \
         2>"$work/err.windows" || status_windows=$?
     # The paths in the messages differ: Z:\... under Wine.
     sed -i "s|$work/linux/|DIR|g" "$work/out.linux" "$work/err.linux"

@@ -7,6 +7,7 @@
 set -uo pipefail
 unset DISPLAY WAYLAND_DISPLAY
 export KELVRA_WINE_SESSION=headless
+trap '"$1" --stop "$2"' EXIT
 failed=0
 expect() {
     local wanted=$1

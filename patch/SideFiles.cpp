@@ -1,0 +1,24 @@
+// What the side files share on every system: the words for a directory's
+// problem, the same in the windows and on the command line.
+#include "SideFiles.h"
+
+namespace kelvra {
+
+std::string_view DirectoryProblemWords(PathProblem problem) noexcept {
+    switch (problem) {
+        case PathProblem::Empty:
+            return "o nome do diretório está vazio";
+        case PathProblem::Missing:
+            return "diretório não encontrado";
+        case PathProblem::NotADirectory:
+            return "não é um diretório";
+        case PathProblem::NameTooLong:
+            return "nome longo demais";
+        case PathProblem::Denied:
+            return "sem permissão para entrar no diretório";
+        default:
+            return "diretório inacessível";
+    }
+}
+
+}  // namespace kelvra
