@@ -9,9 +9,8 @@ trap 'rm -rf "$work"' EXIT
 exec xvfb-run -a dbus-run-session -- bash -c '
     set -euo pipefail
     cd "$1"
-    "$2" "$1" >/dev/null 2>&1 || true
-    QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1 QT_ACCESSIBILITY=1 "$3" &
+    QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1 QT_ACCESSIBILITY=1 "$2" &
     window=$!
     trap "kill $window 2>/dev/null || true" EXIT
-    /usr/bin/python3 "$4" kelvra-admin
-' check "$work" "${MAKE_SAMPLE:-true}" "$program" "$here/atspi_reads_the_window.py"
+    /usr/bin/python3 "$3" kelvra-admin
+' check "$work" "$program" "$here/atspi_reads_the_window.py"

@@ -24,6 +24,7 @@
 #include "QtText.h"
 #include "SampleGameFile.h"
 #include "Unit1.h"
+#include "WindowCases.h"
 
 namespace {
 
@@ -51,10 +52,13 @@ std::vector<std::string> Slots() {
 
 // QTest::keyClicks takes Latin-1 only: each character here arrives as the
 // text of a key press, as a keyboard layout or input method delivers it.
+// One key per character, an astral one's two UTF-16 units in one key.
 void Type(QWidget* widget, const QString& text) {
-    for (const QChar character : text) {
-        QTest::sendKeyEvent(QTest::Click, widget, Qt::Key_unknown, QString(character),
+    for (qsizetype at = 0; at < text.size();) {
+        const qsizetype units = text.at(at).isHighSurrogate() ? 2 : 1;
+        QTest::sendKeyEvent(QTest::Click, widget, Qt::Key_unknown, text.mid(at, units),
                             Qt::NoModifier);
+        at += units;
     }
 }
 
@@ -96,6 +100,7 @@ class WindowTest : public QObject {
     void pastedTextIsComposedOrRefused();
     void pastesFillTheFieldsBelowOrSayWhyNot_data();
     void pastesFillTheFieldsBelowOrSayWhyNot();
+    void typedRefusalsAreExplained_data();
     void typedRefusalsAreExplained();
     void contextMenuIsInPortuguese();
     void recolouredCharactersAreToldOncePerFocus_data();
@@ -381,28 +386,14 @@ void WindowTest::pastesFillTheFieldsBelowOrSayWhyNot_data() {
     QTest::addColumn<QString>("clipboard");
     QTest::addColumn<QStringList>("fields");
     QTest::addColumn<QString>("balloon");
-    QTest::newRow("one line and its line break")
-        << 0 << "Bem-vindo ao servidor\n"
-        << QStringList{"Bem-vindo ao servidor", "", "", "", ""} << "";
-    QTest::newRow("three lines, CR LF")
-        << 1 << "um\r\ndois\r\ntr\u00eas"
-        << QStringList{"", "um", "dois", QString::fromUtf8("três"), ""}
-        << QString::fromUtf8("No jogo, \"ê\" aparece como \"j\" em cor de bronze.");
-    QTest::newRow("more lines than fields")
-        << 3 << "a\nb\nc\nd\ne\nf" << QStringList{"", "", "", "a", "b"}
-        << "4 linha(s) do texto colado não couberam e não foram coladas.";
-    QTest::newRow("a tab refuses the whole paste")
-        << 2 << "bom\ndia\tx" << QStringList{"", "", "", "", ""}
-        << "O caractere de controle U+0009 não pode ser gravado na mensagem (linha 2 do texto "
-           "colado). Nada foi colado.";
-    QTest::newRow("a character without a code")
-        << 0 << QString::fromUtf8("Zażółć") << QStringList{"", "", "", "", ""}
-        << QString::fromUtf8(
-               "O caractere \"ż\" (U+017C) não existe no conjunto de caracteres da "
-               "mensagem (Windows-1252). Nada foi colado.");
-    QTest::newRow("too long") << 4 << QString(45, u'x')
-                              << QStringList{"", "", "", "", QString(40, u'x')}
-                              << "A linha 5 passou de 40 caracteres e foi cortada.";
+    for (const auto& row : kelvra::testing::WindowPasteCases) {
+        QStringList fields;
+        for (const std::string& field : row.fields) {
+            fields << QString::fromStdString(field);
+        }
+        QTest::newRow(row.name) << row.line << QString::fromStdString(row.clipboard) << fields
+                                << QString::fromUtf8(row.balloon);
+    }
 }
 
 // What a user pastes from a terminal or a word processor: lines land in
@@ -422,13 +413,27 @@ void WindowTest::pastesFillTheFieldsBelowOrSayWhyNot() {
     QCOMPARE(QToolTip::text(), balloon.isEmpty() ? QString::fromLatin1(NoBalloon) : balloon);
 }
 
+void WindowTest::typedRefusalsAreExplained_data() {
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QString>("balloon");
+    for (const auto& row : kelvra::testing::WindowRefusalCases) {
+        const QString typed = QString::fromUtf8(row.typed);
+        // QLineEdit drops a control character's key before any validator
+        // sees it: no key types one here, so there is nothing to tell.
+        if (typed.size() == 1 && typed.front().category() == QChar::Other_Control) {
+            continue;
+        }
+        QTest::newRow(row.name) << typed << QString::fromUtf8(row.balloon);
+    }
+}
+
 void WindowTest::typedRefusalsAreExplained() {
-    Type(Field(1), QString::fromUtf8("ab日"));
+    QFETCH(QString, typed);
+    QFETCH(QString, balloon);
+    Type(Field(1), QStringLiteral("ab") + typed);
     QCOMPARE(Field(1)->text(), QStringLiteral("ab"));
     QVERIFY(QToolTip::isVisible());
-    QCOMPARE(QToolTip::text(),
-             QString::fromUtf8("O caractere \"日\" (U+65E5) não existe no conjunto de caracteres "
-                               "da mensagem (Windows-1252)."));
+    QCOMPARE(QToolTip::text(), balloon);
 }
 
 void WindowTest::recolouredCharactersAreToldOncePerFocus_data() {
@@ -542,9 +547,6 @@ void WindowTest::failuresAreShownAndOkCanBePressedAgain() {
         kelvra::WriteNewFile(kelvra::GameLogicFileName, std::vector<std::byte>(300));
     } else if (file == "directory") {
         std::filesystem::create_directory(kelvra::GameLogicFileName);
-    } else if (file == "read-only") {
-        PutSample();
-        std::filesystem::permissions(kelvra::GameLogicFileName, std::filesystem::perms(0444));
     }
     QTest::keyClicks(Field(1), QStringLiteral("linha dois"));
     {

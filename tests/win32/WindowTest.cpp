@@ -21,6 +21,7 @@
 #include "SampleGameFile.h"
 #include "Support.h"
 #include "Unit1.h"
+#include "WindowCases.h"
 #include "Windows1252.h"
 
 namespace kelvra::win32 {
@@ -420,13 +421,8 @@ TEST_F(WindowTest, EmptyFieldsWriteSpaces) {
     EXPECT_EQ(Slots(), std::vector<std::string>(5, std::string(40, ' ')));
 }
 
-struct RefusedCase {
-    const char* name;
-    const char* typed;  // UTF-8
-    const char* balloon;
-};
-
-class TypedRefusals : public WindowTest, public ::testing::WithParamInterface<RefusedCase> {};
+class TypedRefusals : public WindowTest,
+                      public ::testing::WithParamInterface<testing::WindowRefusalCase> {};
 
 TEST_P(TypedRefusals, AreNotTakenAndSayWhy) {
     TypeUtf8("ab");
@@ -435,18 +431,8 @@ TEST_P(TypedRefusals, AreNotTakenAndSayWhy) {
     EXPECT_EQ(Balloon(), GetParam().balloon);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Window, TypedRefusals,
-    ::testing::Values(
-        RefusedCase{"NoBestFit", "\xC5\x91",
-                    "O caractere \"ő\" (U+0151) não existe no conjunto de caracteres da mensagem "
-                    "(Windows-1252)."},
-        RefusedCase{"Astral", "\xF0\x9F\x98\x80",
-                    "O caractere \"\xF0\x9F\x98\x80\" (U+1F600) não existe no conjunto de "
-                    "caracteres da mensagem (Windows-1252)."},
-        RefusedCase{"C1Control", "\xC2\x81",
-                    "O caractere de controle U+0081 não pode ser gravado na mensagem."}),
-    [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Window, TypedRefusals, ::testing::ValuesIn(testing::WindowRefusalCases),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(WindowTest, RecolouredCharactersAreToldOncePerFocus) {
     TypeUtf8("aç");
@@ -460,25 +446,23 @@ TEST_F(WindowTest, RecolouredCharactersAreToldOncePerFocus) {
     EXPECT_EQ(Balloon(), "No jogo, \"é\" aparece como \"i\" em cor de bronze.");
 }
 
-TEST_F(WindowTest, PastesFillTheFieldsBelowOrSayWhyNot) {
-    SetFocus(form->Field(1));
-    PutOnClipboard(u"um\r\ndois\r\ntrês\r\n");
-    SendMessageW(form->Field(1), WM_PASTE, 0, 0);
-    Pump();
-    EXPECT_EQ(FieldText(1), "um");
-    EXPECT_EQ(FieldText(2), "dois");
-    EXPECT_EQ(FieldText(3), "três");
-    EXPECT_EQ(Balloon(), "No jogo, \"ê\" aparece como \"j\" em cor de bronze.");
+class Pastes : public WindowTest, public ::testing::WithParamInterface<testing::WindowPasteCase> {};
 
-    SetFocus(form->Field(4));
-    PutOnClipboard(u"bom\ndia\tx");
-    SendMessageW(form->Field(4), WM_PASTE, 0, 0);
+TEST_P(Pastes, FillTheFieldsBelowOrSayWhyNot) {
+    const auto& row = GetParam();
+    const auto line = static_cast<std::size_t>(row.line);
+    SetFocus(form->Field(line));
+    PutOnClipboard(FromUtf8(row.clipboard));
+    SendMessageW(form->Field(line), WM_PASTE, 0, 0);
     Pump();
-    EXPECT_EQ(FieldText(4), "");
-    EXPECT_EQ(Balloon(),
-              "O caractere de controle U+0009 não pode ser gravado na mensagem (linha 2 do texto "
-              "colado). Nada foi colado.");
+    for (std::size_t i = 0; i < row.fields.size(); ++i) {
+        EXPECT_EQ(FieldText(i), row.fields[i]) << "field " << i;
+    }
+    EXPECT_EQ(Balloon(), row.balloon);
 }
+
+INSTANTIATE_TEST_SUITE_P(Window, Pastes, ::testing::ValuesIn(testing::WindowPasteCases),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(WindowTest, AFailureIsShownAndOkCanBePressedAgain) {
     TypeUtf8("Bem-vindo");
