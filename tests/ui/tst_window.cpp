@@ -52,6 +52,14 @@ std::vector<std::string> Slots() {
 
 // QTest::keyClicks takes Latin-1 only: each character here arrives as the
 // text of a key press, as a keyboard layout or input method delivers it.
+// A slot as written out by hand: `text` from `column` on, spaces around it.
+std::string At(std::size_t column, std::string_view text) {
+    std::string slot(column, ' ');
+    slot += text;
+    slot.resize(40, ' ');
+    return slot;
+}
+
 // One key per character, an astral one's two UTF-16 units in one key.
 void Type(QWidget* widget, const QString& text) {
     for (qsizetype at = 0; at < text.size();) {
@@ -319,7 +327,7 @@ void WindowTest::keysPressOkOnlyOnOk() {
     if (pressesOk) {
         QCOMPARE(watcher.boxes().size(), 1U);
         QCOMPARE(watcher.boxes().front().text, QString::fromUtf8(Confirmation));
-        QCOMPARE(Slots()[2], kelvra::LayOutLine("texto"));
+        QCOMPARE(Slots()[2], At(17, "texto"));
     } else {
         QVERIFY(watcher.boxes().empty());
         QCOMPARE(FileText(), before);
@@ -348,10 +356,9 @@ void WindowTest::typedLinesAreWrittenCentredInWindows1252() {
     QCOMPARE(box.parent, form.get());
     QCOMPARE(box.modality, Qt::ApplicationModal);
 
-    const std::vector<std::string> expected = {kelvra::LayOutLine("Ol\xE1, a\xE7\xE3o!"),
-                                               kelvra::LayOutLine("  b"), kelvra::LayOutLine(""),
-                                               kelvra::LayOutLine("\x80 \xFF"),
-                                               kelvra::LayOutLine(std::string(40, 'x'))};
+    const std::vector<std::string> expected = {At(15, "Ol\xE1, a\xE7\xE3o!"), At(18, "  b"),
+                                               At(0, ""), At(18, "\x80 \xFF"),
+                                               std::string(40, 'x')};
     QCOMPARE(Slots(), expected);
     // Nothing outside the slots moved.
     std::string restored = FileText();
@@ -577,7 +584,7 @@ void WindowTest::failuresAreShownAndOkCanBePressedAgain() {
     PressOk();
     QCOMPARE(retry.boxes().size(), 1U);
     QCOMPARE(retry.boxes().front().text, QString::fromUtf8(Confirmation));
-    QCOMPARE(Slots()[1], kelvra::LayOutLine("linha dois"));
+    QCOMPARE(Slots()[1], At(15, "linha dois"));
 }
 
 QTEST_MAIN(WindowTest)
