@@ -2,12 +2,14 @@
 // here once, for every window built of the form, which only apply it.
 #pragma once
 
+#include <array>
 #include <cstddef>
 #include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "WelcomePatch.h"
 #include "Windows1252.h"
 
 namespace kelvra::form {
@@ -48,5 +50,22 @@ std::u16string RefusalBalloon(const RefusedCharacter& refused);
 // `typed` (the one just typed), else its first recoloured character; none
 // when nothing in it is recoloured.
 std::optional<std::u16string> GameColoursBalloon(std::u16string_view typed);
+
+// The game-colour balloon once per field while it keeps the focus: told
+// once, a field tells again only after the user moved on to another
+// control. Each window says when text entered a field and when the user
+// moved on; this decides whether to tell.
+class GameColourBalloons {
+  public:
+    // The balloon due for `typed` (the field's text up to the cursor, or
+    // the lines just pasted) in field `line`, if any.
+    std::optional<std::u16string> Due(std::size_t line, std::u16string_view typed);
+    // The user moved on from field `line` to another control of the window
+    // (not to a box or another program).
+    void MovedOn(std::size_t line) noexcept;
+
+  private:
+    std::array<bool, MessageLineCount> told_{};
+};
 
 }  // namespace kelvra::form

@@ -13,8 +13,8 @@ struct Startup {
     enum class Kind { OpenWindow, Help, Version, Refuse };
     Kind kind = Kind::OpenWindow;
     // OpenWindow: the directory to work in, absolute, or empty for the
-    // current one. Version: the text to show. Refuse: why, as the whole
-    // text to show, ending with a line break.
+    // current one. Help, Version: the text to show. Refuse: why, as the
+    // whole text to show, ending with a line break.
     std::u16string text;
 };
 

@@ -129,6 +129,21 @@ INSTANTIATE_TEST_SUITE_P(
                   "mensagem (Windows-1252). Nada foi colado."}),
     [](const auto& info) { return std::string(info.param.name); });
 
+// Told once in a field; again there only after the user moved on, and each
+// field on its own.
+TEST(Balloons, GameColoursAreToldOncePerFieldUntilTheUserMovesOn) {
+    GameColourBalloons balloons;
+    EXPECT_EQ(balloons.Due(0, u"Servidor"), std::nullopt);
+    EXPECT_EQ(ToUtf8(balloons.Due(0, FromUtf8("aç")).value_or(u"none")),
+              "No jogo, \"ç\" aparece como \"g\" em cor de bronze.");
+    EXPECT_EQ(balloons.Due(0, FromUtf8("açã")), std::nullopt);
+    EXPECT_TRUE(balloons.Due(1, FromUtf8("é")).has_value());
+    balloons.MovedOn(0);
+    EXPECT_EQ(ToUtf8(balloons.Due(0, FromUtf8("açã")).value_or(u"none")),
+              "No jogo, \"ã\" aparece como \"c\" em cor de bronze.");
+    EXPECT_EQ(balloons.Due(1, FromUtf8("éé")), std::nullopt);
+}
+
 TEST(Balloons, GameColoursTellOfTheCharacterJustTypedElseTheFirst) {
     EXPECT_EQ(GameColoursBalloon(u"Servidor #1"), std::nullopt);
     EXPECT_EQ(GameColoursBalloon(u""), std::nullopt);
@@ -185,7 +200,10 @@ TEST_P(CommandLines, AreAnsweredOrRefusedBeforeAnyWindow) {
     const auto& row = GetParam();
     const Startup startup = ParseCommandLine(row.arguments);
     EXPECT_EQ(startup.kind, row.kind);
-    if (row.kind == Startup::Kind::OpenWindow && std::string(row.text) == ".") {
+    if (row.kind == Startup::Kind::Help) {
+        // The help's first words; the whole text is the help's own.
+        EXPECT_TRUE(ToUtf8(startup.text).starts_with(row.text)) << ToUtf8(startup.text);
+    } else if (row.kind == Startup::Kind::OpenWindow && std::string(row.text) == ".") {
         EXPECT_TRUE(std::filesystem::path(startup.text).is_absolute());
         EXPECT_TRUE(std::filesystem::equivalent(startup.text, std::filesystem::current_path()));
     } else {
@@ -198,8 +216,9 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         CommandLineCase{"None", {}, Startup::Kind::OpenWindow, ""},
         CommandLineCase{"ADirectory", {u"."}, Startup::Kind::OpenWindow, "."},
-        CommandLineCase{"HelpWinsOverADirectory", {u".", u"--help"}, Startup::Kind::Help, ""},
-        CommandLineCase{"ShortHelp", {u"-h"}, Startup::Kind::Help, ""},
+        CommandLineCase{
+            "HelpWinsOverADirectory", {u".", u"--help"}, Startup::Kind::Help, "Uso: kelvra-admin"},
+        CommandLineCase{"ShortHelp", {u"-h"}, Startup::Kind::Help, "Uso: kelvra-admin"},
         CommandLineCase{"Version", {u"--version"}, Startup::Kind::Version, "kelvra-admin 1.0.0\n"},
         CommandLineCase{"TwoDirectories",
                         {u".", u"."},

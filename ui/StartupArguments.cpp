@@ -6,24 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "CommandLine.h"
-#include "QtText.h"
-
 namespace kelvra {
 namespace {
-
-QString Usage() {
-    return QStringLiteral(
-        "Uso: kelvra-admin [DIRETÓRIO]\n"
-        "Abre a janela que altera a mensagem de boas-vindas do qwprogs.dat do DIRETÓRIO\n"
-        "(o padrão é o diretório atual).\n"
-        "\n"
-        "  -h, --help   mostra esta ajuda\n"
-        "  --version    mostra a versão\n"
-        "\n"
-        "Opções do Qt, como -platform e -style, também são aceitas.\n"
-        "Sem área de trabalho, use kelvra-welcome (veja \"man kelvra-welcome\").\n");
-}
 
 bool IsSet(const char* name) {
     const char* value = std::getenv(name);
@@ -32,23 +16,12 @@ bool IsSet(const char* name) {
 
 }  // namespace
 
-StartupRequest ParseStartupArguments(const QStringList& arguments) {
+form::Startup ParseStartupArguments(const QStringList& arguments) {
     std::vector<std::u16string> given;
     for (const QString& argument : arguments.mid(1)) {
         given.push_back(argument.toStdU16String());
     }
-    const form::Startup startup = form::ParseCommandLine(given);
-    switch (startup.kind) {
-        case form::Startup::Kind::Help:
-            return {StartupRequest::Kind::Print, Usage()};
-        case form::Startup::Kind::Version:
-            return {StartupRequest::Kind::Print, AsQString(startup.text)};
-        case form::Startup::Kind::Refuse:
-            return {StartupRequest::Kind::Refuse, AsQString(startup.text)};
-        case form::Startup::Kind::OpenWindow:
-            break;
-    }
-    return {StartupRequest::Kind::OpenWindow, AsQString(startup.text)};
+    return form::ParseCommandLine(given);
 }
 
 bool DesktopAvailable(int argc, char** argv) {

@@ -90,7 +90,7 @@ bool TForm1::eventFilter(QObject* watched, QEvent* event) {
             // for a moment: only when the user moves on.
             const auto reason = static_cast<QFocusEvent*>(event)->reason();
             if (reason != Qt::ActiveWindowFocusReason && reason != Qt::PopupFocusReason) {
-                toldOfGameColours[line] = false;
+                gameColours.MovedOn(line);
             }
             break;
         }
@@ -151,11 +151,7 @@ void TForm1::Paste(std::size_t line, const QString& text) {
 }
 
 void TForm1::TellOfGameColours(std::size_t line, const QString& text) {
-    if (toldOfGameColours[line]) {
-        return;
-    }
-    if (const auto balloon = kelvra::form::GameColoursBalloon(AsUtf16(text))) {
-        toldOfGameColours[line] = true;
+    if (const auto balloon = gameColours.Due(line, AsUtf16(text))) {
         ShowBalloon(Fields()[line], AsQString(*balloon));
     }
 }

@@ -9,6 +9,7 @@
 #include <array>
 #include <memory>
 
+#include "Balloons.h"
 #include "FileLayer.h"
 #include "Validator.h"
 #include "WelcomePatch.h"
@@ -54,7 +55,7 @@ class TForm1 : public QWidget {
     std::array<std::unique_ptr<kelvra::TMessageLineValidator>, kelvra::MessageLineCount> validators;
     // Whether field i has told, since it last got the focus, how the game
     // recolours a character: told once, not at every key.
-    std::array<bool, kelvra::MessageLineCount> toldOfGameColours{};
+    kelvra::form::GameColourBalloons gameColours;
     // Tells, once, how the game will show the first recoloured character
     // of `text` that field `line` got.
     void TellOfGameColours(std::size_t line, const QString& text);

@@ -18,16 +18,17 @@ void Write(std::FILE* stream, const QString& text) {
     std::fwrite(bytes.constData(), 1, static_cast<std::size_t>(bytes.size()), stream);
 }
 
-// Prints what `request` asks for; the exit status, or -1 to open the window.
-int Answer(const kelvra::StartupRequest& request) {
-    switch (request.kind) {
-        case kelvra::StartupRequest::Kind::Print:
-            Write(stdout, request.text);
+// Prints what `startup` asks for; the exit status, or -1 to open the window.
+int Answer(const kelvra::form::Startup& startup) {
+    switch (startup.kind) {
+        case kelvra::form::Startup::Kind::Help:
+        case kelvra::form::Startup::Kind::Version:
+            Write(stdout, kelvra::AsQString(startup.text));
             return 0;
-        case kelvra::StartupRequest::Kind::Refuse:
-            Write(stderr, request.text);
+        case kelvra::form::Startup::Kind::Refuse:
+            Write(stderr, kelvra::AsQString(startup.text));
             return 2;
-        case kelvra::StartupRequest::Kind::OpenWindow:
+        case kelvra::form::Startup::Kind::OpenWindow:
             break;
     }
     return -1;
@@ -50,15 +51,14 @@ int main(int argc, char** argv) {
     }
     QApplication application(argc, argv);
     const kelvra::TApplicationSetup setup;
-    const kelvra::StartupRequest request =
+    const kelvra::form::Startup startup =
         kelvra::ParseStartupArguments(QCoreApplication::arguments());
-    if (const int status = Answer(request); status >= 0) {
+    if (const int status = Answer(startup); status >= 0) {
         return status;
     }
     // Every later step works on "qwprogs.dat" in the current directory.
-    if (!request.text.isEmpty() && !QDir::setCurrent(request.text)) {
-        Write(stderr, kelvra::AsQString(
-                          kelvra::form::UnreachableDirectoryText(kelvra::AsUtf16(request.text))));
+    if (!startup.text.empty() && !QDir::setCurrent(kelvra::AsQString(startup.text))) {
+        Write(stderr, kelvra::AsQString(kelvra::form::UnreachableDirectoryText(startup.text)));
         return 2;
     }
     TForm1 Form1;

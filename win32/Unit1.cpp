@@ -376,7 +376,7 @@ LRESULT TForm1::HandleField(std::size_t line, UINT message, WPARAM wParam, LPARA
             // is told again. Not when a box or another window takes over.
             if (const auto next = reinterpret_cast<HWND>(wParam);
                 next != nullptr && IsChild(window, next)) {
-                toldOfGameColours[line] = false;
+                gameColours.MovedOn(line);
             }
             break;
         default:
@@ -424,24 +424,17 @@ void TForm1::Paste(std::size_t line) {
     }
     if (!plan.balloon.empty()) {
         ShowBalloon(line, plan.balloon);
-    } else if (!toldOfGameColours[line]) {
-        if (const auto balloon = form::GameColoursBalloon(plan.pasted)) {
-            toldOfGameColours[line] = true;
-            ShowBalloon(line, *balloon);
-        }
+    } else if (const auto balloon = gameColours.Due(line, plan.pasted)) {
+        ShowBalloon(line, *balloon);
     }
 }
 
 void TForm1::TellOfGameColours(std::size_t line) {
-    if (toldOfGameColours[line]) {
-        return;
-    }
     const HWND field = Field(line);
     DWORD caret = 0;
     SendMessageW(field, EM_GETSEL, reinterpret_cast<WPARAM>(&caret), 0);
     const std::u16string typed = WindowText(field).substr(0, caret);
-    if (const auto balloon = form::GameColoursBalloon(typed)) {
-        toldOfGameColours[line] = true;
+    if (const auto balloon = gameColours.Due(line, typed)) {
         ShowBalloon(line, *balloon);
     }
 }

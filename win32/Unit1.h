@@ -13,6 +13,7 @@
 #include <string_view>
 #include <type_traits>
 
+#include "Balloons.h"
 #include "Form1.h"
 #include "WelcomePatch.h"
 
@@ -90,7 +91,7 @@ class TForm1 {
     char16_t highSurrogate = 0;
     // Whether field i has told, since it last got the focus, how the game
     // recolours a character: told once, not at every key.
-    std::array<bool, MessageLineCount> toldOfGameColours{};
+    form::GameColourBalloons gameColours;
 };
 
 // Wide-character views of the rule's UTF-16 text, for the Windows API.

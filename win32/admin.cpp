@@ -14,16 +14,6 @@
 
 namespace {
 
-// For a box, not a terminal: the box wraps the lines and lines up the tabs.
-constexpr char16_t Usage[] =
-    u"Uso: kelvra-admin.exe [PASTA]\n"
-    u"\n"
-    u"Abre a janela que altera a mensagem de boas-vindas do qwprogs.dat da PASTA (o "
-    u"padrão é a pasta em que o programa é aberto).\n"
-    u"\n"
-    u"-h, --help\tmostra esta ajuda\n"
-    u"--version\tmostra a versão";
-
 // A GUI program has no console to answer in: it answers in a box.
 void Answer(std::u16string_view text, UINT icon) {
     const std::u16string shown(text);
@@ -43,8 +33,6 @@ int WINAPI wWinMain(HINSTANCE, HINSTANCE, PWSTR, int show) {
         const kelvra::form::Startup startup = kelvra::form::ParseCommandLine(arguments);
         switch (startup.kind) {
             case kelvra::form::Startup::Kind::Help:
-                Answer(Usage, 0);
-                return 0;
             case kelvra::form::Startup::Kind::Version:
                 Answer(startup.text, 0);
                 return 0;
