@@ -4,7 +4,6 @@
 // failing one in its place and make any single step fail.
 #pragma once
 
-#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <memory>
@@ -127,27 +126,6 @@ class FileBuffer {
     // Either a mapping of mappedSize_ bytes at data_, or heap_.
     std::size_t mappedSize_ = 0;
     std::unique_ptr<std::byte[]> heap_;
-};
-
-// Descriptors held from start-up, for the moment the process has no other:
-// a front-end releases them just before it shows a "Too many open files"
-// failure (showing a window needs descriptors of its own: X11 a few, Wayland
-// one per buffer) and takes them back after.
-class SpareDescriptors {
-  public:
-    SpareDescriptors() noexcept;
-    ~SpareDescriptors();
-
-    SpareDescriptors(const SpareDescriptors&) = delete;
-    SpareDescriptors& operator=(const SpareDescriptors&) = delete;
-
-    void Release() noexcept;
-    // Takes back as many as are free now.
-    void Retake() noexcept;
-
-  private:
-    static constexpr std::size_t Count = 16;
-    std::array<FileHandle, Count> handles_;
 };
 
 }  // namespace kelvra

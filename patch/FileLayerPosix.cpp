@@ -130,31 +130,4 @@ FileBuffer::~FileBuffer() {
     }
 }
 
-SpareDescriptors::SpareDescriptors() noexcept {
-    handles_.fill(NoFileHandle);
-    Retake();
-}
-
-SpareDescriptors::~SpareDescriptors() {
-    Release();
-}
-
-void SpareDescriptors::Release() noexcept {
-    for (FileHandle& handle : handles_) {
-        if (handle != NoFileHandle) {
-            ::close(static_cast<int>(handle));
-            handle = NoFileHandle;
-        }
-    }
-}
-
-void SpareDescriptors::Retake() noexcept {
-    for (FileHandle& handle : handles_) {
-        if (handle == NoFileHandle) {
-            const int fd = ::open("/dev/null", O_RDONLY | O_CLOEXEC);
-            handle = fd >= 0 ? fd : NoFileHandle;
-        }
-    }
-}
-
 }  // namespace kelvra

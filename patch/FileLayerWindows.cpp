@@ -138,13 +138,4 @@ FileBuffer::FileBuffer(std::size_t size)
 
 FileBuffer::~FileBuffer() = default;
 
-// Windows has no small per-process limit on handles that a box could hit:
-// nothing to hold.
-SpareDescriptors::SpareDescriptors() noexcept {
-    handles_.fill(NoFileHandle);
-}
-SpareDescriptors::~SpareDescriptors() = default;
-void SpareDescriptors::Release() noexcept {}
-void SpareDescriptors::Retake() noexcept {}
-
 }  // namespace kelvra

@@ -17,7 +17,7 @@
 
 #include "Failures.h"
 #include "FieldFace.h"
-#include "FileLayer.h"
+#include "SpareDescriptors.h"
 #include "Form1.h"
 #include "IoFailure.h"
 #include "QtText.h"

@@ -10,7 +10,7 @@
 #include <memory>
 
 #include "Balloons.h"
-#include "FileLayer.h"
+#include "SpareDescriptors.h"
 #include "Validator.h"
 #include "WelcomePatch.h"
 

@@ -6,7 +6,7 @@
 #include "Application.h"
 #include "BoxWatcher.h"
 #include "Failures.h"
-#include "FileLayer.h"
+#include "SpareDescriptors.h"
 #include "IoFailure.h"
 #include "QtText.h"
 #include "WelcomePatch.h"
