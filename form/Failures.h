@@ -7,8 +7,9 @@
 
 namespace kelvra::form {
 
-// A failure of the program's own (a file step, an unsuitable file, a refused
-// line) by its text, with the full stop every box uses; anything else as
+// Any std::exception by its text (the program's own failures, a file step,
+// an unsuitable file, a refused line, and anything else the library
+// throws), with the full stop every box uses; what is no std::exception as
 // an unexpected failure.
 std::u16string FailureBoxText(const std::exception_ptr& failure);
 

@@ -18,7 +18,7 @@ class SpareDescriptors;
 // Where Debian's fonts-wine keeps the faces the window is drawn with.
 inline constexpr const char* WineFontDirectory = "/usr/share/wine/fonts";
 
-// Qt's own texts (context menus, the command-line parser's errors) in
+// Qt's own texts (the fields' context menus, the message box's button) in
 // Brazilian Portuguese whatever the desktop's language, for as long as this
 // object lives; needs only a QCoreApplication.
 class TQtTextsInPortuguese {
