@@ -11,16 +11,17 @@
 #include <QLibraryInfo>
 #include <QLocale>
 #include <QSpacerItem>
+#include <QTimer>
 
 #include <cerrno>
 #include <exception>
 
 #include "Failures.h"
 #include "FieldFace.h"
-#include "SpareDescriptors.h"
 #include "Form1.h"
 #include "IoFailure.h"
 #include "QtText.h"
+#include "SpareDescriptors.h"
 
 namespace kelvra {
 namespace {
@@ -47,7 +48,17 @@ TQtTextsInPortuguese::TQtTextsInPortuguese() {
 TApplicationSetup::TApplicationSetup(const QString& fontDirectory) {
     QApplication::setApplicationDisplayName(AsQString(form::Caption));
     QGuiApplication::setDesktopFileName(QStringLiteral("kelvra-admin"));
-    QApplication::setWindowIcon(QIcon(QStringLiteral(":/kelvra-admin.svg")));
+    // Once the event loop runs, after the window is first shown: handing
+    // the icon to the display server is the slowest part of starting, and
+    // the window need not wait for it.
+    QTimer::singleShot(0, [] {
+        QIcon icon;
+        for (const int size : {16, 32, 48}) {
+            icon.addFile(QStringLiteral(":/icons/kelvra-admin-%1.png").arg(size),
+                         QSize(size, size));
+        }
+        QApplication::setWindowIcon(icon);
+    });
     QAccessible::installFactory(&AccessibleMainWindow);
     const QDir fonts(fontDirectory);
     if (const QString path = fonts.filePath(QStringLiteral("ms_sans_serif.ttf"));

@@ -519,7 +519,7 @@ void WindowTest::screenReadersReadTopToBottom() {
 void WindowTest::iconIsTheApplicationsOwn() {
     const QIcon icon = form->windowIcon();
     QVERIFY(!icon.isNull());
-    // Drawn from the SVG, at any size the desktop asks for.
+    // Drawn from the SVG at build time, at the sizes desktops ask for.
     QCOMPARE(icon.pixmap(QSize(48, 48)).size(), QSize(48, 48));
     QVERIFY(icon.pixmap(QSize(48, 48)).toImage().pixelColor(24, 24).alpha() > 0);
 }
