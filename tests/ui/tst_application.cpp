@@ -6,9 +6,9 @@
 #include "Application.h"
 #include "BoxWatcher.h"
 #include "Failures.h"
-#include "SpareDescriptors.h"
 #include "IoFailure.h"
 #include "QtText.h"
+#include "SpareDescriptors.h"
 #include "WelcomePatch.h"
 #include "Windows1252.h"
 
