@@ -6,6 +6,7 @@
 
 #include "SideFiles.h"
 #include "Version.h"
+#include "WelcomePatch.h"
 #include "Windows1252.h"
 
 namespace kelvra::form {
@@ -24,16 +25,18 @@ constexpr std::u16string_view HelpText =
     u"Abre a janela que altera a mensagem de boas-vindas do qwprogs.dat da PASTA (o "
     u"padrão é a pasta em que o programa é aberto).\n"
     u"\n"
+    u"--ask\tsem PASTA, pergunta por ela\n"
     u"-h, --help\tmostra esta ajuda\n"
     u"--version\tmostra a versão\n"
     u"\n"
     u"Num prompt de comando ou num script, use kelvra-welcome.exe (veja LEIA-ME.txt).";
 #else
 constexpr std::u16string_view HelpText =
-    u"Uso: kelvra-admin [DIRETÓRIO]\n"
+    u"Uso: kelvra-admin [--ask] [DIRETÓRIO | DIRETÓRIO/qwprogs.dat]\n"
     u"Abre a janela que altera a mensagem de boas-vindas do qwprogs.dat do DIRETÓRIO\n"
     u"(o padrão é o diretório atual).\n"
     u"\n"
+    u"  --ask        sem DIRETÓRIO, pergunta por ele numa janela (o menu usa assim)\n"
     u"  -h, --help   mostra esta ajuda\n"
     u"  --version    mostra a versão\n"
     u"\n"
@@ -52,6 +55,7 @@ Startup ParseCommandLine(std::span<const std::u16string> arguments) {
     bool optionsEnd = false;
     bool help = false;
     bool version = false;
+    bool ask = false;
     for (const std::u16string& argument : arguments) {
         if (optionsEnd || argument.empty() || argument.front() != u'-' || argument == u"-") {
             directories.push_back(argument);
@@ -61,6 +65,8 @@ Startup ParseCommandLine(std::span<const std::u16string> arguments) {
             help = true;
         } else if (argument == u"--version") {
             version = true;
+        } else if (argument == u"--ask") {
+            ask = true;
         } else {
             const std::size_t dashes = argument.starts_with(u"--") ? 2 : 1;
             const std::u16string name = argument.substr(dashes, argument.find(u'=') - dashes);
@@ -78,11 +84,17 @@ Startup ParseCommandLine(std::span<const std::u16string> arguments) {
                       u" argumentos.");
     }
     if (directories.empty()) {
-        return {};
+        return {ask ? Startup::Kind::AskForDirectory : Startup::Kind::OpenWindow, {}};
     }
-    const std::filesystem::path directory(directories.front());
+    std::filesystem::path directory(directories.front());
     std::error_code failed;
-    const std::filesystem::file_status status = std::filesystem::status(directory, failed);
+    std::filesystem::file_status status = std::filesystem::status(directory, failed);
+    // The game file itself ("Open with", a desktop's %f): its directory.
+    if (std::filesystem::is_regular_file(status) &&
+        directory.filename() == std::filesystem::path(GameLogicFileName)) {
+        directory = std::filesystem::absolute(directory, failed).parent_path();
+        status = std::filesystem::status(directory, failed);
+    }
     if (!std::filesystem::is_directory(status)) {
         const PathProblem problem =
             std::filesystem::exists(status)                          ? PathProblem::NotADirectory
@@ -95,7 +107,7 @@ Startup ParseCommandLine(std::span<const std::u16string> arguments) {
     }
     const std::filesystem::path absolute = std::filesystem::absolute(directory, failed);
     return {Startup::Kind::OpenWindow,
-            failed ? directories.front() : absolute.lexically_normal().u16string()};
+            failed ? directory.u16string() : absolute.lexically_normal().u16string()};
 }
 
 std::u16string UnreachableDirectoryText(std::u16string_view directory) {

@@ -1,6 +1,7 @@
 // What a window program is asked to do by its command line, decided before
 // any window is made, the same for the Qt and the Win32 program: none, one
-// directory to work in, --help or --version.
+// directory to work in (or the qwprogs.dat in it), --ask, --help or
+// --version.
 #pragma once
 
 #include <span>
@@ -10,13 +11,19 @@
 namespace kelvra::form {
 
 struct Startup {
-    enum class Kind { OpenWindow, Help, Version, Refuse };
+    // AskForDirectory: --ask without a directory, as a desktop's menu starts
+    // the program; the window asks for the directory first.
+    enum class Kind { OpenWindow, AskForDirectory, Help, Version, Refuse };
     Kind kind = Kind::OpenWindow;
     // OpenWindow: the directory to work in, absolute, or empty for the
     // current one. Help, Version: the text to show. Refuse: why, as the
     // whole text to show, ending with a line break.
     std::u16string text;
 };
+
+// The title of the folder chooser that --ask opens.
+inline constexpr std::u16string_view AskForDirectoryTitle =
+    u"Escolha a pasta do servidor, onde está o qwprogs.dat";
 
 // `arguments` after the program's name (and, for Qt, after Qt's own
 // options are taken out).

@@ -219,6 +219,9 @@ INSTANTIATE_TEST_SUITE_P(
         CommandLineCase{
             "HelpWinsOverADirectory", {u".", u"--help"}, Startup::Kind::Help, "Uso: kelvra-admin"},
         CommandLineCase{"ShortHelp", {u"-h"}, Startup::Kind::Help, "Uso: kelvra-admin"},
+        // As a desktop's menu starts it: ask, unless a directory came along.
+        CommandLineCase{"AskWithoutADirectory", {u"--ask"}, Startup::Kind::AskForDirectory, ""},
+        CommandLineCase{"AskWithADirectory", {u"--ask", u"."}, Startup::Kind::OpenWindow, "."},
         CommandLineCase{"Version", {u"--version"}, Startup::Kind::Version, "kelvra-admin 1.0.0\n"},
         CommandLineCase{"TwoDirectories",
                         {u".", u"."},
@@ -252,6 +255,23 @@ TEST(CommandLines, RefuseAFileGivenAsTheDirectory) {
     EXPECT_EQ(startup.kind, Startup::Kind::Refuse);
     EXPECT_EQ(ToUtf8(startup.text), "kelvra-admin: " + ToUtf8(file.u16string()) +
                                         ": não é um diretório.\nVeja \"kelvra-admin --help\".\n");
+}
+
+// "Open with" and a desktop's %f give the game file itself: the window works
+// in its directory.
+TEST(CommandLines, TakeTheGameFilesDirectoryForTheFile) {
+    const std::filesystem::path directory =
+        std::filesystem::temp_directory_path() / "kelvra-form-test-game-file";
+    std::filesystem::create_directories(directory);
+    std::ofstream(directory / GameLogicFileName) << "x";
+    std::ofstream(directory / "other.dat") << "x";
+    const Startup game = ParseCommandLine(std::vector{(directory / GameLogicFileName).u16string()});
+    const Startup other = ParseCommandLine(std::vector{(directory / "other.dat").u16string()});
+    EXPECT_EQ(game.kind, Startup::Kind::OpenWindow);
+    EXPECT_TRUE(std::filesystem::path(game.text).is_absolute());
+    EXPECT_TRUE(std::filesystem::equivalent(game.text, directory));
+    EXPECT_EQ(other.kind, Startup::Kind::Refuse);
+    std::filesystem::remove_all(directory);
 }
 
 // The stop box ends a failure's text with a full stop unless its last

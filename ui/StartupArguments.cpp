@@ -1,10 +1,15 @@
 #include "StartupArguments.h"
 
+#include <QDir>
+#include <QFileDialog>
+
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <string>
 #include <vector>
+
+#include "QtText.h"
 
 namespace kelvra {
 namespace {
@@ -22,6 +27,17 @@ form::Startup ParseStartupArguments(const QStringList& arguments) {
         given.push_back(argument.toStdU16String());
     }
     return form::ParseCommandLine(given);
+}
+
+std::optional<QString> AskForServerDirectory() {
+    QFileDialog chooser(nullptr, AsQString(form::AskForDirectoryTitle), QDir::homePath());
+    chooser.setObjectName(QStringLiteral("AskForServerDirectory"));
+    chooser.setFileMode(QFileDialog::Directory);
+    chooser.setOption(QFileDialog::ShowDirsOnly);
+    if (chooser.exec() != QDialog::Accepted || chooser.selectedFiles().isEmpty()) {
+        return std::nullopt;
+    }
+    return chooser.selectedFiles().front();
 }
 
 bool DesktopAvailable(int argc, char** argv) {

@@ -5,6 +5,8 @@
 #include <QString>
 #include <QStringList>
 
+#include <optional>
+
 #include "CommandLine.h"
 
 namespace kelvra {
@@ -12,6 +14,10 @@ namespace kelvra {
 // `arguments` as QCoreApplication gives them (program first, Qt's own
 // options already taken out): none, one directory, --help or --version.
 form::Startup ParseStartupArguments(const QStringList& arguments);
+
+// Asks for the server's directory with a folder chooser; none when the
+// user cancels.
+std::optional<QString> AskForServerDirectory();
 
 // Whether a window can be shown at all: a display or Wayland socket, or a
 // platform asked for (-platform, QT_QPA_PLATFORM). Qt aborts without one.

@@ -4,6 +4,7 @@
 #include <QDir>
 
 #include <cstdio>
+#include <vector>
 
 #include "Application.h"
 #include "CommandLine.h"
@@ -29,6 +30,7 @@ int Answer(const kelvra::form::Startup& startup) {
             Write(stderr, kelvra::AsQString(startup.text));
             return 2;
         case kelvra::form::Startup::Kind::OpenWindow:
+        case kelvra::form::Startup::Kind::AskForDirectory:
             break;
     }
     return -1;
@@ -51,8 +53,15 @@ int main(int argc, char** argv) {
     }
     QApplication application(argc, argv);
     const kelvra::TApplicationSetup setup;
-    const kelvra::form::Startup startup =
-        kelvra::ParseStartupArguments(QCoreApplication::arguments());
+    kelvra::form::Startup startup = kelvra::ParseStartupArguments(QCoreApplication::arguments());
+    if (startup.kind == kelvra::form::Startup::Kind::AskForDirectory) {
+        const auto chosen = kelvra::AskForServerDirectory();
+        if (!chosen) {
+            return 0;
+        }
+        // From here on as if the directory had been given.
+        startup = kelvra::form::ParseCommandLine(std::vector{chosen->toStdU16String()});
+    }
     if (const int status = Answer(startup); status >= 0) {
         return status;
     }

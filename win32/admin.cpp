@@ -3,8 +3,11 @@
 #include <windows.h>
 
 #include <commctrl.h>
+#include <shlobj.h>
 
+#include <array>
 #include <cstdlib>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -13,6 +16,29 @@
 #include "Unit1.h"
 
 namespace {
+
+// The server's folder, asked for with the shell's folder chooser; none when
+// the user cancels.
+std::optional<std::u16string> AskForServerFolder() {
+    // The chooser's new style needs COM on this thread.
+    const HRESULT com = CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED | COINIT_DISABLE_OLE1DDE);
+    const std::u16string title(kelvra::form::AskForDirectoryTitle);
+    BROWSEINFOW browse{};
+    browse.lpszTitle = kelvra::win32::Wide(title);
+    browse.ulFlags = BIF_RETURNONLYFSDIRS | BIF_NEWDIALOGSTYLE;
+    std::optional<std::u16string> chosen;
+    if (PIDLIST_ABSOLUTE folder = SHBrowseForFolderW(&browse); folder != nullptr) {
+        std::array<wchar_t, MAX_PATH> path{};
+        if (SHGetPathFromIDListW(folder, path.data())) {
+            chosen = reinterpret_cast<const char16_t*>(path.data());
+        }
+        CoTaskMemFree(folder);
+    }
+    if (SUCCEEDED(com)) {
+        CoUninitialize();
+    }
+    return chosen;
+}
 
 // A GUI program has no console to answer in: it answers in a box.
 void Answer(std::u16string_view text, UINT icon) {
@@ -30,7 +56,15 @@ int WINAPI wWinMain(HINSTANCE, HINSTANCE, PWSTR, int show) {
         for (int i = 1; i < __argc; ++i) {
             arguments.emplace_back(reinterpret_cast<const char16_t*>(__wargv[i]));
         }
-        const kelvra::form::Startup startup = kelvra::form::ParseCommandLine(arguments);
+        kelvra::form::Startup startup = kelvra::form::ParseCommandLine(arguments);
+        if (startup.kind == kelvra::form::Startup::Kind::AskForDirectory) {
+            const auto chosen = AskForServerFolder();
+            if (!chosen) {
+                return 0;
+            }
+            // From here on as if the folder had been given.
+            startup = kelvra::form::ParseCommandLine(std::vector{*chosen});
+        }
         switch (startup.kind) {
             case kelvra::form::Startup::Kind::Help:
             case kelvra::form::Startup::Kind::Version:
@@ -40,6 +74,7 @@ int WINAPI wWinMain(HINSTANCE, HINSTANCE, PWSTR, int show) {
                 Answer(startup.text, MB_ICONERROR);
                 return 2;
             case kelvra::form::Startup::Kind::OpenWindow:
+            case kelvra::form::Startup::Kind::AskForDirectory:
                 break;
         }
         // Every later step works on "qwprogs.dat" in the current directory.

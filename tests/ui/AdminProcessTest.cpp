@@ -57,9 +57,10 @@ void PrintTo(const ArgumentsCase& row, std::ostream* out) {
 class AdminArguments : public AdminProcess, public ::testing::WithParamInterface<ArgumentsCase> {};
 
 const std::string Usage =
-    "Uso: kelvra-admin [DIRETÓRIO]\n"
+    "Uso: kelvra-admin [--ask] [DIRETÓRIO | DIRETÓRIO/qwprogs.dat]\n"
     "Abre a janela que altera a mensagem de boas-vindas do qwprogs.dat do DIRETÓRIO\n"
     "(o padrão é o diretório atual).\n\n"
+    "  --ask        sem DIRETÓRIO, pergunta por ele numa janela (o menu usa assim)\n"
     "  -h, --help   mostra esta ajuda\n"
     "  --version    mostra a versão\n\n"
     "Opções do Qt, como -platform e -style, também são aceitas.\n"

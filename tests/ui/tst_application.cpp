@@ -1,4 +1,6 @@
 // The outermost error reporting: what reaches it and the box it shows.
+#include <QFileDialog>
+#include <QTemporaryDir>
 #include <QtTest>
 
 #include <stdexcept>
@@ -9,6 +11,7 @@
 #include "IoFailure.h"
 #include "QtText.h"
 #include "SpareDescriptors.h"
+#include "StartupArguments.h"
 #include "WelcomePatch.h"
 #include "Windows1252.h"
 
@@ -56,6 +59,47 @@ class ApplicationTest : public QObject {
         QCOMPARE(watcher.boxes().front().icon, QMessageBox::Critical);
         QCOMPARE(watcher.boxes().front().title, QStringLiteral("Kelvra Admin"));
         QCOMPARE(watcher.boxes().front().parent, &window);
+    }
+
+    // The chooser a desktop's menu starts with: its title, the directory
+    // chosen in it, and nothing when cancelled.
+    void askForServerDirectory_data() {
+        QTest::addColumn<bool>("choose");
+        QTest::newRow("chosen") << true;
+        QTest::newRow("cancelled") << false;
+    }
+    void askForServerDirectory() {
+        QFETCH(bool, choose);
+        const QTemporaryDir server;
+        QVERIFY(server.isValid());
+        QString title;
+        bool found = false;
+        // Answered from the event loop the chooser runs.
+        QTimer::singleShot(0, [&] {
+            auto* chooser = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+            if (chooser == nullptr) {
+                return;
+            }
+            found = true;
+            title = chooser->windowTitle();
+            if (choose) {
+                chooser->setDirectory(server.path());
+                chooser->selectFile(server.path());
+                static_cast<QDialog*>(chooser)->accept();
+            } else {
+                chooser->reject();
+            }
+        });
+        const std::optional<QString> chosen = kelvra::AskForServerDirectory();
+        QVERIFY(found);
+        QCOMPARE(title, QString::fromUtf8("Escolha a pasta do servidor, onde está o qwprogs.dat"));
+        if (choose) {
+            QVERIFY(chosen.has_value());
+            QCOMPARE(QFileInfo(*chosen).canonicalFilePath(),
+                     QFileInfo(server.path()).canonicalFilePath());
+        } else {
+            QVERIFY(!chosen.has_value());
+        }
     }
 
     void normalReturnShowsNoBox() {
