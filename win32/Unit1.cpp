@@ -275,6 +275,14 @@ LRESULT TForm1::Handle(UINT message, WPARAM wParam, LPARAM lParam) {
                 PressOk();
                 return 0;
             }
+            if (HIWORD(wParam) == EN_CHANGE) {
+                for (std::size_t line = 0; line < MessageLineCount; ++line) {
+                    if (reinterpret_cast<HWND>(lParam) == Field(line)) {
+                        CheckWholeText(line);
+                    }
+                }
+                return 0;
+            }
             // Enter comes as IDOK wherever the focus is: it presses Ok only
             // on Ok itself. Escape (IDCANCEL) does nothing.
             if (id == IDOK && GetFocus() == controls[form::OkIndex]) {
@@ -338,6 +346,13 @@ LRESULT TForm1::HandleField(std::size_t line, UINT message, WPARAM wParam, LPARA
     switch (message) {
         case WM_KEYDOWN:
             HideBalloon();
+            // Shift+Insert pastes too, and the edit control would paste it
+            // itself, past the rule: the same paste as Ctrl+V's.
+            if (wParam == VK_INSERT && (GetKeyState(VK_SHIFT) & 0x8000) != 0 &&
+                (GetKeyState(VK_CONTROL) & 0x8000) == 0) {
+                Paste(line);
+                return 0;
+            }
             break;
         case WM_CHAR: {
             const auto unit = static_cast<char16_t>(wParam);
@@ -407,6 +422,29 @@ bool TForm1::TakeTyped(std::size_t line, std::u16string_view typed) {
         TellOfGameColours(line);
     }
     return false;
+}
+
+void TForm1::CheckWholeText(std::size_t line) {
+    const HWND field = Field(line);
+    const std::u16string text = WindowText(field);
+    const std::u16string composed = Composed(text);
+    const auto refused = FindRefusedCharacter(composed);
+    if (refused || composed.size() > MessageLineWidth) {
+        // Text that came in by a road the keys and pastes above do not see
+        // (a drop, an input method): the field as it was, and why.
+        SetWindowTextW(field, Wide(accepted[line]));
+        const auto end = static_cast<WPARAM>(accepted[line].size());
+        SendMessageW(field, EM_SETSEL, end, static_cast<LPARAM>(end));
+        if (refused) {
+            ShowBalloon(line, form::RefusalBalloon(*refused));
+        }
+        return;
+    }
+    if (composed != text) {
+        SetWindowTextW(field, Wide(composed));
+        return;
+    }
+    accepted[line] = text;
 }
 
 void TForm1::Paste(std::size_t line) {

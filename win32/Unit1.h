@@ -68,6 +68,9 @@ class TForm1 {
     // refuses it. True when the field is left to insert it itself.
     bool TakeTyped(std::size_t line, std::u16string_view typed);
     void Paste(std::size_t line);
+    // The last line of the rule, whatever changed the field: a text it
+    // refuses is taken back.
+    void CheckWholeText(std::size_t line);
     void TellOfGameColours(std::size_t line);
     // A balloon under the characters typed so far in field `line`, as the
     // Qt window's tip; gone at the next key, when the field is left, or
@@ -89,6 +92,8 @@ class TForm1 {
     HWND lastFocus = nullptr;
     // The first half of a character outside the BMP, typed as two units.
     char16_t highSurrogate = 0;
+    // Each field's text as last accepted.
+    std::array<std::u16string, MessageLineCount> accepted{};
     // Whether field i has told, since it last got the focus, how the game
     // recolours a character: told once, not at every key.
     form::GameColourBalloons gameColours;

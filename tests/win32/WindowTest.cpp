@@ -464,6 +464,80 @@ TEST_P(Pastes, FillTheFieldsBelowOrSayWhyNot) {
 INSTANTIATE_TEST_SUITE_P(Window, Pastes, ::testing::ValuesIn(testing::WindowPasteCases),
                          [](const auto& info) { return std::string(info.param.name); });
 
+// Every road by which text enters a field goes through the rule: each with a
+// clipboard (or a text) holding a tab, each refused with the field as it was.
+enum class Road { Menu, CtrlV, ShiftInsert, Replaced };
+
+struct RoadCase {
+    const char* name;
+    Road road;
+    const char* balloon;
+};
+
+void PrintTo(const RoadCase& row, std::ostream* out) {
+    *out << row.name;
+}
+
+class Roads : public WindowTest, public ::testing::WithParamInterface<RoadCase> {
+  protected:
+    // The modifier held down while the next keys are delivered.
+    void Hold(BYTE key, bool down) {
+        BYTE keys[256] = {};
+        GetKeyboardState(keys);
+        keys[key] = down ? 0x80 : 0;
+        SetKeyboardState(keys);
+    }
+};
+
+TEST_P(Roads, AllGoThroughTheRule) {
+    const HWND field = form->Field(0);
+    SetFocus(field);
+    TypeUtf8("ok");
+    PutOnClipboard(u"bom\tdia");
+    switch (GetParam().road) {
+        case Road::Menu:
+            // The context menu's "Colar" sends what Ctrl+V sends.
+            SendMessageW(field, WM_PASTE, 0, 0);
+            break;
+        case Road::CtrlV:
+            Hold(VK_CONTROL, true);
+            PostMessageW(field, WM_KEYDOWN, 'V', 1);
+            PostMessageW(field, WM_CHAR, 0x16, 1);
+            PostMessageW(field, WM_KEYUP, 'V', static_cast<LPARAM>(0xC0000001));
+            Pump();
+            Hold(VK_CONTROL, false);
+            break;
+        case Road::ShiftInsert:
+            Hold(VK_SHIFT, true);
+            Key(VK_INSERT);
+            Hold(VK_SHIFT, false);
+            break;
+        case Road::Replaced:
+            // What a drop or an input method does: the text replaced at once.
+            SendMessageW(field, EM_REPLACESEL, TRUE, reinterpret_cast<LPARAM>(L"bom\tdia"));
+            break;
+    }
+    Pump();
+    EXPECT_EQ(FieldText(0), "ok");
+    EXPECT_EQ(Balloon(), GetParam().balloon);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Window, Roads,
+    ::testing::Values(
+        RoadCase{"Menu", Road::Menu,
+                 "O caractere de controle U+0009 não pode ser gravado na mensagem. Nada foi "
+                 "colado."},
+        RoadCase{"CtrlV", Road::CtrlV,
+                 "O caractere de controle U+0009 não pode ser gravado na mensagem. Nada foi "
+                 "colado."},
+        RoadCase{"ShiftInsert", Road::ShiftInsert,
+                 "O caractere de controle U+0009 não pode ser gravado na mensagem. Nada foi "
+                 "colado."},
+        RoadCase{"Replaced", Road::Replaced,
+                 "O caractere de controle U+0009 não pode ser gravado na mensagem."}),
+    [](const auto& info) { return std::string(info.param.name); });
+
 TEST_F(WindowTest, AFailureIsShownAndOkCanBePressedAgain) {
     TypeUtf8("Bem-vindo");
     const auto sample = testing::ReadWholeFile(GameLogicFileName);
