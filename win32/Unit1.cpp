@@ -184,6 +184,24 @@ TForm1::~TForm1() {
     }
 }
 
+void TForm1::WidenToItsText(HWND label, const std::u16string& text, HFONT font) const {
+    // A face scaled by the screen's dpi is not exactly as much wider: at
+    // 120 dpi some texts need a few pixels more than the scaled design
+    // gives. Only ever wider, so at 96 dpi nothing moves.
+    const HDC dc = GetDC(label);
+    const HGDIOBJ previous = SelectObject(dc, font);
+    SIZE extent{};
+    GetTextExtentPoint32W(dc, Wide(text), static_cast<int>(text.size()), &extent);
+    SelectObject(dc, previous);
+    ReleaseDC(label, dc);
+    RECT shown{};
+    GetClientRect(label, &shown);
+    if (extent.cx > shown.right) {
+        SetWindowPos(label, nullptr, 0, 0, extent.cx, shown.bottom,
+                     SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+    }
+}
+
 int TForm1::Scaled(int designed) const noexcept {
     return MulDiv(designed, dpi, form::DesignDpi);
 }
@@ -210,6 +228,9 @@ void TForm1::MakeControls() {
         }
         const HFONT font = designed.kind == form::Kind::Field ? fieldFont.get() : windowFont.get();
         SendMessageW(controls[i], WM_SETFONT, reinterpret_cast<WPARAM>(font), FALSE);
+        if (designed.kind == form::Kind::Label) {
+            WidenToItsText(controls[i], text, font);
+        }
     }
     balloon = CreateWindowExW(WS_EX_TOPMOST, TOOLTIPS_CLASSW, nullptr,
                               WS_POPUP | TTS_BALLOON | TTS_NOPREFIX | TTS_ALWAYSTIP, CW_USEDEFAULT,

@@ -71,6 +71,8 @@ class TForm1 {
     // The last line of the rule, whatever changed the field: a text it
     // refuses is taken back.
     void CheckWholeText(std::size_t line);
+    // A label at least as wide as its text in its face.
+    void WidenToItsText(HWND label, const std::u16string& text, HFONT font) const;
     void TellOfGameColours(std::size_t line);
     // A balloon under the characters typed so far in field `line`, as the
     // Qt window's tip; gone at the next key, when the field is left, or

@@ -322,25 +322,41 @@ TEST_F(WindowTest, ScalesItsLayoutAndFacesFromNinetySixDpi) {
     LOGFONTW font{};
     GetObjectW(reinterpret_cast<HFONT>(SendMessageW(ok, WM_GETFONT, 0, 0)), sizeof font, &font);
     EXPECT_EQ(font.lfHeight, -16);
-    // The labels still show their whole texts in the larger face.
+}
+
+// Every label shows its whole text at the usual scalings (100 % to 200 %);
+// at 96 dpi each keeps the design's size exactly.
+class Scalings : public WindowTest, public ::testing::WithParamInterface<int> {};
+
+TEST_P(Scalings, LabelsShowTheirWholeText) {
+    const int dpi = GetParam();
+    const TForm1 scaled(SW_SHOWNORMAL, dpi);
     for (std::size_t i = 0; i < form::Controls.size(); ++i) {
-        if (form::Controls[i].kind != form::Kind::Label) {
+        const form::Control& designed = form::Controls[i];
+        if (designed.kind != form::Kind::Label) {
             continue;
         }
-        const HWND label = large.Control(i);
+        const HWND label = scaled.Control(i);
         const HDC dc = GetDC(label);
         const HGDIOBJ previous =
             SelectObject(dc, reinterpret_cast<HFONT>(SendMessageW(label, WM_GETFONT, 0, 0)));
-        const std::u16string text(form::Controls[i].text);
+        const std::u16string text(designed.text);
         SIZE extent{};
         GetTextExtentPoint32W(dc, Wide(text), static_cast<int>(text.size()), &extent);
         SelectObject(dc, previous);
         ReleaseDC(label, dc);
         RECT shown{};
         GetClientRect(label, &shown);
-        EXPECT_LE(extent.cx, shown.right) << form::Controls[i].name;
+        EXPECT_LE(extent.cx, shown.right) << designed.name << " at " << dpi << " dpi";
+        EXPECT_LE(extent.cy, shown.bottom) << designed.name << " at " << dpi << " dpi";
+        if (dpi == form::DesignDpi) {
+            EXPECT_EQ(shown.right, designed.bounds.width) << designed.name;
+        }
     }
 }
+
+INSTANTIATE_TEST_SUITE_P(Window, Scalings, ::testing::Values(96, 120, 144, 168, 192),
+                         [](const auto& info) { return std::to_string(info.param) + "Dpi"; });
 
 TEST_F(WindowTest, TabWalksTheFieldsThenOk) {
     EXPECT_EQ(FocusName(), "Edit2");
