@@ -32,6 +32,10 @@ inline constexpr int Top = 275;
 inline constexpr std::string_view WindowFace = "MS Sans Serif";
 inline constexpr std::string_view FieldFace = "Fixedsys";
 inline constexpr int FacePoints = 8;
+// The characters a line may hold that fonts-wine's Fixedsys (Debian 12's)
+// maps to a filled box instead of a glyph: the fields draw them in another
+// fixed-pitch face.
+inline constexpr std::u16string_view FieldFaceDrawsAsBoxes = u"€‚„…†‡ˆ‰‹‘’“”•–—˜™›";
 
 // The pixel height of `points` at the design's 96 dpi: 8 points are 11.
 constexpr int DesignPixels(int points) {

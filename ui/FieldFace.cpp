@@ -2,14 +2,11 @@
 
 #include <QFile>
 #include <QFontDatabase>
-#include <QImage>
-#include <QRawFont>
 
 #include <cstdint>
 #include <optional>
 
-#include "QtText.h"
-#include "Windows1252.h"
+#include "Form1.h"
 
 namespace kelvra {
 namespace {
@@ -96,45 +93,6 @@ void RemoveFromFormat4(Table& font, qsizetype at, const QList<char32_t>& charact
 
 }  // namespace
 
-QList<char32_t> BoxedCharacters(const QByteArray& fontData, int pixelSize,
-                                const QString& candidates) {
-    QList<char32_t> boxed;
-    const QRawFont face(fontData, pixelSize);
-    if (!face.isValid()) {
-        return boxed;
-    }
-    for (const char32_t c : candidates.toUcs4()) {
-        const char32_t one[] = {c};
-        const QList<quint32> glyphs = face.glyphIndexesForString(QString::fromUcs4(one, 1));
-        if (glyphs.size() != 1 || glyphs.front() == 0) {
-            continue;
-        }
-        // The glyph's cell, of which the ink may fill only part.
-        const QImage cell = face.alphaMapForGlyph(glyphs.front(), QRawFont::PixelAntialiasing);
-        const auto inked = [&cell](int x, int y) {
-            return qAlpha(cell.pixel(x, y)) > 0 || qGray(cell.pixel(x, y)) > 0;
-        };
-        QRect ink;
-        for (int y = 0; y < cell.height(); ++y) {
-            for (int x = 0; x < cell.width(); ++x) {
-                if (inked(x, y)) {
-                    ink |= QRect(x, y, 1, 1);
-                }
-            }
-        }
-        bool solid = ink.width() > 1 && ink.height() > cell.height() / 2;
-        for (int y = ink.top(); solid && y <= ink.bottom(); ++y) {
-            for (int x = ink.left(); solid && x <= ink.right(); ++x) {
-                solid = inked(x, y);
-            }
-        }
-        if (solid) {
-            boxed.append(c);
-        }
-    }
-    return boxed;
-}
-
 QByteArray WithoutCharacters(QByteArray fontData, const QList<char32_t>& characters) {
     Table font(fontData);
     const auto cmap = FindTable(font, "cmap");
@@ -158,20 +116,11 @@ bool AddFieldFace(const QString& path) {
     if (!file.open(QIODevice::ReadOnly)) {
         return false;
     }
-    // Every character a line may hold from 0x80 up (the others read back
-    // as "\xNN" escapes).
-    QString candidates;
-    for (int byte = 0x80; byte <= 0xFF; ++byte) {
-        const QString character =
-            AsQString(FromWindows1252(std::string(1, static_cast<char>(byte))));
-        if (character.size() == 1) {
-            candidates += character;
-        }
+    QList<char32_t> boxed;
+    for (const char16_t c : form::FieldFaceDrawsAsBoxes) {
+        boxed.append(c);
     }
-    const QByteArray data = file.readAll();
-    const QByteArray trimmed =
-        WithoutCharacters(data, BoxedCharacters(data, FieldPixelSize, candidates));
-    return QFontDatabase::addApplicationFontFromData(trimmed) >= 0;
+    return QFontDatabase::addApplicationFontFromData(WithoutCharacters(file.readAll(), boxed)) >= 0;
 }
 
 QFont FieldFont(int pixelSize) {

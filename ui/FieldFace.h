@@ -1,7 +1,8 @@
 // The entry fields' face. Fixedsys, as fonts-wine ships it, maps 19 of the
-// Windows-1252 characters in 0x80-0x9F (€ ‚ „ … † ‡ ˆ ‰ ‹ ‘ ’ “ ” • – — ˜ ™ ›)
-// to glyphs whose only bitmap is a filled box, and Qt falls back to another
-// face only for characters a face does not map at all.
+// Windows-1252 characters in 0x80-0x9F (form::FieldFaceDrawsAsBoxes) to
+// glyphs whose only bitmap is a filled box, and Qt falls back to another
+// face only for characters a face does not map at all: they are taken out
+// of its character map.
 #pragma once
 
 #include <QByteArray>
@@ -16,18 +17,13 @@ namespace kelvra {
 // The fields' text size in pixels at 96 dpi.
 inline constexpr int FieldPixelSize = form::DesignPixels(form::FacePoints);
 
-// The characters among `candidates` that the face in `fontData` draws as a
-// filled box (its whole ink rectangle solid) at `pixelSize`.
-QList<char32_t> BoxedCharacters(const QByteArray& fontData, int pixelSize,
-                                const QString& candidates);
-
 // `fontData` (a TrueType file) with `characters` taken out of its Unicode
 // character maps, so that they count as missing and fall back. Characters
 // that share a range with others it cannot take out alone stay.
 QByteArray WithoutCharacters(QByteArray fontData, const QList<char32_t>& characters);
 
-// Adds the Fixedsys face from `path` without its boxed characters; returns
-// whether the face is there.
+// Adds the Fixedsys face from `path` without the characters it draws as
+// boxes (form::FieldFaceDrawsAsBoxes); returns whether the face is there.
 bool AddFieldFace(const QString& path);
 
 // The fields' font: Fixedsys, falling back to a fixed-pitch face that has
