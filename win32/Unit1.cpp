@@ -63,6 +63,18 @@ Font DesignFont(std::string_view face, int dpi) {
                             DEFAULT_PITCH | FF_DONTCARE, name.c_str()));
 }
 
+// Where Fixedsys draws a box, the fields draw in this face: fixed-pitch, on
+// every Windows, with every character of Windows-1252.
+constexpr std::string_view FieldFallbackFace = "Courier New";
+
+Font FallbackFieldFont(int dpi) {
+    const int height = -MulDiv(form::FacePoints, dpi, 72);
+    const std::wstring name = WideString(FieldFallbackFace);
+    return Font(CreateFontW(height, 0, 0, 0, FW_NORMAL, FALSE, FALSE, FALSE, DEFAULT_CHARSET,
+                            OUT_TT_PRECIS, CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY,
+                            FIXED_PITCH | FF_MODERN, name.c_str()));
+}
+
 int ScreenDpi() {
     const HDC screen = GetDC(nullptr);
     const int dpi = screen != nullptr ? GetDeviceCaps(screen, LOGPIXELSY) : form::DesignDpi;
@@ -209,6 +221,7 @@ int TForm1::Scaled(int designed) const noexcept {
 void TForm1::MakeControls() {
     windowFont = DesignFont(form::WindowFace, dpi);
     fieldFont = DesignFont(form::FieldFace, dpi);
+    fallbackFieldFont = FallbackFieldFont(dpi);
     const HINSTANCE instance = GetModuleHandleW(nullptr);
     // Made in the design's order: top to bottom, which is also the order a
     // screen reader reads and Tab walks them in.
@@ -466,6 +479,17 @@ void TForm1::CheckWholeText(std::size_t line) {
         return;
     }
     accepted[line] = text;
+    DrawInAFaceThatHasItsCharacters(line);
+}
+
+void TForm1::DrawInAFaceThatHasItsCharacters(std::size_t line) {
+    const bool boxed =
+        accepted[line].find_first_of(form::FieldFaceDrawsAsBoxes) != std::u16string::npos;
+    const HFONT wanted = boxed ? fallbackFieldFont.get() : fieldFont.get();
+    const HWND field = Field(line);
+    if (reinterpret_cast<HFONT>(SendMessageW(field, WM_GETFONT, 0, 0)) != wanted) {
+        SendMessageW(field, WM_SETFONT, reinterpret_cast<WPARAM>(wanted), TRUE);
+    }
 }
 
 void TForm1::Paste(std::size_t line) {

@@ -71,6 +71,9 @@ class TForm1 {
     // The last line of the rule, whatever changed the field: a text it
     // refuses is taken back.
     void CheckWholeText(std::size_t line);
+    // The field in Fixedsys, or in the fallback face while it holds a
+    // character Fixedsys draws as a box.
+    void DrawInAFaceThatHasItsCharacters(std::size_t line);
     // A label at least as wide as its text in its face.
     void WidenToItsText(HWND label, const std::u16string& text, HFONT font) const;
     void TellOfGameColours(std::size_t line);
@@ -86,6 +89,7 @@ class TForm1 {
     int dpi = form::DesignDpi;
     Font windowFont;
     Font fieldFont;
+    Font fallbackFieldFont;
     // The balloon: a tracking tooltip of the window's own, with one tool.
     HWND balloon = nullptr;
     std::u16string balloonText;

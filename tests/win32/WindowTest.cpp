@@ -554,6 +554,43 @@ INSTANTIATE_TEST_SUITE_P(
                  "O caractere de controle U+0009 não pode ser gravado na mensagem."}),
     [](const auto& info) { return std::string(info.param.name); });
 
+// Every accepted character of 0x80-0x9F is drawn as itself: where Fixedsys
+// would draw a box, the field takes a fixed-pitch face that has a glyph for
+// it, and Fixedsys again once the field no longer holds one.
+TEST_F(WindowTest, EveryAcceptedCharacterHasAGlyphInTheFieldsFace) {
+    const HWND field = form->Field(0);
+    SetFocus(field);
+    for (int byte = 0x80; byte <= 0x9F; ++byte) {
+        const std::u16string character = FromWindows1252(std::string(1, static_cast<char>(byte)));
+        if (character.empty() || FindRefusedCharacter(character)) {
+            continue;
+        }
+        SetWindowTextW(field, Wide(character));
+        Pump();
+        const HDC dc = GetDC(field);
+        const HGDIOBJ previous =
+            SelectObject(dc, reinterpret_cast<HFONT>(SendMessageW(field, WM_GETFONT, 0, 0)));
+        wchar_t face[LF_FACESIZE] = {};
+        GetTextFaceW(dc, LF_FACESIZE, face);
+        WORD glyph = 0;
+        GetGlyphIndicesW(dc, Wide(character), 1, &glyph, GGI_MARK_NONEXISTING_GLYPHS);
+        TEXTMETRICW metrics{};
+        GetTextMetricsW(dc, &metrics);
+        SelectObject(dc, previous);
+        ReleaseDC(field, dc);
+        const std::string name = ToUtf8(reinterpret_cast<const char16_t*>(face));
+        const bool boxed = form::FieldFaceDrawsAsBoxes.find(character) != std::u16string_view::npos;
+        EXPECT_EQ(name == "Fixedsys", !boxed) << "byte " << byte << " in " << name;
+        EXPECT_NE(glyph, 0xFFFF) << "byte " << byte << " has no glyph in " << name;
+        EXPECT_EQ(metrics.tmPitchAndFamily & TMPF_FIXED_PITCH, 0) << name << " is not fixed-pitch";
+    }
+    SetWindowTextW(field, L"ok");
+    Pump();
+    LOGFONTW font{};
+    GetObjectW(reinterpret_cast<HFONT>(SendMessageW(field, WM_GETFONT, 0, 0)), sizeof font, &font);
+    EXPECT_EQ(ToUtf8(reinterpret_cast<const char16_t*>(font.lfFaceName)), "Fixedsys");
+}
+
 TEST_F(WindowTest, AFailureIsShownAndOkCanBePressedAgain) {
     TypeUtf8("Bem-vindo");
     const auto sample = testing::ReadWholeFile(GameLogicFileName);
