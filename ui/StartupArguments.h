@@ -19,8 +19,9 @@ form::Startup ParseStartupArguments(const QStringList& arguments);
 // user cancels.
 std::optional<QString> AskForServerDirectory();
 
-// Whether a window can be shown at all: a display or Wayland socket, or a
-// platform asked for (-platform, QT_QPA_PLATFORM). Qt aborts without one.
+// Whether a window can be shown at all: an X server or Wayland compositor
+// that takes a connection, or a platform asked for (-platform,
+// QT_QPA_PLATFORM). Qt aborts without one.
 bool DesktopAvailable(int argc, char** argv);
 
 // Standard error's text for a start without a desktop.

@@ -48,6 +48,8 @@ struct ArgumentsCase {
     int status;
     std::string out;
     std::string err;
+    // Added to the headless environment.
+    std::vector<std::string> environment{};
 };
 
 void PrintTo(const ArgumentsCase& row, std::ostream* out) {
@@ -66,12 +68,18 @@ const std::string Usage =
     "Opções do Qt, como -platform e -style, também são aceitas.\n"
     "Sem área de trabalho, use kelvra-welcome (veja \"man kelvra-welcome\").\n";
 
+const std::string NoDesktop =
+    "kelvra-admin: a janela precisa de uma área de trabalho (X11 ou Wayland), e nenhuma foi "
+    "encontrada.\nPor SSH, entre com \"ssh -X\" para ver a janela aqui; num servidor sem área "
+    "de trabalho, use kelvra-welcome (veja \"man kelvra-welcome\").\n";
+
 TEST_P(AdminArguments, AnswerWithoutAWindow) {
     const auto& row = GetParam();
     auto environment = Headless();
     if (row.offscreen) {
         environment.push_back("QT_QPA_PLATFORM=offscreen");
     }
+    environment.insert(environment.end(), row.environment.begin(), row.environment.end());
     const Ran ran = Run(row.arguments, environment);
     EXPECT_EQ(ran.status, row.status);
     EXPECT_EQ(ran.out, row.out);
@@ -81,15 +89,11 @@ TEST_P(AdminArguments, AnswerWithoutAWindow) {
 INSTANTIATE_TEST_SUITE_P(
     CommandLines, AdminArguments,
     ::testing::Values(
-        ArgumentsCase{"NoDesktop",
-                      {},
-                      false,
-                      1,
-                      "",
-                      "kelvra-admin: a janela precisa de uma área de trabalho (X11 ou Wayland), "
-                      "e nenhuma foi encontrada.\nPor SSH, entre com \"ssh -X\" para ver a janela "
-                      "aqui; num servidor sem área de trabalho, use kelvra-welcome (veja \"man "
-                      "kelvra-welcome\").\n"},
+        ArgumentsCase{"NoDesktop", {}, false, 1, "", NoDesktop},
+        // A display named but gone, as after an ssh session or su.
+        ArgumentsCase{"GoneX11Display", {}, false, 1, "", NoDesktop, {"DISPLAY=:149"}},
+        ArgumentsCase{
+            "GoneWaylandSocket", {}, false, 1, "", NoDesktop, {"WAYLAND_DISPLAY=wayland-9"}},
         ArgumentsCase{"HelpWithoutDesktop", {"--help"}, false, 0, Usage, ""},
         ArgumentsCase{"VersionWithoutDesktop", {"--version"}, false, 0, "kelvra-admin 1.0.0\n", ""},
         ArgumentsCase{
