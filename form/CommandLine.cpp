@@ -57,6 +57,13 @@ Startup ParseCommandLine(std::span<const std::u16string> arguments) {
     bool version = false;
     bool ask = false;
     for (const std::u16string& argument : arguments) {
+#ifdef _WIN32
+        // How Windows' own programs are asked for their help.
+        if (!optionsEnd && argument == u"/?") {
+            help = true;
+            continue;
+        }
+#endif
         if (optionsEnd || argument.empty() || argument.front() != u'-' || argument == u"-") {
             directories.push_back(argument);
         } else if (argument == u"--") {
@@ -85,6 +92,9 @@ Startup ParseCommandLine(std::span<const std::u16string> arguments) {
     }
     if (directories.empty()) {
         return {ask ? Startup::Kind::AskForDirectory : Startup::Kind::OpenWindow, {}};
+    }
+    if (directories.front().empty()) {
+        return Refuse(u"\"\": " + FromUtf8(DirectoryProblemWords(PathProblem::Empty)) + u".");
     }
     std::filesystem::path directory(directories.front());
     std::error_code failed;

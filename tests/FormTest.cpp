@@ -233,6 +233,11 @@ INSTANTIATE_TEST_SUITE_P(
                         Startup::Kind::Refuse,
                         "kelvra-admin: nao-existe: diretório não encontrado.\n"
                         "Veja \"kelvra-admin --help\".\n"},
+        CommandLineCase{"EmptyDirectory",
+                        {u""},
+                        Startup::Kind::Refuse,
+                        "kelvra-admin: \"\": o nome do diretório está vazio.\n"
+                        "Veja \"kelvra-admin --help\".\n"},
         CommandLineCase{"UnknownOption",
                         {u"--message=x"},
                         Startup::Kind::Refuse,
@@ -256,6 +261,15 @@ TEST(CommandLines, RefuseAFileGivenAsTheDirectory) {
     EXPECT_EQ(ToUtf8(startup.text), "kelvra-admin: " + ToUtf8(file.u16string()) +
                                         ": não é um diretório.\nVeja \"kelvra-admin --help\".\n");
 }
+
+#ifdef _WIN32
+// How Windows' own programs are asked for their help.
+TEST(CommandLines, AnswerSlashQuestionMarkWithTheHelp) {
+    const Startup startup = ParseCommandLine(std::vector<std::u16string>{u"/?"});
+    EXPECT_EQ(startup.kind, Startup::Kind::Help);
+    EXPECT_TRUE(ToUtf8(startup.text).starts_with("Uso: kelvra-admin.exe")) << ToUtf8(startup.text);
+}
+#endif
 
 // "Open with" and a desktop's %f give the game file itself: the window works
 // in its directory.

@@ -16,4 +16,7 @@ file(READ ${GCC} gcc)
 string(APPEND text "\n==== mingw-w64 ====\n\n${mingw}\n\n==== GCC ====\n\n${gcc}")
 string(REPLACE "\r\n" "\n" text "${text}")
 string(REPLACE "\n" "\r\n" text "${text}")
-file(WRITE ${OUTPUT} "${text}")
+# A byte-order mark first: Notepad before Windows 10 1903 reads UTF-8 only
+# with one.
+string(ASCII 239 187 191 bom)
+file(WRITE ${OUTPUT} "${bom}${text}")

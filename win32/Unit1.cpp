@@ -151,7 +151,7 @@ TForm1::TForm1(int show, int drawnAt) : dpi(drawnAt > 0 ? drawnAt : ScreenDpi())
     windowClass.hIcon = LoadIconW(instance, MAKEINTRESOURCEW(1));
     windowClass.hIconSm = static_cast<HICON>(
         LoadImageW(instance, MAKEINTRESOURCEW(1), IMAGE_ICON, GetSystemMetrics(SM_CXSMICON),
-                   GetSystemMetrics(SM_CYSMICON), LR_DEFAULTCOLOR));
+                   GetSystemMetrics(SM_CYSMICON), LR_DEFAULTCOLOR | LR_SHARED));
     windowClass.lpszClassName = WindowClass;
     // Registered once per process; a second window reuses the class.
     if (RegisterClassExW(&windowClass) == 0 && GetLastError() != ERROR_CLASS_ALREADY_EXISTS) {
@@ -287,6 +287,12 @@ LRESULT CALLBACK TForm1::WindowProcedure(HWND handle, UINT message, WPARAM wPara
         return DefWindowProcW(handle, message, wParam, lParam);
     }
     if (message == WM_NCDESTROY) {
+        // The fields go before the window: their subclass with them.
+        for (std::size_t line = 0; line < MessageLineCount; ++line) {
+            if (self->Field(line) != nullptr) {
+                RemoveWindowSubclass(self->Field(line), &TForm1::FieldProcedure, FieldSubclass);
+            }
+        }
         self->window = nullptr;
         SetWindowLongPtrW(handle, GWLP_USERDATA, 0);
         return DefWindowProcW(handle, message, wParam, lParam);
