@@ -3,10 +3,12 @@
 #include <QAccessible>
 #include <QApplication>
 #include <QContextMenuEvent>
+#include <QDropEvent>
 #include <QFontDatabase>
 #include <QFontMetrics>
 #include <QKeyEvent>
 #include <QMenu>
+#include <QMimeData>
 #include <QMouseEvent>
 #include <QScreen>
 #include <QToolTip>
@@ -100,6 +102,19 @@ bool TForm1::eventFilter(QObject* watched, QEvent* event) {
                 return true;
             }
             break;
+        case QEvent::Drop: {
+            // Text dropped on a field is a paste: several lines fill the
+            // fields below, as pasted ones do.
+            auto* drop = static_cast<QDropEvent*>(event);
+            if (drop->mimeData()->hasText()) {
+                field->setFocus(Qt::OtherFocusReason);
+                field->setCursorPosition(field->cursorPositionAt(drop->position().toPoint()));
+                Paste(line, drop->mimeData()->text());
+                drop->acceptProposedAction();
+                return true;
+            }
+            break;
+        }
         case QEvent::MouseButtonRelease:
             // X11's middle-button paste of the selection.
             if (static_cast<QMouseEvent*>(event)->button() == Qt::MiddleButton &&

@@ -6,6 +6,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
+#include <QMimeData>
 #include <QPainter>
 #include <QPushButton>
 #include <QRawFont>
@@ -108,6 +109,7 @@ class WindowTest : public QObject {
     void pastedTextIsComposedOrRefused();
     void pastesFillTheFieldsBelowOrSayWhyNot_data();
     void pastesFillTheFieldsBelowOrSayWhyNot();
+    void aDropIsAPaste();
     void typedRefusalsAreExplained_data();
     void typedRefusalsAreExplained();
     void contextMenuIsInPortuguese();
@@ -418,6 +420,23 @@ void WindowTest::pastesFillTheFieldsBelowOrSayWhyNot() {
         QCOMPARE(Field(i)->text(), fields[i]);
     }
     QCOMPARE(QToolTip::text(), balloon.isEmpty() ? QString::fromLatin1(NoBalloon) : balloon);
+}
+
+// Lines dragged from a document and dropped on a field land as pasted ones.
+void WindowTest::aDropIsAPaste() {
+    QMimeData lines;
+    lines.setText(QString::fromUtf8("um\ndois\ntrês"));
+    QDropEvent drop(QPointF(Field(1)->rect().center()), Qt::CopyAction, &lines, Qt::LeftButton,
+                    Qt::NoModifier);
+    // Qt hands a drop only to the target of a drag in progress, which a
+    // test cannot start: the field's filter is given the event as Qt gives
+    // it then.
+    QObject* filter = form.get();
+    QVERIFY(filter->eventFilter(Field(1), &drop));
+    QCOMPARE(Field(0)->text(), QString());
+    QCOMPARE(Field(1)->text(), QStringLiteral("um"));
+    QCOMPARE(Field(2)->text(), QStringLiteral("dois"));
+    QCOMPARE(Field(3)->text(), QString::fromUtf8("três"));
 }
 
 void WindowTest::typedRefusalsAreExplained_data() {
