@@ -299,14 +299,14 @@ LRESULT CALLBACK TForm1::WindowProcedure(HWND handle, UINT message, WPARAM wPara
     }
     // The outermost boundary: no exception unwinds into the system's frames.
     try {
-        return self->Handle(message, wParam, lParam);
+        return self->HandleMessage(message, wParam, lParam);
     } catch (...) {
         self->ShowBox(std::u16string(form::UnexpectedFailure), MB_ICONERROR);
         return 0;
     }
 }
 
-LRESULT TForm1::Handle(UINT message, WPARAM wParam, LPARAM lParam) {
+LRESULT TForm1::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
     switch (message) {
         case WM_COMMAND: {
             const int id = LOWORD(wParam);

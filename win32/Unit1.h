@@ -58,7 +58,7 @@ class TForm1 {
     static LRESULT CALLBACK WindowProcedure(HWND, UINT, WPARAM, LPARAM) noexcept;
     static LRESULT CALLBACK FieldProcedure(HWND, UINT, WPARAM, LPARAM, UINT_PTR,
                                            DWORD_PTR) noexcept;
-    LRESULT Handle(UINT message, WPARAM wParam, LPARAM lParam);
+    LRESULT HandleMessage(UINT message, WPARAM wParam, LPARAM lParam);
     LRESULT HandleField(std::size_t line, UINT message, WPARAM wParam, LPARAM lParam);
     void MakeControls();
     // Ok pressed: Button2Click inside the outermost error reporting.

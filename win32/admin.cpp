@@ -7,11 +7,13 @@
 
 #include <array>
 #include <cstdlib>
+#include <exception>
 #include <optional>
 #include <string>
 #include <vector>
 
 #include "CommandLine.h"
+#include "Failures.h"
 #include "Form1.h"
 #include "Unit1.h"
 
@@ -90,8 +92,12 @@ int WINAPI wWinMain(HINSTANCE, HINSTANCE, PWSTR, int show) {
             form.Deliver(message);
         }
         return static_cast<int>(message.wParam);
-    } catch (...) {
+    } catch (const kelvra::win32::NoWindow&) {
         // No window to show a box in (no desktop): an exit status says it.
+        return 1;
+    } catch (...) {
+        // Anything else is told in the stop box, as the window tells it.
+        Answer(kelvra::form::FailureBoxText(std::current_exception()), MB_ICONERROR);
         return 1;
     }
 }
