@@ -8,9 +8,13 @@
 #include <unistd.h>
 #include <xcb/xcb.h>
 
+#include <algorithm>
+#include <array>
 #include <cstdlib>
 #include <cstring>
+#include <span>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "QtText.h"
@@ -62,12 +66,55 @@ bool WaylandCompositorReachable() {
     return reachable;
 }
 
+// QGuiApplication's and QApplication's own options, which a
+// QCoreApplication (the start without a desktop) leaves in place: the
+// ones that take a value, then the ones that do not.
+constexpr std::array QtOptionsWithValue = {
+    "platform",    "platformpluginpath", "platformtheme", "plugin",  "qwindowgeometry",
+    "qwindowicon", "qwindowtitle",       "session",       "display", "geometry",
+    "style",       "stylesheet",         "title"};
+constexpr std::array QtFlags = {"reverse", "widgetcount", "nograb", "dograb", "sync"};
+
+// The name of a Qt option as written ("-style", "--style", "-style=x"),
+// else empty.
+std::string_view QtOptionName(std::string_view argument) {
+    if (!argument.starts_with('-') || argument == "-" || argument == "--") {
+        return {};
+    }
+    argument.remove_prefix(argument.starts_with("--") ? 2 : 1);
+    return argument.substr(0, argument.find('='));
+}
+
+bool IsOneOf(std::string_view name, std::span<const char* const> names) {
+    return std::any_of(names.begin(), names.end(),
+                       [name](const char* known) { return name == known; });
+}
+
 }  // namespace
 
 form::Startup ParseStartupArguments(const QStringList& arguments) {
     std::vector<std::u16string> given;
-    for (const QString& argument : arguments.mid(1)) {
-        given.push_back(argument.toStdU16String());
+    for (qsizetype i = 1; i < arguments.size(); ++i) {
+        const std::string argument = arguments[i].toStdString();
+        const std::string_view name = QtOptionName(argument);
+        if (IsOneOf(name, QtOptionsWithValue)) {
+            // Its value follows unless written with "=".
+            if (argument.find('=') == std::string::npos) {
+                ++i;
+            }
+            continue;
+        }
+        if (IsOneOf(name, QtFlags)) {
+            continue;
+        }
+        if (argument == "--") {
+            // After "--", Qt takes nothing: the rest is the program's.
+            for (; i < arguments.size(); ++i) {
+                given.push_back(arguments[i].toStdU16String());
+            }
+            break;
+        }
+        given.push_back(arguments[i].toStdU16String());
     }
     return form::ParseCommandLine(given);
 }
@@ -85,7 +132,7 @@ std::optional<QString> AskForServerDirectory() {
 
 bool DesktopAvailable(int argc, char** argv) {
     for (int i = 1; i < argc; ++i) {
-        if (std::strcmp(argv[i], "-platform") == 0) {
+        if (QtOptionName(argv[i]) == "platform") {
             return true;
         }
     }
