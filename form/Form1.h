@@ -32,6 +32,25 @@ inline constexpr int Top = 275;
 inline constexpr std::string_view WindowFace = "MS Sans Serif";
 inline constexpr std::string_view FieldFace = "Fixedsys";
 inline constexpr int FacePoints = 8;
+// The fields' right-click menu, where the system does not give one in
+// Portuguese (Windows): its commands, in order, a separator where the text
+// is empty.
+enum class FieldCommand { Undo, Cut, Copy, Paste, Delete, SelectAll, None };
+struct FieldMenuItem {
+    FieldCommand command;
+    std::u16string_view text;  // '&' before the access key
+};
+inline constexpr std::array FieldMenu = {
+    FieldMenuItem{FieldCommand::Undo, u"&Desfazer"},
+    FieldMenuItem{FieldCommand::None, u""},
+    FieldMenuItem{FieldCommand::Cut, u"Recor&tar"},
+    FieldMenuItem{FieldCommand::Copy, u"&Copiar"},
+    FieldMenuItem{FieldCommand::Paste, u"C&olar"},
+    FieldMenuItem{FieldCommand::Delete, u"&Excluir"},
+    FieldMenuItem{FieldCommand::None, u""},
+    FieldMenuItem{FieldCommand::SelectAll, u"&Selecionar tudo"},
+};
+
 // The characters a line may hold that fonts-wine's Fixedsys (Debian 12's)
 // maps to a filled box instead of a glyph: the fields draw them in another
 // fixed-pitch face.

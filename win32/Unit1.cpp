@@ -425,6 +425,9 @@ LRESULT TForm1::HandleField(std::size_t line, UINT message, WPARAM wParam, LPARA
         case WM_PASTE:
             Paste(line);
             return 0;
+        case WM_CONTEXTMENU:
+            ShowFieldMenu(line, lParam);
+            return 0;
         case WM_KILLFOCUS:
             HideBalloon();
             // Moving on to another control: the next recoloured character
@@ -462,6 +465,87 @@ bool TForm1::TakeTyped(std::size_t line, std::u16string_view typed) {
         TellOfGameColours(line);
     }
     return false;
+}
+
+Menu TForm1::FieldMenu(std::size_t line) const {
+    const HWND field = Field(line);
+    DWORD start = 0;
+    DWORD end = 0;
+    SendMessageW(field, EM_GETSEL, reinterpret_cast<WPARAM>(&start),
+                 reinterpret_cast<LPARAM>(&end));
+    const bool selected = start != end;
+    Menu menu(CreatePopupMenu());
+    for (const form::FieldMenuItem& item : form::FieldMenu) {
+        if (item.command == form::FieldCommand::None) {
+            AppendMenuW(menu.get(), MF_SEPARATOR, 0, nullptr);
+            continue;
+        }
+        bool enabled = true;
+        switch (item.command) {
+            case form::FieldCommand::Undo:
+                enabled = SendMessageW(field, EM_CANUNDO, 0, 0) != 0;
+                break;
+            case form::FieldCommand::Cut:
+            case form::FieldCommand::Copy:
+            case form::FieldCommand::Delete:
+                enabled = selected;
+                break;
+            case form::FieldCommand::Paste:
+                enabled = IsClipboardFormatAvailable(CF_UNICODETEXT) != 0;
+                break;
+            default:
+                break;
+        }
+        const std::u16string text(item.text);
+        AppendMenuW(menu.get(), MF_STRING | (enabled ? MF_ENABLED : MF_GRAYED),
+                    static_cast<UINT_PTR>(item.command) + 1, Wide(text));
+    }
+    return menu;
+}
+
+void TForm1::DoFieldCommand(std::size_t line, form::FieldCommand command) {
+    const HWND field = Field(line);
+    switch (command) {
+        case form::FieldCommand::Undo:
+            SendMessageW(field, EM_UNDO, 0, 0);
+            break;
+        case form::FieldCommand::Cut:
+            SendMessageW(field, WM_CUT, 0, 0);
+            break;
+        case form::FieldCommand::Copy:
+            SendMessageW(field, WM_COPY, 0, 0);
+            break;
+        case form::FieldCommand::Paste:
+            // The same paste as Ctrl+V's.
+            Paste(line);
+            break;
+        case form::FieldCommand::Delete:
+            SendMessageW(field, WM_CLEAR, 0, 0);
+            break;
+        case form::FieldCommand::SelectAll:
+            SendMessageW(field, EM_SETSEL, 0, -1);
+            break;
+        case form::FieldCommand::None:
+            break;
+    }
+}
+
+void TForm1::ShowFieldMenu(std::size_t line, LPARAM at) {
+    const HWND field = Field(line);
+    SetFocus(field);
+    POINT place{static_cast<short>(LOWORD(at)), static_cast<short>(HIWORD(at))};
+    if (at == -1) {
+        // From the keyboard (Shift+F10, the menu key): at the field.
+        RECT bounds{};
+        GetWindowRect(field, &bounds);
+        place = {bounds.left + Scaled(4), bounds.bottom};
+    }
+    const Menu menu = FieldMenu(line);
+    const auto chosen = static_cast<int>(TrackPopupMenu(menu.get(), TPM_RETURNCMD | TPM_RIGHTBUTTON,
+                                                        place.x, place.y, 0, window, nullptr));
+    if (chosen > 0) {
+        DoFieldCommand(line, static_cast<form::FieldCommand>(chosen - 1));
+    }
 }
 
 void TForm1::CheckWholeText(std::size_t line) {

@@ -25,6 +25,11 @@ class NoWindow : public std::runtime_error {
     using std::runtime_error::runtime_error;
 };
 
+struct MenuDeleter {
+    void operator()(HMENU menu) const noexcept { DestroyMenu(menu); }
+};
+using Menu = std::unique_ptr<std::remove_pointer_t<HMENU>, MenuDeleter>;
+
 struct FontDeleter {
     void operator()(HFONT font) const noexcept { DeleteObject(font); }
 };
@@ -54,6 +59,12 @@ class TForm1 {
     // Failures are left to the caller: the outermost error reporting.
     void Button2Click();
 
+    // The fields' own right-click menu, in Portuguese whatever Windows'
+    // language, as made for field `line` now (shown at the point of a
+    // right click, or at the field for Shift+F10), and what its commands do.
+    Menu FieldMenu(std::size_t line) const;
+    void DoFieldCommand(std::size_t line, form::FieldCommand command);
+
   private:
     static LRESULT CALLBACK WindowProcedure(HWND, UINT, WPARAM, LPARAM) noexcept;
     static LRESULT CALLBACK FieldProcedure(HWND, UINT, WPARAM, LPARAM, UINT_PTR,
@@ -68,6 +79,7 @@ class TForm1 {
     // refuses it. True when the field is left to insert it itself.
     bool TakeTyped(std::size_t line, std::u16string_view typed);
     void Paste(std::size_t line);
+    void ShowFieldMenu(std::size_t line, LPARAM at);
     // The last line of the rule, whatever changed the field: a text it
     // refuses is taken back.
     void CheckWholeText(std::size_t line);

@@ -591,6 +591,35 @@ TEST_F(WindowTest, EveryAcceptedCharacterHasAGlyphInTheFieldsFace) {
     EXPECT_EQ(ToUtf8(reinterpret_cast<const char16_t*>(font.lfFaceName)), "Fixedsys");
 }
 
+// The fields' menu is Portuguese whatever Windows' language, and its
+// "Colar" goes through the paste rule as Ctrl+V does.
+TEST_F(WindowTest, FieldMenuInPortugueseWhosePasteGoesThroughTheRule) {
+    const HWND field = form->Field(0);
+    SetFocus(field);
+    TypeUtf8("ok");
+    PutOnClipboard(u"bom\tdia");
+    const Menu menu = form->FieldMenu(0);
+    std::vector<std::string> items;
+    for (int i = 0; i < GetMenuItemCount(menu.get()); ++i) {
+        wchar_t text[64] = {};
+        GetMenuStringW(menu.get(), static_cast<UINT>(i), text, 64, MF_BYPOSITION);
+        const UINT state = GetMenuState(menu.get(), static_cast<UINT>(i), MF_BYPOSITION);
+        const bool off = (state & MF_SEPARATOR) == 0 && (state & MF_GRAYED) != 0;
+        items.push_back(ToUtf8(reinterpret_cast<const char16_t*>(text)) + (off ? " (off)" : ""));
+    }
+    EXPECT_EQ(items,
+              (std::vector<std::string>{"&Desfazer", "", "Recor&tar (off)", "&Copiar (off)",
+                                        "C&olar", "&Excluir (off)", "", "&Selecionar tudo"}));
+    form->DoFieldCommand(0, form::FieldCommand::Paste);
+    Pump();
+    EXPECT_EQ(FieldText(0), "ok");
+    EXPECT_EQ(Balloon(),
+              "O caractere de controle U+0009 não pode ser gravado na mensagem. Nada foi colado.");
+    form->DoFieldCommand(0, form::FieldCommand::SelectAll);
+    form->DoFieldCommand(0, form::FieldCommand::Delete);
+    EXPECT_EQ(FieldText(0), "");
+}
+
 TEST_F(WindowTest, AFailureIsShownAndOkCanBePressedAgain) {
     TypeUtf8("Bem-vindo");
     const auto sample = testing::ReadWholeFile(GameLogicFileName);
