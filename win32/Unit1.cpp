@@ -220,8 +220,11 @@ int TForm1::Scaled(int designed) const noexcept {
 
 void TForm1::MakeControls() {
     windowFont = DesignFont(form::WindowFace, dpi);
-    fieldFont = DesignFont(form::FieldFace, dpi);
     fallbackFieldFont = FallbackFieldFont(dpi);
+    // Fixedsys has one size, made for 96 dpi: on a scaled screen the
+    // fields take the scalable fixed-pitch face, sized by the same rule as
+    // the labels' face.
+    fieldFont = dpi == form::DesignDpi ? DesignFont(form::FieldFace, dpi) : FallbackFieldFont(dpi);
     const HINSTANCE instance = GetModuleHandleW(nullptr);
     // Made in the design's order: top to bottom, which is also the order a
     // screen reader reads and Tab walks them in.

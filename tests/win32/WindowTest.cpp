@@ -353,6 +353,26 @@ TEST_P(Scalings, LabelsShowTheirWholeText) {
             EXPECT_EQ(shown.right, designed.bounds.width) << designed.name;
         }
     }
+    // The fields: Fixedsys at 96 dpi; elsewhere a fixed-pitch face that
+    // grows with the screen.
+    for (std::size_t line = 0; line < MessageLineCount; ++line) {
+        const HWND field = scaled.Field(line);
+        const HDC dc = GetDC(field);
+        const HGDIOBJ previous =
+            SelectObject(dc, reinterpret_cast<HFONT>(SendMessageW(field, WM_GETFONT, 0, 0)));
+        wchar_t face[LF_FACESIZE] = {};
+        GetTextFaceW(dc, LF_FACESIZE, face);
+        TEXTMETRICW metrics{};
+        GetTextMetricsW(dc, &metrics);
+        SelectObject(dc, previous);
+        ReleaseDC(field, dc);
+        const std::string name = ToUtf8(reinterpret_cast<const char16_t*>(face));
+        EXPECT_EQ(name == "Fixedsys", dpi == form::DesignDpi) << name << " at " << dpi << " dpi";
+        EXPECT_EQ(metrics.tmPitchAndFamily & TMPF_FIXED_PITCH, 0) << name << " at " << dpi;
+        if (dpi != form::DesignDpi) {
+            EXPECT_GE(metrics.tmHeight, MulDiv(form::FacePoints, dpi, 72)) << name << " at " << dpi;
+        }
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Window, Scalings, ::testing::Values(96, 120, 144, 168, 192),
