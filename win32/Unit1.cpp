@@ -196,6 +196,48 @@ TForm1::~TForm1() {
     }
 }
 
+void TForm1::Rescale(int newDpi, const RECT* suggested) {
+    if (newDpi <= 0 || newDpi == dpi) {
+        return;
+    }
+    dpi = newDpi;
+    // The new faces given to the controls before the old ones go.
+    Font newWindowFont = DesignFont(form::WindowFace, dpi);
+    Font newFallback = FallbackFieldFont(dpi);
+    Font newFieldFont =
+        dpi == form::DesignDpi ? DesignFont(form::FieldFace, dpi) : FallbackFieldFont(dpi);
+    for (std::size_t i = 0; i < form::Controls.size(); ++i) {
+        const form::Control& designed = form::Controls[i];
+        SetWindowPos(controls[i], nullptr, Scaled(designed.bounds.left),
+                     Scaled(designed.bounds.top), Scaled(designed.bounds.width),
+                     Scaled(designed.bounds.height), SWP_NOZORDER | SWP_NOACTIVATE);
+        if (designed.kind != form::Kind::Field) {
+            SendMessageW(controls[i], WM_SETFONT, reinterpret_cast<WPARAM>(newWindowFont.get()),
+                         TRUE);
+        }
+    }
+    windowFont = std::move(newWindowFont);
+    const Font oldField = std::exchange(fieldFont, std::move(newFieldFont));
+    const Font oldFallback = std::exchange(fallbackFieldFont, std::move(newFallback));
+    for (std::size_t line = 0; line < MessageLineCount; ++line) {
+        SendMessageW(Field(line), WM_SETFONT, reinterpret_cast<WPARAM>(fieldFont.get()), TRUE);
+        DrawInAFaceThatHasItsCharacters(line);
+    }
+    for (std::size_t i = 0; i < form::Controls.size(); ++i) {
+        if (form::Controls[i].kind == form::Kind::Label) {
+            WidenToItsText(controls[i], std::u16string(form::Controls[i].text), windowFont.get());
+        }
+    }
+    if (balloon != nullptr) {
+        SendMessageW(balloon, TTM_SETMAXTIPWIDTH, 0, Scaled(form::ClientWidth));
+    }
+    if (suggested != nullptr) {
+        SetWindowPos(window, nullptr, suggested->left, suggested->top,
+                     suggested->right - suggested->left, suggested->bottom - suggested->top,
+                     SWP_NOZORDER | SWP_NOACTIVATE);
+    }
+}
+
 void TForm1::WidenToItsText(HWND label, const std::u16string& text, HFONT font) const {
     // A face scaled by the screen's dpi is not exactly as much wider: at
     // 120 dpi some texts need a few pixels more than the scaled design
@@ -359,6 +401,11 @@ LRESULT TForm1::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
             return reinterpret_cast<LRESULT>(GetSysColorBrush(COLOR_BTNFACE));
         case WM_CLOSE:
             DestroyWindow(window);
+            return 0;
+        case WM_DPICHANGED:
+            // Moved to a screen of another scale: laid out again from the
+            // design, in the rectangle the system suggests.
+            Rescale(HIWORD(wParam), reinterpret_cast<const RECT*>(lParam));
             return 0;
         case WM_DESTROY:
             PostQuitMessage(0);

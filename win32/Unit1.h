@@ -72,6 +72,9 @@ class TForm1 {
     LRESULT HandleMessage(UINT message, WPARAM wParam, LPARAM lParam);
     LRESULT HandleField(std::size_t line, UINT message, WPARAM wParam, LPARAM lParam);
     void MakeControls();
+    // Every place, size and face again for `newDpi`, the window in the
+    // rectangle `suggested` (WM_DPICHANGED's).
+    void Rescale(int newDpi, const RECT* suggested);
     // Ok pressed: Button2Click inside the outermost error reporting.
     void PressOk() noexcept;
     // A typed character, as the Qt window's validator takes it: composed

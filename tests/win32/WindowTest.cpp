@@ -324,6 +324,41 @@ TEST_F(WindowTest, ScalesItsLayoutAndFacesFromNinetySixDpi) {
     EXPECT_EQ(font.lfHeight, -16);
 }
 
+// Moved to a screen of 144 dpi (WM_DPICHANGED), the window lays itself out
+// as one made at 144 dpi, in the rectangle the system suggests.
+TEST_F(WindowTest, LaysItselfOutAgainOnAScreenOfAnotherScale) {
+    const HWND window = form->Handle();
+    RECT suggested{40, 30, 40 + 600, 30 + 320};
+    SendMessageW(window, WM_DPICHANGED, MAKEWPARAM(144, 144), reinterpret_cast<LPARAM>(&suggested));
+    RECT placed{};
+    GetWindowRect(window, &placed);
+    EXPECT_EQ(placed.left, 40);
+    EXPECT_EQ(placed.right - placed.left, 600);
+    const TForm1 made(SW_SHOWNORMAL, 144);
+    for (std::size_t i = 0; i < form::Controls.size(); ++i) {
+        RECT moved{};
+        RECT fresh{};
+        GetWindowRect(form->Control(i), &moved);
+        MapWindowPoints(HWND_DESKTOP, window, reinterpret_cast<POINT*>(&moved), 2);
+        GetWindowRect(made.Control(i), &fresh);
+        MapWindowPoints(HWND_DESKTOP, made.Handle(), reinterpret_cast<POINT*>(&fresh), 2);
+        EXPECT_EQ(moved.left, fresh.left) << form::Controls[i].name;
+        EXPECT_EQ(moved.top, fresh.top) << form::Controls[i].name;
+        EXPECT_EQ(moved.right - moved.left, fresh.right - fresh.left) << form::Controls[i].name;
+        EXPECT_EQ(moved.bottom - moved.top, fresh.bottom - fresh.top) << form::Controls[i].name;
+        LOGFONTW movedFont{};
+        LOGFONTW freshFont{};
+        GetObjectW(reinterpret_cast<HFONT>(SendMessageW(form->Control(i), WM_GETFONT, 0, 0)),
+                   sizeof movedFont, &movedFont);
+        GetObjectW(reinterpret_cast<HFONT>(SendMessageW(made.Control(i), WM_GETFONT, 0, 0)),
+                   sizeof freshFont, &freshFont);
+        EXPECT_EQ(movedFont.lfHeight, freshFont.lfHeight) << form::Controls[i].name;
+        EXPECT_EQ(ToUtf8(reinterpret_cast<const char16_t*>(movedFont.lfFaceName)),
+                  ToUtf8(reinterpret_cast<const char16_t*>(freshFont.lfFaceName)))
+            << form::Controls[i].name;
+    }
+}
+
 // Every label shows its whole text at the usual scalings (100 % to 200 %);
 // at 96 dpi each keeps the design's size exactly.
 class Scalings : public WindowTest, public ::testing::WithParamInterface<int> {};
