@@ -55,12 +55,15 @@ DWORD StyleOf(form::Kind kind) {
 // no resizing.
 constexpr DWORD WindowStyle = WS_OVERLAPPED | WS_CAPTION | WS_SYSMENU | WS_MINIMIZEBOX;
 
-Font DesignFont(std::string_view face, int dpi) {
+// A face of the design at `dpi`; the fixed-pitch one asked for as such, so
+// that a stand-in for it is fixed-pitch too.
+Font DesignFont(std::string_view face, int dpi, bool fixedPitch = false) {
     const int height = -MulDiv(form::FacePoints, dpi, 72);
     const std::wstring name = WideString(face);
-    return Font(CreateFontW(height, 0, 0, 0, FW_NORMAL, FALSE, FALSE, FALSE, DEFAULT_CHARSET,
-                            OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY,
-                            DEFAULT_PITCH | FF_DONTCARE, name.c_str()));
+    return Font(CreateFontW(
+        height, 0, 0, 0, FW_NORMAL, FALSE, FALSE, FALSE, DEFAULT_CHARSET,
+        fixedPitch ? OUT_TT_PRECIS : OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY,
+        fixedPitch ? FIXED_PITCH | FF_MODERN : DEFAULT_PITCH | FF_DONTCARE, name.c_str()));
 }
 
 // Where Fixedsys draws a box, the fields draw in this face: fixed-pitch, on
@@ -68,11 +71,13 @@ Font DesignFont(std::string_view face, int dpi) {
 constexpr std::string_view FieldFallbackFace = "Courier New";
 
 Font FallbackFieldFont(int dpi) {
-    const int height = -MulDiv(form::FacePoints, dpi, 72);
-    const std::wstring name = WideString(FieldFallbackFace);
-    return Font(CreateFontW(height, 0, 0, 0, FW_NORMAL, FALSE, FALSE, FALSE, DEFAULT_CHARSET,
-                            OUT_TT_PRECIS, CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY,
-                            FIXED_PITCH | FF_MODERN, name.c_str()));
+    return DesignFont(FieldFallbackFace, dpi, true);
+}
+
+// Fixedsys has one size, made for 96 dpi: on a scaled screen the fields
+// take the scalable fixed-pitch face, sized by the same rule as the labels'.
+Font FieldFont(int dpi) {
+    return dpi == form::DesignDpi ? DesignFont(form::FieldFace, dpi) : FallbackFieldFont(dpi);
 }
 
 int ScreenDpi() {
@@ -204,8 +209,7 @@ void TForm1::Rescale(int newDpi, const RECT* suggested) {
     // The new faces given to the controls before the old ones go.
     Font newWindowFont = DesignFont(form::WindowFace, dpi);
     Font newFallback = FallbackFieldFont(dpi);
-    Font newFieldFont =
-        dpi == form::DesignDpi ? DesignFont(form::FieldFace, dpi) : FallbackFieldFont(dpi);
+    Font newFieldFont = FieldFont(dpi);
     for (std::size_t i = 0; i < form::Controls.size(); ++i) {
         const form::Control& designed = form::Controls[i];
         SetWindowPos(controls[i], nullptr, Scaled(designed.bounds.left),
@@ -263,10 +267,7 @@ int TForm1::Scaled(int designed) const noexcept {
 void TForm1::MakeControls() {
     windowFont = DesignFont(form::WindowFace, dpi);
     fallbackFieldFont = FallbackFieldFont(dpi);
-    // Fixedsys has one size, made for 96 dpi: on a scaled screen the
-    // fields take the scalable fixed-pitch face, sized by the same rule as
-    // the labels' face.
-    fieldFont = dpi == form::DesignDpi ? DesignFont(form::FieldFace, dpi) : FallbackFieldFont(dpi);
+    fieldFont = FieldFont(dpi);
     const HINSTANCE instance = GetModuleHandleW(nullptr);
     // Made in the design's order: top to bottom, which is also the order a
     // screen reader reads and Tab walks them in.
