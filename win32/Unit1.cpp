@@ -298,7 +298,8 @@ void TForm1::MakeControls() {
     if (balloon != nullptr) {
         TTTOOLINFOW tool{};
         tool.cbSize = sizeof tool;
-        tool.uFlags = TTF_TRACK | TTF_ABSOLUTE;
+        // Transparent: a click on the balloon reaches what lies under it.
+        tool.uFlags = TTF_TRACK | TTF_ABSOLUTE | TTF_TRANSPARENT;
         tool.hwnd = window;
         tool.uId = BalloonTool;
         tool.lpszText = const_cast<wchar_t*>(L"");
@@ -394,6 +395,19 @@ LRESULT TForm1::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
             }
             return 0;
         case WM_MOVE:
+            HideBalloon();
+            return 0;
+        case WM_PARENTNOTIFY:
+            // A click anywhere in the window closes the balloon, on a label
+            // too, which takes no focus.
+            if (const UINT event = LOWORD(wParam);
+                event == WM_LBUTTONDOWN || event == WM_RBUTTONDOWN || event == WM_MBUTTONDOWN) {
+                HideBalloon();
+            }
+            return 0;
+        case WM_LBUTTONDOWN:
+        case WM_RBUTTONDOWN:
+        case WM_MBUTTONDOWN:
             HideBalloon();
             return 0;
         case WM_CTLCOLORSTATIC:

@@ -517,6 +517,42 @@ TEST_F(WindowTest, RecolouredCharactersAreToldOncePerFocus) {
     EXPECT_EQ(Balloon(), "No jogo, \"é\" aparece como \"i\" em cor de bronze.");
 }
 
+// A balloon takes no click: one on the balloon where it covers another
+// field lands in that field, as if the balloon were not there, and closes it.
+TEST_F(WindowTest, AClickOnTheBalloonReachesTheFieldUnderIt) {
+    TypeUtf8("é");
+    ASSERT_NE(Balloon(), "");
+    HWND tip = FindWindowW(TOOLTIPS_CLASSW, nullptr);
+    while (tip != nullptr && !IsWindowVisible(tip)) {
+        tip = FindWindowExW(nullptr, tip, TOOLTIPS_CLASSW, nullptr);
+    }
+    ASSERT_NE(tip, nullptr);
+    RECT covering{};
+    GetWindowRect(tip, &covering);
+    std::size_t under = 0;
+    RECT overlap{};
+    for (std::size_t line = 1; line < MessageLineCount && under == 0; ++line) {
+        RECT field{};
+        GetWindowRect(form->Field(line), &field);
+        if (IntersectRect(&overlap, &covering, &field)) {
+            under = line;
+        }
+    }
+    ASSERT_NE(under, 0u) << "the balloon covers no other field";
+    SetCursorPos((overlap.left + overlap.right) / 2, (overlap.top + overlap.bottom) / 2);
+    INPUT click[2] = {};
+    click[0].type = click[1].type = INPUT_MOUSE;
+    click[0].mi.dwFlags = MOUSEEVENTF_LEFTDOWN;
+    click[1].mi.dwFlags = MOUSEEVENTF_LEFTUP;
+    ASSERT_EQ(SendInput(2, click, sizeof(INPUT)), 2u);
+    Pump();
+    EXPECT_EQ(GetFocus(), form->Field(under));
+    EXPECT_EQ(Balloon(), "");
+    TypeUtf8("x");
+    EXPECT_EQ(FieldText(0), "é");
+    EXPECT_EQ(FieldText(under), "x");
+}
+
 class Pastes : public WindowTest, public ::testing::WithParamInterface<testing::WindowPasteCase> {};
 
 TEST_P(Pastes, FillTheFieldsBelowOrSayWhyNot) {
