@@ -12,6 +12,7 @@
 #include <QMouseEvent>
 #include <QScreen>
 #include <QToolTip>
+#include <QWindow>
 #include <algorithm>
 
 #include "Application.h"
@@ -177,6 +178,14 @@ void TForm1::ShowBalloon(QLineEdit* field, const QString& text) {
         field->fontMetrics().horizontalAdvance(field->text().left(field->cursorPosition()));
     const QPoint under(std::min(typed, field->width() - 8) + 4, field->height());
     QToolTip::showText(field->mapToGlobal(under), text, field);
+    // The balloon takes no click: one on it reaches what lies under it
+    // (and closes it, as any click does). Qt's tooltip offers no setting
+    // for this, so its window is found and told.
+    for (QWidget* shown : QApplication::topLevelWidgets()) {
+        if (shown->inherits("QTipLabel") && shown->windowHandle() != nullptr) {
+            shown->windowHandle()->setFlag(Qt::WindowTransparentForInput);
+        }
+    }
 }
 
 void TForm1::Button2Click() {
