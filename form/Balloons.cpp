@@ -128,4 +128,24 @@ void GameColourBalloons::MovedOn(std::size_t line) noexcept {
     }
 }
 
+void PasteUndo::Pasted(const FieldTexts& before, const FieldTexts& after) {
+    if (before != after) {
+        before_ = before;
+        after_ = after;
+    }
+}
+
+bool PasteUndo::Due(const FieldTexts& now) const {
+    return before_.has_value() && now == after_;
+}
+
+std::optional<FieldTexts> PasteUndo::Undo(const FieldTexts& now) {
+    if (!Due(now)) {
+        return std::nullopt;
+    }
+    std::optional<FieldTexts> restored;
+    restored.swap(before_);
+    return restored;
+}
+
 }  // namespace kelvra::form

@@ -51,6 +51,27 @@ std::u16string RefusalBalloon(const RefusedCharacter& refused);
 // when nothing in it is recoloured.
 std::optional<std::u16string> GameColoursBalloon(std::u16string_view typed);
 
+// The five fields' texts, top first.
+using FieldTexts = std::array<std::u16string, MessageLineCount>;
+
+// One undo takes back a whole paste, in every field it filled, where each
+// field's own undo would take back its own part only. Each window says what
+// the fields held before and after a paste, and asks at an undo.
+class PasteUndo {
+  public:
+    void Pasted(const FieldTexts& before, const FieldTexts& after);
+    // Whether an undo now takes back the last paste: the fields hold what
+    // it left.
+    bool Due(const FieldTexts& now) const;
+    // The texts to put back at an undo, when it is due; otherwise none,
+    // and the field undoes its own last edit.
+    std::optional<FieldTexts> Undo(const FieldTexts& now);
+
+  private:
+    std::optional<FieldTexts> before_;
+    FieldTexts after_{};
+};
+
 // The game-colour balloon once per field while it keeps the focus: told
 // once, a field tells again only after the user moved on to another
 // control. Each window says when text entered a field and when the user

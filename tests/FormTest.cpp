@@ -155,6 +155,26 @@ TEST(Balloons, GameColoursTellOfTheCharacterJustTypedElseTheFirst) {
               "O caractere de controle U+0009 não pode ser gravado na mensagem.");
 }
 
+// An undo takes back the whole of the last paste while the fields hold what
+// it left, once; after any other edit it is the field's own.
+TEST(Undo, TakesBackTheWholePasteWhileTheFieldsHoldWhatItLeft) {
+    const FieldTexts before{u"um", u"dois", u"tr\u00EAs", u"", u""};
+    const FieldTexts after{u"um", u"doisA", u"B", u"C", u""};
+    PasteUndo undo;
+    EXPECT_FALSE(undo.Due(before));
+    undo.Pasted(before, after);
+    FieldTexts typedAfter = after;
+    typedAfter[3] = u"Cx";
+    EXPECT_EQ(undo.Undo(typedAfter), std::nullopt);
+    EXPECT_TRUE(undo.Due(after));
+    EXPECT_EQ(undo.Undo(after), before);
+    EXPECT_EQ(undo.Undo(after), std::nullopt);
+    // A paste that changed nothing leaves the last one to undo.
+    undo.Pasted(before, after);
+    undo.Pasted(after, after);
+    EXPECT_EQ(undo.Undo(after), before);
+}
+
 // The table both windows are built of and checked against: inside the
 // client area, no two controls overlapping, one field per message line.
 TEST(Layout, ControlsFitTheWindowAndDoNotOverlap) {

@@ -102,6 +102,9 @@ bool TForm1::eventFilter(QObject* watched, QEvent* event) {
                 Paste(line, QApplication::clipboard()->text(QClipboard::Clipboard));
                 return true;
             }
+            if (static_cast<QKeyEvent*>(event)->matches(QKeySequence::Undo) && UndoPaste()) {
+                return true;
+            }
             break;
         case QEvent::Drop: {
             // Text dropped on a field is a paste: several lines fill the
@@ -133,6 +136,13 @@ bool TForm1::eventFilter(QObject* watched, QEvent* event) {
                     Paste(line, QApplication::clipboard()->text(QClipboard::Clipboard));
                 });
             }
+            // Its "Desfazer" takes back a whole paste as Ctrl+Z does.
+            if (auto* undo = menu->findChild<QAction*>(QStringLiteral("edit-undo"));
+                undo != nullptr && pasteUndo.Due(Texts())) {
+                undo->disconnect();
+                undo->setEnabled(true);
+                connect(undo, &QAction::triggered, this, [this] { UndoPaste(); });
+            }
             menu->exec(static_cast<QContextMenuEvent*>(event)->globalPos());
             return true;
         }
@@ -142,7 +152,31 @@ bool TForm1::eventFilter(QObject* watched, QEvent* event) {
     return QWidget::eventFilter(watched, event);
 }
 
+kelvra::form::FieldTexts TForm1::Texts() const {
+    kelvra::form::FieldTexts texts;
+    const auto fields = Fields();
+    for (std::size_t line = 0; line < texts.size(); ++line) {
+        texts[line] = AsUtf16(fields[line]->text());
+    }
+    return texts;
+}
+
+bool TForm1::UndoPaste() {
+    const auto restored = pasteUndo.Undo(Texts());
+    if (!restored) {
+        return false;
+    }
+    const auto fields = Fields();
+    for (std::size_t line = 0; line < fields.size(); ++line) {
+        if (fields[line]->text() != AsQString((*restored)[line])) {
+            fields[line]->setText(AsQString((*restored)[line]));
+        }
+    }
+    return true;
+}
+
 void TForm1::Paste(std::size_t line, const QString& text) {
+    const auto before = Texts();
     const auto fields = Fields();
     QLineEdit* field = fields[line];
     const QString current = field->text();
@@ -159,6 +193,7 @@ void TForm1::Paste(std::size_t line, const QString& text) {
     for (std::size_t i = 0; i < plan.below.size(); ++i) {
         fields[line + 1 + i]->setText(AsQString(plan.below[i]));
     }
+    pasteUndo.Pasted(before, Texts());
     if (!plan.balloon.empty()) {
         ShowBalloon(field, AsQString(plan.balloon));
     } else {

@@ -46,6 +46,10 @@ class TForm1 : public QWidget {
     // further line into the next field down, a refused character refusing
     // the whole paste; the user is told of whatever is not pasted.
     void Paste(std::size_t line, const QString& text);
+    kelvra::form::FieldTexts Texts() const;
+    // Takes back the last paste in every field it filled, when the fields
+    // still hold what it left; false when the undo is the field's own.
+    bool UndoPaste();
     // A balloon at `field`, as the Windows edit control shows for an
     // unacceptable character.
     void ShowBalloon(QLineEdit* field, const QString& text);
@@ -56,6 +60,7 @@ class TForm1 : public QWidget {
     // Whether field i has told, since it last got the focus, how the game
     // recolours a character: told once, not at every key.
     kelvra::form::GameColourBalloons gameColours;
+    kelvra::form::PasteUndo pasteUndo;
     // Tells, once, how the game will show the first recoloured character
     // of `text` that field `line` got.
     void TellOfGameColours(std::size_t line, const QString& text);

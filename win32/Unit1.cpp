@@ -490,6 +490,14 @@ LRESULT TForm1::HandleField(std::size_t line, UINT message, WPARAM wParam, LPARA
         case WM_PASTE:
             Paste(line);
             return 0;
+        case WM_UNDO:
+        case EM_UNDO:
+            // Ctrl+Z, Alt+Backspace and the menu's "Desfazer": a whole paste
+            // taken back in every field it filled, else the field's own.
+            if (UndoPaste()) {
+                return TRUE;
+            }
+            break;
         case WM_CONTEXTMENU:
             ShowFieldMenu(line, lParam);
             return 0;
@@ -548,7 +556,7 @@ Menu TForm1::FieldMenu(std::size_t line) const {
         bool enabled = true;
         switch (item.command) {
             case form::FieldCommand::Undo:
-                enabled = SendMessageW(field, EM_CANUNDO, 0, 0) != 0;
+                enabled = SendMessageW(field, EM_CANUNDO, 0, 0) != 0 || pasteUndo.Due(Texts());
                 break;
             case form::FieldCommand::Cut:
             case form::FieldCommand::Copy:
@@ -647,7 +655,29 @@ void TForm1::DrawInAFaceThatHasItsCharacters(std::size_t line) {
     }
 }
 
+form::FieldTexts TForm1::Texts() const {
+    form::FieldTexts texts;
+    for (std::size_t line = 0; line < texts.size(); ++line) {
+        texts[line] = WindowText(Field(line));
+    }
+    return texts;
+}
+
+bool TForm1::UndoPaste() {
+    const auto restored = pasteUndo.Undo(Texts());
+    if (!restored) {
+        return false;
+    }
+    for (std::size_t line = 0; line < MessageLineCount; ++line) {
+        if (WindowText(Field(line)) != (*restored)[line]) {
+            SetWindowTextW(Field(line), Wide((*restored)[line]));
+        }
+    }
+    return true;
+}
+
 void TForm1::Paste(std::size_t line) {
+    const auto before = Texts();
     const HWND field = Field(line);
     const std::u16string clipboard = OpenClipboardText(window).Text();
     const std::u16string text = WindowText(field);
@@ -660,6 +690,7 @@ void TForm1::Paste(std::size_t line) {
     for (std::size_t i = 0; i < plan.below.size(); ++i) {
         SetWindowTextW(Field(line + 1 + i), Wide(plan.below[i]));
     }
+    pasteUndo.Pasted(before, Texts());
     if (!plan.balloon.empty()) {
         ShowBalloon(line, plan.balloon);
     } else if (const auto balloon = gameColours.Due(line, plan.pasted)) {

@@ -82,6 +82,10 @@ class TForm1 {
     // refuses it. True when the field is left to insert it itself.
     bool TakeTyped(std::size_t line, std::u16string_view typed);
     void Paste(std::size_t line);
+    form::FieldTexts Texts() const;
+    // Takes back the last paste in every field it filled, when the fields
+    // still hold what it left; false when the undo is the field's own.
+    bool UndoPaste();
     void ShowFieldMenu(std::size_t line, LPARAM at);
     // The last line of the rule, whatever changed the field: a text it
     // refuses is taken back.
@@ -118,6 +122,7 @@ class TForm1 {
     // Whether field i has told, since it last got the focus, how the game
     // recolours a character: told once, not at every key.
     form::GameColourBalloons gameColours;
+    form::PasteUndo pasteUndo;
 };
 
 // Wide-character views of the rule's UTF-16 text, for the Windows API.

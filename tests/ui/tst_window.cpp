@@ -110,6 +110,7 @@ class WindowTest : public QObject {
     void pastesFillTheFieldsBelowOrSayWhyNot_data();
     void pastesFillTheFieldsBelowOrSayWhyNot();
     void aDropIsAPaste();
+    void oneUndoTakesBackAWholePaste();
     void typedRefusalsAreExplained_data();
     void typedRefusalsAreExplained();
     void contextMenuIsInPortuguese();
@@ -437,6 +438,26 @@ void WindowTest::aDropIsAPaste() {
     QCOMPARE(Field(1)->text(), QStringLiteral("um"));
     QCOMPARE(Field(2)->text(), QStringLiteral("dois"));
     QCOMPARE(Field(3)->text(), QString::fromUtf8("três"));
+}
+
+// Three lines pasted at the end of line 2 fill lines 3 and 4 too: one
+// Ctrl+Z gives every field back what it held.
+void WindowTest::oneUndoTakesBackAWholePaste() {
+    const QStringList before{QStringLiteral("um"), QStringLiteral("dois"),
+                             QString::fromUtf8("três"), QStringLiteral("quatro"), QString()};
+    for (int i = 0; i < 5; ++i) {
+        Field(i)->setFocus();
+        Type(Field(i), before[i]);
+    }
+    Field(1)->setFocus();
+    QApplication::clipboard()->setText(QStringLiteral("A\nB\nC"));
+    QTest::keyClick(Field(1), Qt::Key_V, Qt::ControlModifier);
+    QCOMPARE(Field(2)->text(), QStringLiteral("B"));
+    QCOMPARE(Field(3)->text(), QStringLiteral("C"));
+    QTest::keyClick(Field(1), Qt::Key_Z, Qt::ControlModifier);
+    for (int i = 0; i < 5; ++i) {
+        QCOMPARE(Field(i)->text(), before[i]);
+    }
 }
 
 void WindowTest::typedRefusalsAreExplained_data() {

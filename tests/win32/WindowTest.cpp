@@ -571,6 +571,26 @@ TEST_P(Pastes, FillTheFieldsBelowOrSayWhyNot) {
 INSTANTIATE_TEST_SUITE_P(Window, Pastes, ::testing::ValuesIn(testing::WindowPasteCases),
                          [](const auto& info) { return std::string(info.param.name); });
 
+// Three lines pasted at the end of line 2 fill lines 3 and 4 too: one
+// Ctrl+Z gives every field back what it held.
+TEST_F(WindowTest, OneUndoTakesBackAWholePaste) {
+    const std::vector<std::string> before{"um", "dois", "três", "quatro", ""};
+    for (std::size_t line = 0; line < before.size(); ++line) {
+        SetFocus(form->Field(line));
+        TypeUtf8(before[line].c_str());
+    }
+    SetFocus(form->Field(1));
+    PutOnClipboard(u"A\nB\nC");
+    SendMessageW(form->Field(1), WM_PASTE, 0, 0);
+    Pump();
+    ASSERT_EQ(FieldText(3), "C");
+    // Ctrl+Z as the keyboard delivers it: the control's own undo key.
+    Type(u"\x1A");
+    for (std::size_t line = 0; line < before.size(); ++line) {
+        EXPECT_EQ(FieldText(line), before[line]) << "field " << line;
+    }
+}
+
 // Every road by which text enters a field goes through the rule: each with a
 // clipboard (or a text) holding a tab, each refused with the field as it was.
 enum class Road { Menu, CtrlV, ShiftInsert, Replaced };
