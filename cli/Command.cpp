@@ -20,12 +20,6 @@ std::string SeeHelp(std::string_view command) {
            std::string(command) + " --help\".";
 }
 
-// An option's name as the user wrote it, without its dashes and value.
-std::string OptionName(const std::string& written) {
-    const std::string name = written.substr(written.starts_with("--") ? 2 : 1);
-    return name.substr(0, name.find('='));
-}
-
 // Options look like "-x" or "--word[=value]"; anything else that begins
 // with a dash ("-=[ Kelvra ]=-", "--- regras ---") is a line.
 bool LooksLikeALine(const std::string& written) {
@@ -99,11 +93,13 @@ ParsedOptions ParseOptions(std::string_view command, std::span<const std::string
         }
         const std::string written =
             current < argv.size() && argv[current] != nullptr ? argv[current] : std::string();
+        // The option as written; a short one's letter alone with its dash
+        // (it may be bundled with others).
+        const std::string option = written.starts_with("--") || optopt == 0
+                                       ? written
+                                       : std::string{'-', static_cast<char>(optopt)};
         if (got == '?') {
-            std::string message =
-                "Opção desconhecida '" +
-                (optopt != 0 ? std::string(1, static_cast<char>(optopt)) : OptionName(written)) +
-                "'.";
+            std::string message = UnknownOptionWords(option);
             if (dashedLines && LooksLikeALine(written)) {
                 message += "\nUma linha que começa com \"-\" vai depois de \" -- \": " +
                            std::string(ProgramName) + " " + std::string(command) + " -- " +
@@ -112,8 +108,12 @@ ParsedOptions ParseOptions(std::string_view command, std::span<const std::string
             throw CommandFailure(WrongUsage, message + SeeHelp(command));
         }
         if (got == ':') {
-            throw CommandFailure(WrongUsage, "A opção '" + OptionName(written) +
-                                                 "' precisa de um valor." + SeeHelp(command));
+            // Appended piece by piece: GCC 12 warns falsely (-Wrestrict) on
+            // a literal + std::string here.
+            std::string message = "A opção '";
+            message += option;
+            message += "' precisa de um valor.";
+            throw CommandFailure(WrongUsage, message + SeeHelp(command));
         }
         // A long option comes as its id, a short one as its letter.
         const auto known = std::find_if(options.begin(), options.end(), [got](const auto& option) {

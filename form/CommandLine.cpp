@@ -66,6 +66,14 @@ Startup ParseCommandLine(std::span<const std::u16string> arguments) {
 #endif
         if (optionsEnd || argument.empty() || argument.front() != u'-' || argument == u"-") {
             directories.push_back(argument);
+#ifdef _WIN32
+            // A shortcut's "C:\Jogos\Meu Quake\qw\" comes as
+            // C:\Jogos\Meu Quake\qw" (the C runtime reads \" as a quote):
+            // no Windows name holds a quote, so a last one ends the path.
+            if (directories.back().size() > 1 && directories.back().back() == u'"') {
+                directories.back().pop_back();
+            }
+#endif
         } else if (argument == u"--") {
             optionsEnd = true;
         } else if (argument == u"-h" || argument == u"--help") {
@@ -75,9 +83,7 @@ Startup ParseCommandLine(std::span<const std::u16string> arguments) {
         } else if (argument == u"--ask") {
             ask = true;
         } else {
-            const std::size_t dashes = argument.starts_with(u"--") ? 2 : 1;
-            const std::u16string name = argument.substr(dashes, argument.find(u'=') - dashes);
-            return Refuse(u"Opção desconhecida '" + name + u"'.");
+            return Refuse(FromUtf8(UnknownOptionWords(ToUtf8(argument))));
         }
     }
     if (help) {
@@ -87,8 +93,20 @@ Startup ParseCommandLine(std::span<const std::u16string> arguments) {
         return {Startup::Kind::Version, u"kelvra-admin " + Ascii(Version) + u"\n"};
     }
     if (directories.size() > 1) {
-        return Refuse(u"um só diretório, não " + Ascii(std::to_string(directories.size())) +
-                      u" argumentos.");
+        std::u16string why =
+            u"um só diretório, não " + Ascii(std::to_string(directories.size())) + u" argumentos.";
+        // A path with spaces, not quoted: its parts came as arguments, the
+        // first naming nothing, all of them together a place.
+        std::u16string joined = directories.front();
+        for (std::size_t i = 1; i < directories.size(); ++i) {
+            joined += u' ' + directories[i];
+        }
+        std::error_code failed;
+        if (!std::filesystem::exists(std::filesystem::path(directories.front()), failed) &&
+            std::filesystem::exists(std::filesystem::path(joined), failed)) {
+            why += u"\nUm caminho com espaços vai entre aspas: \"" + joined + u"\".";
+        }
+        return Refuse(why);
     }
     if (directories.empty()) {
         return {ask ? Startup::Kind::AskForDirectory : Startup::Kind::OpenWindow, {}};
@@ -115,6 +133,14 @@ Startup ParseCommandLine(std::span<const std::u16string> arguments) {
         return Refuse(directories.front() + u": " + FromUtf8(DirectoryProblemWords(problem)) +
                       u".");
     }
+#ifdef _WIN32
+    // Paths for the system's own namespaces, taken as given: no C runtime
+    // rule rewrites them, and a made-absolute one names another place.
+    if (directories.front().starts_with(u"\\\\?\\") ||
+        directories.front().starts_with(u"\\\\.\\")) {
+        return {Startup::Kind::OpenWindow, directory.u16string()};
+    }
+#endif
     const std::filesystem::path absolute = std::filesystem::absolute(directory, failed);
     return {Startup::Kind::OpenWindow,
             failed ? directory.u16string() : absolute.lexically_normal().u16string()};

@@ -21,4 +21,10 @@ std::string_view DirectoryProblemWords(PathProblem problem) noexcept {
     }
 }
 
+std::string UnknownOptionWords(std::string_view written) {
+    const std::string_view option =
+        written.starts_with("--") ? written.substr(0, written.find('=')) : written;
+    return "Opção desconhecida '" + std::string(option) + "'.";
+}
+
 }  // namespace kelvra

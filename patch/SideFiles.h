@@ -41,6 +41,10 @@ class PathFailure : public std::runtime_error {
 // "diretório não encontrado", "não é um diretório"...
 std::string_view DirectoryProblemWords(PathProblem problem) noexcept;
 
+// How every front-end refuses an option it does not know: as the user wrote
+// it, a long one up to any "=" ("Opção desconhecida '--bogus'."), UTF-8.
+std::string UnknownOptionWords(std::string_view written);
+
 // Makes `directory` the current one, and returns its absolute path. Throws
 // PathFailure.
 std::string EnterDirectory(const std::string& directory);

@@ -14,6 +14,7 @@
 #include "CommandLine.h"
 #include "Failures.h"
 #include "Form1.h"
+#include "Support.h"
 #include "WelcomePatch.h"
 
 namespace kelvra::form {
@@ -261,7 +262,7 @@ INSTANTIATE_TEST_SUITE_P(
         CommandLineCase{"UnknownOption",
                         {u"--message=x"},
                         Startup::Kind::Refuse,
-                        "kelvra-admin: Opção desconhecida 'message'.\n"
+                        "kelvra-admin: Opção desconhecida '--message'.\n"
                         "Veja \"kelvra-admin --help\".\n"},
         // After "--", a name that starts with a dash is a directory's.
         CommandLineCase{"DashedNameAfterTheOptions",
@@ -282,12 +283,45 @@ TEST(CommandLines, RefuseAFileGivenAsTheDirectory) {
                                         ": não é um diretório.\nVeja \"kelvra-admin --help\".\n");
 }
 
+// A path with spaces typed without quotes comes as several arguments: when
+// together they name a directory, the refusal says to quote it.
+TEST(CommandLines, HintToQuoteAPathWithSpaces) {
+    testing::ScratchDirectory scratch;
+    std::filesystem::create_directory(u"Meu Quake");
+    const Startup startup = ParseCommandLine(std::vector<std::u16string>{u"Meu", u"Quake"});
+    EXPECT_EQ(startup.kind, Startup::Kind::Refuse);
+    EXPECT_EQ(ToUtf8(startup.text),
+              "kelvra-admin: um só diretório, não 2 argumentos.\n"
+              "Um caminho com espaços vai entre aspas: \"Meu Quake\".\n"
+              "Veja \"kelvra-admin --help\".\n");
+}
+
 #ifdef _WIN32
 // How Windows' own programs are asked for their help.
 TEST(CommandLines, AnswerSlashQuestionMarkWithTheHelp) {
     const Startup startup = ParseCommandLine(std::vector<std::u16string>{u"/?"});
     EXPECT_EQ(startup.kind, Startup::Kind::Help);
     EXPECT_TRUE(ToUtf8(startup.text).starts_with("Uso: kelvra-admin.exe")) << ToUtf8(startup.text);
+}
+
+// As a shortcut's "C:\Jogos\Meu Quake\qw\" reaches the program: the
+// quote the C runtime left at the end is not part of the path.
+TEST(CommandLines, TakeATrailingQuoteAsTheEndOfThePath) {
+    testing::ScratchDirectory scratch;
+    const Startup startup = ParseCommandLine(std::vector{scratch.path().u16string() + u"\""});
+    EXPECT_EQ(startup.kind, Startup::Kind::OpenWindow) << ToUtf8(startup.text);
+    EXPECT_TRUE(std::filesystem::equivalent(startup.text, scratch.path()));
+}
+
+// The system's namespace prefixes are kept, not folded into a drive's path.
+TEST(CommandLines, TakeNamespacePathsAsGiven) {
+    testing::ScratchDirectory scratch;
+    const std::u16string local = std::filesystem::absolute(scratch.path()).u16string();
+    for (const std::u16string prefix : {u"\\\\?\\", u"\\\\.\\"}) {
+        const Startup startup = ParseCommandLine(std::vector{prefix + local});
+        EXPECT_EQ(startup.kind, Startup::Kind::OpenWindow) << ToUtf8(startup.text);
+        EXPECT_EQ(ToUtf8(startup.text), ToUtf8(prefix + local));
+    }
 }
 #endif
 

@@ -191,12 +191,12 @@ const std::vector<CliCase> CommandLineCases = {
     CliCase{.name = "UnknownOption",
             .arguments = {"set", "--centre", "a"},
             .status = 2,
-            .err = "kelvra-welcome: Opção desconhecida 'centre'.\n"
+            .err = "kelvra-welcome: Opção desconhecida '--centre'.\n"
                    "Veja \"kelvra-welcome set --help\".\n"},
     CliCase{.name = "MissingValue",
             .arguments = {"set", "--from"},
             .status = 2,
-            .err = "kelvra-welcome: A opção 'from' precisa de um valor.\n"
+            .err = "kelvra-welcome: A opção '--from' precisa de um valor.\n"
                    "Veja \"kelvra-welcome set --help\".\n"},
     CliCase{.name = "UnknownCommand",
             .arguments = {"write", "a"},
@@ -294,7 +294,7 @@ const std::vector<CliCase> CommandLineCases = {
     CliCase{.name = "DashedLineWithoutTheDoubleDash",
             .arguments = {"set", "-=[ Kelvra ]=-"},
             .status = 2,
-            .err = "kelvra-welcome: Opção desconhecida '='.\nUma linha que começa com \"-\" "
+            .err = "kelvra-welcome: Opção desconhecida '-='.\nUma linha que começa com \"-\" "
                    "vai depois de \" -- \": kelvra-welcome set -- \"-=[ Kelvra ]=-\"\n"
                    "Veja \"kelvra-welcome set --help\".\n"},
     CliCase{.name = "DirectoryBeforeTheCommand",

@@ -132,7 +132,7 @@ INSTANTIATE_TEST_SUITE_P(
                       true,
                       2,
                       "",
-                      "kelvra-admin: Opção desconhecida 'message'.\n"
+                      "kelvra-admin: Opção desconhecida '--message'.\n"
                       "Veja \"kelvra-admin --help\".\n"}),
     [](const auto& info) { return std::string(info.param.name); });
 
