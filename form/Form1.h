@@ -4,6 +4,7 @@
 // at 96 dpi, as the form was drawn.
 #pragma once
 
+#include <algorithm>
 #include <array>
 #include <cstddef>
 #include <string>
@@ -131,6 +132,26 @@ inline constexpr std::array Controls = {
             u"Ok",
             u"Grava a mensagem de boas-vindas em qwprogs.dat"},
 };
+
+// How wide label `index` may grow, in design pixels, where a face draws its
+// text wider than the design's does: up to the next control on its rows to
+// its right, else to the right edge of the widest control.
+constexpr int LabelRoom(std::size_t index) {
+    const Rect& label = Controls[index].bounds;
+    int right = 0;
+    for (const Control& control : Controls) {
+        right = std::max(right, control.bounds.left + control.bounds.width);
+    }
+    for (const Control& control : Controls) {
+        const Rect& other = control.bounds;
+        const bool sameRows =
+            other.top < label.top + label.height && label.top < other.top + other.height;
+        if (sameRows && other.left >= label.left + label.width) {
+            right = std::min(right, other.left);
+        }
+    }
+    return right - label.left;
+}
 
 // Where field `line` (0 = the top line) is in Controls.
 constexpr std::size_t FieldIndex(std::size_t line) {

@@ -413,6 +413,50 @@ TEST_P(Scalings, LabelsShowTheirWholeText) {
 INSTANTIATE_TEST_SUITE_P(Window, Scalings, ::testing::Values(96, 120, 144, 168, 192),
                          [](const auto& info) { return std::to_string(info.param) + "Dpi"; });
 
+// Whatever faces the system has (also run in a prefix without the design's
+// own): every label shows its whole text within the room the design leaves
+// it, clear of the controls beside it, and every field is fixed-pitch.
+class Faces : public WindowTest, public ::testing::WithParamInterface<int> {};
+
+TEST_P(Faces, KeepTheLabelsWholeAndTheFieldsFixedPitch) {
+    const int dpi = GetParam();
+    const TForm1 scaled(SW_SHOWNORMAL, dpi);
+    for (std::size_t i = 0; i < form::Controls.size(); ++i) {
+        const form::Control& designed = form::Controls[i];
+        const HWND control = scaled.Control(i);
+        const HDC dc = GetDC(control);
+        const HGDIOBJ previous =
+            SelectObject(dc, reinterpret_cast<HFONT>(SendMessageW(control, WM_GETFONT, 0, 0)));
+        wchar_t face[LF_FACESIZE] = {};
+        GetTextFaceW(dc, LF_FACESIZE, face);
+        const std::string name = ToUtf8(reinterpret_cast<const char16_t*>(face));
+        const std::u16string text(designed.text);
+        SIZE extent{};
+        GetTextExtentPoint32W(dc, Wide(text), static_cast<int>(text.size()), &extent);
+        TEXTMETRICW metrics{};
+        GetTextMetricsW(dc, &metrics);
+        SelectObject(dc, previous);
+        ReleaseDC(control, dc);
+        if (designed.kind == form::Kind::Label) {
+            RECT shown{};
+            GetWindowRect(control, &shown);
+            MapWindowPoints(HWND_DESKTOP, scaled.Handle(), reinterpret_cast<POINT*>(&shown), 2);
+            EXPECT_LE(extent.cx, shown.right - shown.left) << designed.name << " in " << name;
+            EXPECT_LE(extent.cy, shown.bottom - shown.top) << designed.name << " in " << name;
+            EXPECT_LE(shown.right,
+                      MulDiv(designed.bounds.left + form::LabelRoom(i), dpi, form::DesignDpi))
+                << designed.name << " in " << name;
+        }
+        if (designed.kind == form::Kind::Field) {
+            EXPECT_EQ(metrics.tmPitchAndFamily & TMPF_FIXED_PITCH, 0)
+                << designed.name << ": " << name << " is not fixed-pitch";
+        }
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Window, Faces, ::testing::Values(96, 120, 144, 192),
+                         [](const auto& info) { return std::to_string(info.param) + "Dpi"; });
+
 TEST_F(WindowTest, TabWalksTheFieldsThenOk) {
     EXPECT_EQ(FocusName(), "Edit2");
     for (const char* name : {"Edit3", "Edit4", "Edit5", "Edit6", "Button2", "Edit2"}) {

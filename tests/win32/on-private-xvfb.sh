@@ -9,7 +9,7 @@ set -euo pipefail
 wine_run=$1
 program=$2
 work=$(mktemp -d)
-export KELVRA_WINE_SESSION=windows
+export KELVRA_WINE_SESSION=${KELVRA_WINE_SESSION:-windows}
 stop() {
     "$wine_run" --stop "$program"
     kill "$xvfb" 2>/dev/null || true
