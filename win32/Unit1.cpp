@@ -1,6 +1,9 @@
 #include "Unit1.h"
 
 #include <commctrl.h>
+// The annotation service's identifiers, defined here once.
+#include <initguid.h>
+#include <oleacc.h>
 
 #include <algorithm>
 #include <stdexcept>
@@ -207,6 +210,15 @@ std::pair<std::size_t, std::size_t> Selection(HWND field, std::size_t length) {
 
 }  // namespace
 
+ComApartment::ComApartment() noexcept
+    : result(CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED | COINIT_DISABLE_OLE1DDE)) {}
+
+ComApartment::~ComApartment() {
+    if (SUCCEEDED(result)) {
+        CoUninitialize();
+    }
+}
+
 std::u16string WindowText(HWND window) {
     const int length = GetWindowTextLengthW(window);
     std::u16string text(static_cast<std::size_t>(length) + 1, u'\0');
@@ -253,6 +265,12 @@ TForm1::TForm1(int show, int drawnAt) : dpi(drawnAt > 0 ? drawnAt : ScreenDpi())
     }
     try {
         MakeControls();
+        IAccPropServices* service = nullptr;
+        if (SUCCEEDED(CoCreateInstance(CLSID_AccPropServices, nullptr, CLSCTX_INPROC_SERVER,
+                                       IID_IAccPropServices, reinterpret_cast<void**>(&service)))) {
+            names.reset(service);
+            NameForScreenReaders(*names);
+        }
     } catch (...) {
         // Half made: no window is left behind.
         SetWindowLongPtrW(window, GWLP_USERDATA, 0);
@@ -266,11 +284,44 @@ TForm1::TForm1(int show, int drawnAt) : dpi(drawnAt > 0 ? drawnAt : ScreenDpi())
 
 TForm1::~TForm1() {
     if (window != nullptr) {
+        ForgetScreenReaderNames();
         // Taken off first: destroyed with its object, the window ends no
         // message loop.
         SetWindowLongPtrW(window, GWLP_USERDATA, 0);
         DestroyWindow(window);
     }
+}
+
+void TForm1::NameForScreenReaders(IAccPropServices& service) const {
+    // A screen reader names an edit control by the text before it, which
+    // only the first field has: every field and Ok say what they are.
+    for (std::size_t i = 0; i < form::Controls.size(); ++i) {
+        const form::Control& designed = form::Controls[i];
+        if (!designed.accessibleName.empty()) {
+            const std::u16string name(designed.accessibleName);
+            service.SetHwndPropStr(controls[i], OBJID_CLIENT, CHILDID_SELF, PROPID_ACC_NAME,
+                                   Wide(name));
+        }
+        if (!designed.accessibleDescription.empty()) {
+            const std::u16string description(designed.accessibleDescription);
+            service.SetHwndPropStr(controls[i], OBJID_CLIENT, CHILDID_SELF, PROPID_ACC_DESCRIPTION,
+                                   Wide(description));
+        }
+    }
+}
+
+void TForm1::ForgetScreenReaderNames() noexcept {
+    if (names == nullptr) {
+        return;
+    }
+    const std::array properties{PROPID_ACC_NAME, PROPID_ACC_DESCRIPTION};
+    for (const HWND control : controls) {
+        if (control != nullptr) {
+            names->ClearHwndProps(control, OBJID_CLIENT, CHILDID_SELF, properties.data(),
+                                  static_cast<int>(properties.size()));
+        }
+    }
+    names.reset();
 }
 
 void TForm1::Rescale(int newDpi, const RECT* suggested) {
@@ -495,6 +546,7 @@ LRESULT TForm1::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
             Rescale(HIWORD(wParam), reinterpret_cast<const RECT*>(lParam));
             return 0;
         case WM_DESTROY:
+            ForgetScreenReaderNames();
             PostQuitMessage(0);
             return 0;
         default:

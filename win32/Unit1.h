@@ -17,6 +17,8 @@
 #include "Form1.h"
 #include "WelcomePatch.h"
 
+struct IAccPropServices;
+
 namespace kelvra::win32 {
 
 // Thrown when the window cannot be made (no desktop to make it on).
@@ -34,6 +36,24 @@ struct FontDeleter {
     void operator()(HFONT font) const noexcept { DeleteObject(font); }
 };
 using Font = std::unique_ptr<std::remove_pointer_t<HFONT>, FontDeleter>;
+
+// COM on this thread for as long as it lives, as the annotation service
+// needs it.
+class ComApartment {
+  public:
+    ComApartment() noexcept;
+    ~ComApartment();
+    ComApartment(const ComApartment&) = delete;
+    ComApartment& operator=(const ComApartment&) = delete;
+
+  private:
+    HRESULT result;
+};
+
+template <typename Interface>
+struct ComReleaser {
+    void operator()(Interface* object) const noexcept { object->Release(); }
+};
 
 class TForm1 {
   public:
@@ -63,6 +83,10 @@ class TForm1 {
     // language, as made for field `line` now (shown at the point of a
     // right click, or at the field for Shift+F10), and what its commands do.
     Menu FieldMenu(std::size_t line) const;
+
+    // Gives every field and Ok the name and the description a screen
+    // reader reads (the design's) through the system's annotation service.
+    void NameForScreenReaders(IAccPropServices& service) const;
     void DoFieldCommand(std::size_t line, form::FieldCommand command);
 
   private:
@@ -103,6 +127,12 @@ class TForm1 {
     void HideBalloon();
     void ShowBox(const std::u16string& text, UINT icon);
 
+    // First made, last gone: the controls' screen-reader names need it.
+    ComApartment apartment;
+    // The system's annotation service; none where it has none.
+    std::unique_ptr<IAccPropServices, ComReleaser<IAccPropServices>> names;
+    // Takes the names back before the controls go.
+    void ForgetScreenReaderNames() noexcept;
     HWND window = nullptr;
     std::array<HWND, form::Controls.size()> controls{};
     int dpi = form::DesignDpi;

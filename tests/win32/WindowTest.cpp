@@ -7,10 +7,12 @@
 
 #include <commctrl.h>
 #include <gtest/gtest.h>
+#include <oleacc.h>
 
 #include <atomic>
 #include <chrono>
 #include <filesystem>
+#include <map>
 #include <mutex>
 #include <string>
 #include <thread>
@@ -456,6 +458,91 @@ TEST_P(Faces, KeepTheLabelsWholeAndTheFieldsFixedPitch) {
 
 INSTANTIATE_TEST_SUITE_P(Window, Faces, ::testing::Values(96, 120, 144, 192),
                          [](const auto& info) { return std::to_string(info.param) + "Dpi"; });
+
+// What the window tells the annotation service of the system. Wine's
+// answers every call with E_NOTIMPL, so what a screen reader then reads is
+// for Narrator or NVDA to confirm; what the window says is checked here.
+class RecordedNames final : public IAccPropServices {
+  public:
+    std::map<std::pair<HWND, std::string>, std::string> told;
+
+    HRESULT WINAPI QueryInterface(REFIID, void** out) override {
+        *out = nullptr;
+        return E_NOINTERFACE;
+    }
+    ULONG WINAPI AddRef() override { return 1; }
+    ULONG WINAPI Release() override { return 1; }
+    HRESULT WINAPI SetHwndPropStr(HWND control, DWORD object, DWORD child, MSAAPROPID property,
+                                  LPCWSTR text) override {
+        const char* kind = IsEqualGUID(property, PROPID_ACC_NAME)          ? "name"
+                           : IsEqualGUID(property, PROPID_ACC_DESCRIPTION) ? "description"
+                                                                           : "other";
+        if (object != static_cast<DWORD>(OBJID_CLIENT) || child != CHILDID_SELF) {
+            kind = "not the control itself";
+        }
+        told[{control, kind}] = ToUtf8(reinterpret_cast<const char16_t*>(text));
+        return S_OK;
+    }
+    HRESULT WINAPI SetPropValue(const BYTE*, DWORD, MSAAPROPID, VARIANT) override {
+        return E_NOTIMPL;
+    }
+    HRESULT WINAPI SetPropServer(const BYTE*, DWORD, const MSAAPROPID*, int, IAccPropServer*,
+                                 AnnoScope) override {
+        return E_NOTIMPL;
+    }
+    HRESULT WINAPI ClearProps(const BYTE*, DWORD, const MSAAPROPID*, int) override {
+        return E_NOTIMPL;
+    }
+    HRESULT WINAPI SetHwndProp(HWND, DWORD, DWORD, MSAAPROPID, VARIANT) override {
+        return E_NOTIMPL;
+    }
+    HRESULT WINAPI SetHwndPropServer(HWND, DWORD, DWORD, const MSAAPROPID*, int, IAccPropServer*,
+                                     AnnoScope) override {
+        return E_NOTIMPL;
+    }
+    HRESULT WINAPI ClearHwndProps(HWND, DWORD, DWORD, const MSAAPROPID*, int) override {
+        return E_NOTIMPL;
+    }
+    HRESULT WINAPI ComposeHwndIdentityString(HWND, DWORD, DWORD, BYTE**, DWORD*) override {
+        return E_NOTIMPL;
+    }
+    HRESULT WINAPI DecomposeHwndIdentityString(const BYTE*, DWORD, HWND*, DWORD*, DWORD*) override {
+        return E_NOTIMPL;
+    }
+    HRESULT WINAPI SetHmenuProp(HMENU, DWORD, MSAAPROPID, VARIANT) override { return E_NOTIMPL; }
+    HRESULT WINAPI SetHmenuPropStr(HMENU, DWORD, MSAAPROPID, LPCWSTR) override { return E_NOTIMPL; }
+    HRESULT WINAPI SetHmenuPropServer(HMENU, DWORD, const MSAAPROPID*, int, IAccPropServer*,
+                                      AnnoScope) override {
+        return E_NOTIMPL;
+    }
+    HRESULT WINAPI ClearHmenuProps(HMENU, DWORD, const MSAAPROPID*, int) override {
+        return E_NOTIMPL;
+    }
+    HRESULT WINAPI ComposeHmenuIdentityString(HMENU, DWORD, BYTE**, DWORD*) override {
+        return E_NOTIMPL;
+    }
+    HRESULT WINAPI DecomposeHmenuIdentityString(const BYTE*, DWORD, HMENU*, DWORD*) override {
+        return E_NOTIMPL;
+    }
+};
+
+// A screen reader names an edit control by the text before it, which only
+// the first field has: every field and Ok are named and described.
+TEST_F(WindowTest, EveryFieldAndOkHasANameAndADescriptionForScreenReaders) {
+    RecordedNames names;
+    form->NameForScreenReaders(names);
+    std::map<std::pair<HWND, std::string>, std::string> expected;
+    for (std::size_t line = 0; line < MessageLineCount; ++line) {
+        const std::string number = std::to_string(line + 1);
+        expected[{form->Field(line), "name"}] = "Linha " + number;
+        expected[{form->Field(line), "description"}] =
+            "Mensagem de boas-vindas, linha " + number + " de 5, até 40 caracteres";
+    }
+    expected[{form->Control(form::OkIndex), "name"}] = "Ok";
+    expected[{form->Control(form::OkIndex), "description"}] =
+        "Grava a mensagem de boas-vindas em qwprogs.dat";
+    EXPECT_EQ(names.told, expected);
+}
 
 TEST_F(WindowTest, TabWalksTheFieldsThenOk) {
     EXPECT_EQ(FocusName(), "Edit2");
