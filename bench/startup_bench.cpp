@@ -1,9 +1,9 @@
-// kelvra-bench-startup ADMIN FLOOR DIR [ROUNDS]: how long the window takes
-// from exec to being mapped on the X display ($DISPLAY, with a window
-// manager), against the smallest Qt window, in paired rounds whose order
-// alternates. Prints the median of the per-round ratios and the middle
-// half's range. Each program runs in DIR (which holds a sample
-// "qwprogs.dat") and is ended once its window is up.
+// kelvra-bench-startup ADMIN FLOOR DIR [ROUNDS [FLOOR_NAME]]: how long the
+// window takes from exec to being mapped on the X display ($DISPLAY, with a
+// window manager), against a floor (the smallest Qt window, or the window's
+// controls alone), in paired rounds whose order alternates. Prints the median of the per-round
+// ratios and the middle half's range. Each program runs in DIR (which holds a sample "qwprogs.dat")
+// and is ended once its window is up.
 #include <signal.h>
 #include <spawn.h>
 #include <sys/wait.h>
@@ -69,12 +69,13 @@ double TimeToMap(xcb_connection_t* x, const std::string& program) {
 
 int main(int argc, char** argv) {
     if (argc < 4) {
-        std::fprintf(stderr, "usage: kelvra-bench-startup ADMIN FLOOR DIR [ROUNDS]\n");
+        std::fprintf(stderr, "usage: kelvra-bench-startup ADMIN FLOOR DIR [ROUNDS [FLOOR_NAME]]\n");
         return 2;
     }
     const std::string admin = argv[1];
     const std::string floor = argv[2];
     const int rounds = argc > 4 ? std::atoi(argv[4]) : 41;
+    const std::string floorName = argc > 5 ? argv[5] : "one-label Qt window";
     if (::chdir(argv[3]) != 0) {
         std::perror(argv[3]);
         return 1;
@@ -112,7 +113,7 @@ int main(int argc, char** argv) {
         std::sort(ratios.begin(), ratios.end());
         const std::size_t quarter = ratios.size() / 4;
         std::printf("%-24s %-22s %10.3f %-22s %10.3f %7.3f  %.3f-%.3f\n", "start-up, to mapped",
-                    "kelvra-admin", median(adminTimes) * 1e3, "one-label Qt window",
+                    "kelvra-admin", median(adminTimes) * 1e3, floorName.c_str(),
                     median(floorTimes) * 1e3, median(ratios), ratios[quarter],
                     ratios[ratios.size() - 1 - quarter]);
     } catch (const std::exception& failure) {
