@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 #include <oleacc.h>
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <filesystem>
@@ -35,6 +36,35 @@ std::u16string ClassName(HWND window) {
     wchar_t name[64] = {};
     GetClassNameW(window, name, 64);
     return std::u16string(reinterpret_cast<const char16_t*>(name));
+}
+
+// How a control draws `text` in its own face, as the system mapped it.
+struct Drawn {
+    std::string face;
+    TEXTMETRICW metrics{};
+    SIZE extent{};
+    bool fixedPitch = false;  // the metrics' bit, named backwards, clear
+    bool hasGlyphs = true;    // for every character of `text`
+};
+
+Drawn DrawnIn(HWND control, std::u16string_view text) {
+    const HDC dc = GetDC(control);
+    const HGDIOBJ previous =
+        SelectObject(dc, reinterpret_cast<HFONT>(SendMessageW(control, WM_GETFONT, 0, 0)));
+    Drawn drawn;
+    wchar_t face[LF_FACESIZE] = {};
+    GetTextFaceW(dc, LF_FACESIZE, face);
+    drawn.face = ToUtf8(reinterpret_cast<const char16_t*>(face));
+    GetTextMetricsW(dc, &drawn.metrics);
+    drawn.fixedPitch = (drawn.metrics.tmPitchAndFamily & TMPF_FIXED_PITCH) == 0;
+    GetTextExtentPoint32W(dc, Wide(text), static_cast<int>(text.size()), &drawn.extent);
+    std::vector<WORD> glyphs(text.size());
+    GetGlyphIndicesW(dc, Wide(text), static_cast<int>(text.size()), glyphs.data(),
+                     GGI_MARK_NONEXISTING_GLYPHS);
+    drawn.hasGlyphs = std::find(glyphs.begin(), glyphs.end(), 0xFFFF) == glyphs.end();
+    SelectObject(dc, previous);
+    ReleaseDC(control, dc);
+    return drawn;
 }
 
 struct SeenBox {
@@ -271,35 +301,23 @@ TEST_F(WindowTest, ControlsAsTheLayoutTableHasThem) {
             EXPECT_EQ(WindowText(control), designed.text);
         }
         // The face each control is drawn in, as the system picked it.
-        const auto font = reinterpret_cast<HFONT>(SendMessageW(control, WM_GETFONT, 0, 0));
-        const HDC dc = GetDC(control);
-        const HGDIOBJ previous = SelectObject(dc, font);
-        wchar_t face[LF_FACESIZE] = {};
-        GetTextFaceW(dc, LF_FACESIZE, face);
-        TEXTMETRICW metrics{};
-        GetTextMetricsW(dc, &metrics);
-        SIZE extent{};
-        const std::u16string text(designed.text);
-        GetTextExtentPoint32W(dc, Wide(text), static_cast<int>(text.size()), &extent);
-        SelectObject(dc, previous);
-        ReleaseDC(control, dc);
+        const Drawn drawn = DrawnIn(control, designed.text);
         const auto expectedFace =
             designed.kind == form::Kind::Field ? form::FieldFace : form::WindowFace;
-        EXPECT_EQ(ToUtf8(reinterpret_cast<const char16_t*>(face)), expectedFace);
+        EXPECT_EQ(drawn.face, expectedFace);
         if (designed.kind != form::Kind::Field) {
             // Fixedsys has one size only; the window's face has the design's.
-            EXPECT_EQ(metrics.tmHeight - metrics.tmInternalLeading,
+            EXPECT_EQ(drawn.metrics.tmHeight - drawn.metrics.tmInternalLeading,
                       form::DesignPixels(form::FacePoints));
         }
         if (designed.kind == form::Kind::Label) {
             // Every label shows its whole text.
-            EXPECT_LE(extent.cx, designed.bounds.width);
+            EXPECT_LE(drawn.extent.cx, designed.bounds.width);
         }
         if (designed.kind == form::Kind::Field) {
             EXPECT_EQ(SendMessageW(control, EM_GETLIMITTEXT, 0, 0), 40);
             EXPECT_TRUE(WindowText(control).empty());
-            // The bit's name is the wrong way round: set means variable pitch.
-            EXPECT_EQ(metrics.tmPitchAndFamily & TMPF_FIXED_PITCH, 0) << "not a fixed-pitch face";
+            EXPECT_TRUE(drawn.fixedPitch) << "not a fixed-pitch face";
         }
         if (designed.kind == form::Kind::Button) {
             EXPECT_EQ(GetWindowLongW(control, GWL_STYLE) & BS_TYPEMASK, BS_PUSHBUTTON);
@@ -374,14 +392,7 @@ TEST_P(Scalings, LabelsShowTheirWholeText) {
             continue;
         }
         const HWND label = scaled.Control(i);
-        const HDC dc = GetDC(label);
-        const HGDIOBJ previous =
-            SelectObject(dc, reinterpret_cast<HFONT>(SendMessageW(label, WM_GETFONT, 0, 0)));
-        const std::u16string text(designed.text);
-        SIZE extent{};
-        GetTextExtentPoint32W(dc, Wide(text), static_cast<int>(text.size()), &extent);
-        SelectObject(dc, previous);
-        ReleaseDC(label, dc);
+        const SIZE extent = DrawnIn(label, designed.text).extent;
         RECT shown{};
         GetClientRect(label, &shown);
         EXPECT_LE(extent.cx, shown.right) << designed.name << " at " << dpi << " dpi";
@@ -393,21 +404,13 @@ TEST_P(Scalings, LabelsShowTheirWholeText) {
     // The fields: Fixedsys at 96 dpi; elsewhere a fixed-pitch face that
     // grows with the screen.
     for (std::size_t line = 0; line < MessageLineCount; ++line) {
-        const HWND field = scaled.Field(line);
-        const HDC dc = GetDC(field);
-        const HGDIOBJ previous =
-            SelectObject(dc, reinterpret_cast<HFONT>(SendMessageW(field, WM_GETFONT, 0, 0)));
-        wchar_t face[LF_FACESIZE] = {};
-        GetTextFaceW(dc, LF_FACESIZE, face);
-        TEXTMETRICW metrics{};
-        GetTextMetricsW(dc, &metrics);
-        SelectObject(dc, previous);
-        ReleaseDC(field, dc);
-        const std::string name = ToUtf8(reinterpret_cast<const char16_t*>(face));
+        const Drawn drawn = DrawnIn(scaled.Field(line), u"");
+        const std::string& name = drawn.face;
         EXPECT_EQ(name == "Fixedsys", dpi == form::DesignDpi) << name << " at " << dpi << " dpi";
-        EXPECT_EQ(metrics.tmPitchAndFamily & TMPF_FIXED_PITCH, 0) << name << " at " << dpi;
+        EXPECT_TRUE(drawn.fixedPitch) << name << " at " << dpi;
         if (dpi != form::DesignDpi) {
-            EXPECT_GE(metrics.tmHeight, MulDiv(form::FacePoints, dpi, 72)) << name << " at " << dpi;
+            EXPECT_GE(drawn.metrics.tmHeight, MulDiv(form::FacePoints, dpi, 72))
+                << name << " at " << dpi;
         }
     }
 }
@@ -426,19 +429,9 @@ TEST_P(Faces, KeepTheLabelsWholeAndTheFieldsFixedPitch) {
     for (std::size_t i = 0; i < form::Controls.size(); ++i) {
         const form::Control& designed = form::Controls[i];
         const HWND control = scaled.Control(i);
-        const HDC dc = GetDC(control);
-        const HGDIOBJ previous =
-            SelectObject(dc, reinterpret_cast<HFONT>(SendMessageW(control, WM_GETFONT, 0, 0)));
-        wchar_t face[LF_FACESIZE] = {};
-        GetTextFaceW(dc, LF_FACESIZE, face);
-        const std::string name = ToUtf8(reinterpret_cast<const char16_t*>(face));
-        const std::u16string text(designed.text);
-        SIZE extent{};
-        GetTextExtentPoint32W(dc, Wide(text), static_cast<int>(text.size()), &extent);
-        TEXTMETRICW metrics{};
-        GetTextMetricsW(dc, &metrics);
-        SelectObject(dc, previous);
-        ReleaseDC(control, dc);
+        const Drawn drawn = DrawnIn(control, designed.text);
+        const std::string& name = drawn.face;
+        const SIZE extent = drawn.extent;
         if (designed.kind == form::Kind::Label) {
             RECT shown{};
             GetWindowRect(control, &shown);
@@ -450,8 +443,7 @@ TEST_P(Faces, KeepTheLabelsWholeAndTheFieldsFixedPitch) {
                 << designed.name << " in " << name;
         }
         if (designed.kind == form::Kind::Field) {
-            EXPECT_EQ(metrics.tmPitchAndFamily & TMPF_FIXED_PITCH, 0)
-                << designed.name << ": " << name << " is not fixed-pitch";
+            EXPECT_TRUE(drawn.fixedPitch) << designed.name << ": " << name << " is not fixed-pitch";
         }
     }
 }
@@ -809,22 +801,12 @@ TEST_F(WindowTest, EveryAcceptedCharacterHasAGlyphInTheFieldsFace) {
         }
         SetWindowTextW(field, Wide(character));
         Pump();
-        const HDC dc = GetDC(field);
-        const HGDIOBJ previous =
-            SelectObject(dc, reinterpret_cast<HFONT>(SendMessageW(field, WM_GETFONT, 0, 0)));
-        wchar_t face[LF_FACESIZE] = {};
-        GetTextFaceW(dc, LF_FACESIZE, face);
-        WORD glyph = 0;
-        GetGlyphIndicesW(dc, Wide(character), 1, &glyph, GGI_MARK_NONEXISTING_GLYPHS);
-        TEXTMETRICW metrics{};
-        GetTextMetricsW(dc, &metrics);
-        SelectObject(dc, previous);
-        ReleaseDC(field, dc);
-        const std::string name = ToUtf8(reinterpret_cast<const char16_t*>(face));
+        const Drawn drawn = DrawnIn(field, character);
+        const std::string& name = drawn.face;
         const bool boxed = form::FieldFaceDrawsAsBoxes.find(character) != std::u16string_view::npos;
         EXPECT_EQ(name == "Fixedsys", !boxed) << "byte " << byte << " in " << name;
-        EXPECT_NE(glyph, 0xFFFF) << "byte " << byte << " has no glyph in " << name;
-        EXPECT_EQ(metrics.tmPitchAndFamily & TMPF_FIXED_PITCH, 0) << name << " is not fixed-pitch";
+        EXPECT_TRUE(drawn.hasGlyphs) << "byte " << byte << " has no glyph in " << name;
+        EXPECT_TRUE(drawn.fixedPitch) << name << " is not fixed-pitch";
     }
     SetWindowTextW(field, L"ok");
     Pump();
