@@ -1,6 +1,9 @@
 # Writes AVISOS.txt: what kelvra-admin.exe carries inside it, linked in
-# statically, with the licence texts Debian ships with those libraries.
-# cmake -DOUTPUT=... -DMINGW=... -DGCC=... -DGPL3=... -P Notices.cmake
+# statically, with the licence texts Debian ships with those libraries, and
+# the text of every licence those name by a path of a Debian system (a
+# Windows user has no such path).
+# cmake -DOUTPUT=... -DMINGW=... -DGCC=... -P Notices.cmake
+cmake_policy(VERSION 3.25)
 set(text "Avisos de terceiros / Third-party notices\n\
 ==========================================\n\n\
 kelvra-admin.exe leva dentro de si, ligadas estaticamente:\n\
@@ -13,10 +16,22 @@ kelvra-admin.exe carries, statically linked:\n\n\
   Exception (below, under \"GCC\").\n\n")
 file(READ ${MINGW} mingw)
 file(READ ${GCC} gcc)
-# The licence both name by a path of a Debian system, written out here.
-file(READ ${GPL3} gpl3)
-string(APPEND text "\n==== mingw-w64 ====\n\n${mingw}\n\n==== GCC ====\n\n${gcc}"
-       "\n\n==== GPL-3 (/usr/share/common-licenses/GPL-3) ====\n\n${gpl3}")
+string(APPEND text "\n==== mingw-w64 ====\n\n${mingw}\n\n==== GCC ====\n\n${gcc}")
+string(REGEX MATCHALL "/usr/share/common-licenses/[A-Za-z0-9.+-]*[A-Za-z0-9+]" named
+       "${mingw}${gcc}")
+list(REMOVE_DUPLICATES named)
+set(written)
+foreach(path IN LISTS named)
+    # "GPL" is a link to the newest GPL: each text once.
+    file(REAL_PATH ${path} real)
+    if(NOT EXISTS ${real} OR real IN_LIST written)
+        continue()
+    endif()
+    list(APPEND written ${real})
+    get_filename_component(licence ${real} NAME)
+    file(READ ${real} body)
+    string(APPEND text "\n\n==== ${licence} (/usr/share/common-licenses/${licence}) ====\n\n${body}")
+endforeach()
 string(REPLACE "\r\n" "\n" text "${text}")
 string(REPLACE "\n" "\r\n" text "${text}")
 # A byte-order mark first: Notepad before Windows 10 1903 reads UTF-8 only
