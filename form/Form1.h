@@ -153,6 +153,21 @@ constexpr int LabelRoom(std::size_t index) {
     return right - label.left;
 }
 
+// Whether every label's text, as `width` measures it in a candidate face
+// (in pixels at `dpi`), fits the room the design leaves it: the one test
+// by which both windows pick the labels' size where their face is not the
+// design's own.
+template <typename Width>
+bool LabelsFit(Width width, int dpi = DesignDpi) {
+    for (std::size_t i = 0; i < Controls.size(); ++i) {
+        if (Controls[i].kind == Kind::Label &&
+            width(Controls[i].text) > (LabelRoom(i) * dpi + DesignDpi / 2) / DesignDpi) {
+            return false;
+        }
+    }
+    return true;
+}
+
 // Where field `line` (0 = the top line) is in Controls.
 constexpr std::size_t FieldIndex(std::size_t line) {
     return 1 + line;

@@ -239,26 +239,31 @@ void TForm1::UseDesignFonts() {
     const bool scaled = devicePixelRatioF() != 1.0;
     QFont windowFont = font();
     windowFont.setPixelSize(DesignPixels(windowFont.pointSize()));
+    const std::array labels{ui->Label4, ui->Label5, ui->Label6};
     if (scaled || !HasFamily("MS Sans Serif")) {
         // The desktop's sans-serif face is wider: take the largest size at
-        // which every label still shows its whole text.
+        // which every label's text fits the room the design leaves it, and
+        // its height the label's.
         windowFont.setFamily(QFontDatabase::systemFont(QFontDatabase::GeneralFont).family());
-        const std::array labels{ui->Label4, ui->Label5, ui->Label6};
         const auto fits = [&labels](const QFont& candidate) {
             const QFontMetrics metrics(candidate);
-            for (const QLabel* label : labels) {
-                if (metrics.horizontalAdvance(label->text()) > label->width() ||
-                    metrics.height() > label->height()) {
-                    return false;
-                }
-            }
-            return true;
+            return metrics.height() <= labels.front()->height() &&
+                   kelvra::form::LabelsFit([&metrics](std::u16string_view text) {
+                       return metrics.horizontalAdvance(AsQString(text));
+                   });
         };
         while (windowFont.pixelSize() > 6 && !fits(windowFont)) {
             windowFont.setPixelSize(windowFont.pixelSize() - 1);
         }
     }
     setFont(windowFont);
+    // A label at least as wide as its text, into its room: in the design's
+    // face nothing moves.
+    const QFontMetrics labelMetrics(windowFont);
+    for (QLabel* label : labels) {
+        label->resize(std::max(label->width(), labelMetrics.horizontalAdvance(label->text())),
+                      label->height());
+    }
 
     const int fieldPixels = DesignPixels(ui->Edit2->font().pointSize());
     QFont fieldFont = kelvra::FieldFont(fieldPixels);

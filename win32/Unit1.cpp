@@ -143,12 +143,8 @@ Font WindowFont(int dpi) {
     const int smallest = FaceHeight(dpi) / 2;
     for (int pixels = FaceHeight(dpi);; --pixels) {
         Font font = MakeFont(form::WindowFace, pixels);
-        bool fits = true;
-        for (std::size_t i = 0; i < form::Controls.size() && fits; ++i) {
-            fits = form::Controls[i].kind != form::Kind::Label ||
-                   TextWidth(font.get(), form::Controls[i].text) <=
-                       MulDiv(form::LabelRoom(i), dpi, form::DesignDpi);
-        }
+        const bool fits = form::LabelsFit(
+            [&font](std::u16string_view text) { return TextWidth(font.get(), text); }, dpi);
         if (fits || pixels <= smallest) {
             return font;
         }

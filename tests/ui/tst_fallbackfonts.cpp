@@ -6,6 +6,7 @@
 #include <QtTest>
 
 #include "Application.h"
+#include "Form1.h"
 #include "Unit1.h"
 
 class FallbackFontsTest : public QObject {
@@ -22,12 +23,21 @@ class FallbackFontsTest : public QObject {
         QVERIFY(!QFontDatabase::families().contains(QStringLiteral("Fixedsys")));
         TForm1 form;
         form.show();
-        for (const char* name : {"Label4", "Label5", "Label6"}) {
+        for (std::size_t i = 0; i < kelvra::form::Controls.size(); ++i) {
+            const auto& designed = kelvra::form::Controls[i];
+            if (designed.kind != kelvra::form::Kind::Label) {
+                continue;
+            }
+            const char* name = designed.name.data();
             const auto* label = form.findChild<QLabel*>(QString::fromLatin1(name));
             QVERIFY(label != nullptr);
             const QFontMetrics metrics(label->font());
             QVERIFY2(metrics.horizontalAdvance(label->text()) <= label->width(), name);
             QVERIFY2(metrics.height() <= label->height(), name);
+            // Clear of the controls beside it.
+            QVERIFY2(
+                label->x() + label->width() <= designed.bounds.left + kelvra::form::LabelRoom(i),
+                name);
         }
         const auto* field = form.findChild<QLineEdit*>(QStringLiteral("Edit2"));
         // Fixed pitch as drawn (some faces do not declare it), and forty of

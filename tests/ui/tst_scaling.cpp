@@ -7,6 +7,7 @@
 #include <QtTest>
 
 #include "Application.h"
+#include "Form1.h"
 #include "Unit1.h"
 
 class ScalingTest : public QObject {
@@ -22,11 +23,20 @@ class ScalingTest : public QObject {
         QVERIFY(QTest::qWaitForWindowExposed(&form));
         QVERIFY(form.devicePixelRatioF() > 1.0);
         QVERIFY(QFontInfo(form.font()).family() != QStringLiteral("MS Sans Serif"));
-        for (const char* name : {"Label4", "Label5", "Label6"}) {
+        for (std::size_t i = 0; i < kelvra::form::Controls.size(); ++i) {
+            const auto& designed = kelvra::form::Controls[i];
+            if (designed.kind != kelvra::form::Kind::Label) {
+                continue;
+            }
+            const char* name = designed.name.data();
             const auto* label = form.findChild<QLabel*>(QString::fromLatin1(name));
             const QFontMetrics metrics(label->font());
             QVERIFY2(metrics.horizontalAdvance(label->text()) <= label->width(), name);
             QVERIFY2(metrics.height() <= label->height(), name);
+            // Clear of the controls beside it.
+            QVERIFY2(
+                label->x() + label->width() <= designed.bounds.left + kelvra::form::LabelRoom(i),
+                name);
         }
         const auto* field = form.findChild<QLineEdit*>(QStringLiteral("Edit2"));
         QVERIFY(QFontInfo(field->font()).family() != QStringLiteral("Fixedsys"));
