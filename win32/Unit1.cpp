@@ -365,16 +365,11 @@ void TForm1::WidenToItsText(HWND label, const std::u16string& text, HFONT font) 
     // A face scaled by the screen's dpi is not exactly as much wider: at
     // 120 dpi some texts need a few pixels more than the scaled design
     // gives. Only ever wider, so at 96 dpi nothing moves.
-    const HDC dc = GetDC(label);
-    const HGDIOBJ previous = SelectObject(dc, font);
-    SIZE extent{};
-    GetTextExtentPoint32W(dc, Wide(text), static_cast<int>(text.size()), &extent);
-    SelectObject(dc, previous);
-    ReleaseDC(label, dc);
+    const int width = TextWidth(font, text);
     RECT shown{};
     GetClientRect(label, &shown);
-    if (extent.cx > shown.right) {
-        SetWindowPos(label, nullptr, 0, 0, extent.cx, shown.bottom,
+    if (width > shown.right) {
+        SetWindowPos(label, nullptr, 0, 0, width, shown.bottom,
                      SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
     }
 }
