@@ -712,6 +712,16 @@ TEST_F(WindowTest, OneUndoTakesBackAWholePaste) {
     for (std::size_t line = 0; line < before.size(); ++line) {
         EXPECT_EQ(FieldText(line), before[line]) << "field " << line;
     }
+    // The same from the menu of a field the paste replaced, whose own undo
+    // has nothing to take back.
+    SendMessageW(form->Field(1), WM_PASTE, 0, 0);
+    Pump();
+    const Menu menu = form->FieldMenu(3);
+    EXPECT_EQ(GetMenuState(menu.get(), 0, MF_BYPOSITION) & MF_GRAYED, 0u);
+    form->DoFieldCommand(3, form::FieldCommand::Undo);
+    for (std::size_t line = 0; line < before.size(); ++line) {
+        EXPECT_EQ(FieldText(line), before[line]) << "field " << line << ", from the menu";
+    }
 }
 
 // Every road by which text enters a field goes through the rule: each with a
