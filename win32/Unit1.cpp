@@ -325,39 +325,37 @@ void TForm1::Rescale(int newDpi, const RECT* suggested) {
         return;
     }
     dpi = newDpi;
+    LayOut();
+    if (suggested != nullptr) {
+        SetWindowPos(window, nullptr, suggested->left, suggested->top,
+                     suggested->right - suggested->left, suggested->bottom - suggested->top,
+                     SWP_NOZORDER | SWP_NOACTIVATE);
+    }
+}
+
+void TForm1::LayOut() {
     // The new faces given to the controls before the old ones go.
-    Font newWindowFont = WindowFont(dpi);
-    Font newFallback = FallbackFieldFont(dpi);
-    Font newFieldFont = FieldFont(dpi);
+    const Font oldWindowFont = std::exchange(windowFont, WindowFont(dpi));
+    const Font oldFieldFont = std::exchange(fieldFont, FieldFont(dpi));
+    const Font oldFallback = std::exchange(fallbackFieldFont, FallbackFieldFont(dpi));
     for (std::size_t i = 0; i < form::Controls.size(); ++i) {
         const form::Control& designed = form::Controls[i];
         SetWindowPos(controls[i], nullptr, Scaled(designed.bounds.left),
                      Scaled(designed.bounds.top), Scaled(designed.bounds.width),
                      Scaled(designed.bounds.height), SWP_NOZORDER | SWP_NOACTIVATE);
         if (designed.kind != form::Kind::Field) {
-            SendMessageW(controls[i], WM_SETFONT, reinterpret_cast<WPARAM>(newWindowFont.get()),
-                         TRUE);
+            SendMessageW(controls[i], WM_SETFONT, reinterpret_cast<WPARAM>(windowFont.get()), TRUE);
+        }
+        if (designed.kind == form::Kind::Label) {
+            WidenToItsText(controls[i], std::u16string(designed.text), windowFont.get());
         }
     }
-    windowFont = std::move(newWindowFont);
-    const Font oldField = std::exchange(fieldFont, std::move(newFieldFont));
-    const Font oldFallback = std::exchange(fallbackFieldFont, std::move(newFallback));
     for (std::size_t line = 0; line < MessageLineCount; ++line) {
         SendMessageW(Field(line), WM_SETFONT, reinterpret_cast<WPARAM>(fieldFont.get()), TRUE);
         DrawInAFaceThatHasItsCharacters(line);
     }
-    for (std::size_t i = 0; i < form::Controls.size(); ++i) {
-        if (form::Controls[i].kind == form::Kind::Label) {
-            WidenToItsText(controls[i], std::u16string(form::Controls[i].text), windowFont.get());
-        }
-    }
     if (balloon != nullptr) {
         SendMessageW(balloon, TTM_SETMAXTIPWIDTH, 0, Scaled(form::ClientWidth));
-    }
-    if (suggested != nullptr) {
-        SetWindowPos(window, nullptr, suggested->left, suggested->top,
-                     suggested->right - suggested->left, suggested->bottom - suggested->top,
-                     SWP_NOZORDER | SWP_NOACTIVATE);
     }
 }
 
@@ -379,30 +377,21 @@ int TForm1::Scaled(int designed) const noexcept {
 }
 
 void TForm1::MakeControls() {
-    windowFont = WindowFont(dpi);
-    fallbackFieldFont = FallbackFieldFont(dpi);
-    fieldFont = FieldFont(dpi);
     const HINSTANCE instance = GetModuleHandleW(nullptr);
     // Made in the design's order: top to bottom, which is also the order a
-    // screen reader reads and Tab walks them in.
+    // screen reader reads and Tab walks them in; placed and given their
+    // faces by LayOut, below.
     for (std::size_t i = 0; i < form::Controls.size(); ++i) {
         const form::Control& designed = form::Controls[i];
         const std::u16string text(designed.text);
         const DWORD exStyle = designed.kind == form::Kind::Field ? WS_EX_CLIENTEDGE : 0;
         controls[i] = CreateWindowExW(
             exStyle, ClassOf(designed.kind), Wide(text),
-            WS_CHILD | WS_VISIBLE | StyleOf(designed.kind), Scaled(designed.bounds.left),
-            Scaled(designed.bounds.top), Scaled(designed.bounds.width),
-            Scaled(designed.bounds.height), window,
+            WS_CHILD | WS_VISIBLE | StyleOf(designed.kind), 0, 0, 0, 0, window,
             reinterpret_cast<HMENU>(static_cast<INT_PTR>(FirstControlId + static_cast<int>(i))),
             instance, nullptr);
         if (controls[i] == nullptr) {
             throw NoWindow("CreateWindowExW failed for a control");
-        }
-        const HFONT font = designed.kind == form::Kind::Field ? fieldFont.get() : windowFont.get();
-        SendMessageW(controls[i], WM_SETFONT, reinterpret_cast<WPARAM>(font), FALSE);
-        if (designed.kind == form::Kind::Label) {
-            WidenToItsText(controls[i], text, font);
         }
     }
     balloon = CreateWindowExW(WS_EX_TOPMOST, TOOLTIPS_CLASSW, nullptr,
@@ -418,13 +407,13 @@ void TForm1::MakeControls() {
         tool.uId = BalloonTool;
         tool.lpszText = const_cast<wchar_t*>(L"");
         SendMessageW(balloon, TTM_ADDTOOLW, 0, reinterpret_cast<LPARAM>(&tool));
-        SendMessageW(balloon, TTM_SETMAXTIPWIDTH, 0, Scaled(form::ClientWidth));
     }
     for (std::size_t line = 0; line < MessageLineCount; ++line) {
         SendMessageW(Field(line), EM_LIMITTEXT, MessageLineWidth, 0);
         SetWindowSubclass(Field(line), &TForm1::FieldProcedure, FieldSubclass,
                           reinterpret_cast<DWORD_PTR>(this));
     }
+    LayOut();
 }
 
 void TForm1::Deliver(MSG& message) {

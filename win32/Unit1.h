@@ -96,8 +96,12 @@ class TForm1 {
     LRESULT HandleMessage(UINT message, WPARAM wParam, LPARAM lParam);
     LRESULT HandleField(std::size_t line, UINT message, WPARAM wParam, LPARAM lParam);
     void MakeControls();
-    // Every place, size and face again for `newDpi`, the window in the
-    // rectangle `suggested` (WM_DPICHANGED's).
+    // Every control at its place and size for the window's dpi, in its
+    // face, each label at least as wide as its text: from the design, when
+    // the window is made and again on a screen of another scale.
+    void LayOut();
+    // LayOut for `newDpi`, the window in the rectangle `suggested`
+    // (WM_DPICHANGED's).
     void Rescale(int newDpi, const RECT* suggested);
     // Ok pressed: Button2Click inside the outermost error reporting.
     void PressOk() noexcept;

@@ -23,7 +23,7 @@ namespace {
 // the user cancels.
 std::optional<std::u16string> AskForServerFolder() {
     // The chooser's new style needs COM on this thread.
-    const HRESULT com = CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED | COINIT_DISABLE_OLE1DDE);
+    const kelvra::win32::ComApartment apartment;
     const std::u16string title(kelvra::form::AskForDirectoryTitle);
     BROWSEINFOW browse{};
     browse.lpszTitle = kelvra::win32::Wide(title);
@@ -35,9 +35,6 @@ std::optional<std::u16string> AskForServerFolder() {
             chosen = reinterpret_cast<const char16_t*>(path.data());
         }
         CoTaskMemFree(folder);
-    }
-    if (SUCCEEDED(com)) {
-        CoUninitialize();
     }
     return chosen;
 }
