@@ -692,6 +692,21 @@ TEST_F(WelcomeFile, NonBlockingPipeIsReadToItsEnd) {
 }
 #endif
 
+#ifndef _WIN32
+// Libraries come from the system's directories only: one of the same name in
+// the directory the program starts in (a game folder others may write to)
+// is never loaded.
+TEST(WelcomeLibraries, NoneIsTakenFromTheDirectoryItStartsIn) {
+    const testing::ScratchDirectory scratch;
+    for (const char* name : {"libc.so.6", "libstdc++.so.6"}) {
+        std::ofstream(name) << "not a library\n";
+    }
+    const Ran ran = RunWelcome({"--version"});
+    EXPECT_EQ(ran.status, 0) << ran.err;
+    EXPECT_EQ(ran.out.rfind("kelvra-welcome ", 0), 0u) << ran.out;
+}
+#endif
+
 // Each help fits a terminal of 80 columns; the commands' show an example.
 TEST(WelcomeHelp, FitsEightyColumnsAndShowsAnExample) {
     for (const auto& arguments : std::vector<std::vector<std::string>>{

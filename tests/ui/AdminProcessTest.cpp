@@ -137,6 +137,17 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto& info) { return std::string(info.param.name); });
 
 // kelvra-admin DIR works in DIR, exactly as if started there.
+// Libraries come from the system's directories only, never from the
+// directory the window is started in.
+TEST_F(AdminProcess, TakesNoLibraryFromTheDirectoryItStartsIn) {
+    for (const char* name : {"libc.so.6", "libQt6Core.so.6"}) {
+        std::ofstream(name) << "not a library\n";
+    }
+    const Ran ran = Run({"--version"}, Headless());
+    EXPECT_EQ(ran.status, 0) << ran.err;
+    EXPECT_EQ(ran.out.rfind("kelvra-admin ", 0), 0u) << ran.out;
+}
+
 TEST_F(AdminProcess, WorksInTheDirectoryNamed) {
     const fs::path server = scratch.path() / "server dir";
     fs::create_directory(server);
