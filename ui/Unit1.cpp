@@ -29,13 +29,50 @@ using kelvra::AsQString;
 using kelvra::AsUtf16;
 using kelvra::form::DesignPixels;
 
-bool HasFamily(const char* family) {
-    return QFontDatabase::families().contains(QString::fromLatin1(family));
+QString Latin1(std::string_view text) {
+    return QString::fromLatin1(text.data(), static_cast<qsizetype>(text.size()));
+}
+
+bool HasFace(std::string_view family) {
+    return QFontDatabase::families().contains(Latin1(family));
+}
+
+// The design faces have one bitmap size each: on a scaled screen they would
+// not grow with the layout, so scalable faces take their place.
+bool Scaled(const QWidget& window) {
+    return window.devicePixelRatioF() != 1.0;
+}
+
+// The labels' and the button's face.
+QFont WindowFont(const QWidget& window) {
+    QFont font(Latin1(kelvra::form::WindowFace));
+    font.setPixelSize(DesignPixels(kelvra::form::FacePoints));
+    if (Scaled(window) || !HasFace(kelvra::form::WindowFace)) {
+        // The desktop's sans-serif face is wider: take the largest size at
+        // which every label's text fits the room the design leaves it, and
+        // its height the labels'.
+        font.setFamily(QFontDatabase::systemFont(QFontDatabase::GeneralFont).family());
+        const int labelHeight = kelvra::form::Controls.front().bounds.height;
+        const auto fits = [labelHeight](const QFont& candidate) {
+            const QFontMetrics metrics(candidate);
+            return metrics.height() <= labelHeight &&
+                   kelvra::form::LabelsFit([&metrics](std::u16string_view text) {
+                       return metrics.horizontalAdvance(AsQString(text));
+                   });
+        };
+        while (font.pixelSize() > 6 && !fits(font)) {
+            font.setPixelSize(font.pixelSize() - 1);
+        }
+    }
+    return font;
 }
 
 }  // namespace
 
 TForm1::TForm1(QWidget* parent) : QWidget(parent), ui(std::make_unique<Ui::TForm1>()) {
+    // The faces before the controls: each field then lays out its text in
+    // its face once, rather than again for every face it is given.
+    setFont(WindowFont(*this));
     ui->setupUi(this);
     // Fixed size, minimise and close; maximising is not offered.
     setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
@@ -234,42 +271,17 @@ void TForm1::Button2Click() {
 }
 
 void TForm1::UseDesignFonts() {
-    // The design faces have one bitmap size each: on a scaled screen they
-    // would not grow with the layout, so scalable faces take their place.
-    const bool scaled = devicePixelRatioF() != 1.0;
-    QFont windowFont = font();
-    windowFont.setPixelSize(DesignPixels(windowFont.pointSize()));
-    const std::array labels{ui->Label4, ui->Label5, ui->Label6};
-    if (scaled || !HasFamily("MS Sans Serif")) {
-        // The desktop's sans-serif face is wider: take the largest size at
-        // which every label's text fits the room the design leaves it, and
-        // its height the label's.
-        windowFont.setFamily(QFontDatabase::systemFont(QFontDatabase::GeneralFont).family());
-        const auto fits = [&labels](const QFont& candidate) {
-            const QFontMetrics metrics(candidate);
-            return metrics.height() <= labels.front()->height() &&
-                   kelvra::form::LabelsFit([&metrics](std::u16string_view text) {
-                       return metrics.horizontalAdvance(AsQString(text));
-                   });
-        };
-        while (windowFont.pixelSize() > 6 && !fits(windowFont)) {
-            windowFont.setPixelSize(windowFont.pixelSize() - 1);
-        }
-    }
-    setFont(windowFont);
     // A label at least as wide as its text, into its room: in the design's
     // face nothing moves.
-    const QFontMetrics labelMetrics(windowFont);
-    for (QLabel* label : labels) {
+    const QFontMetrics labelMetrics(font());
+    for (QLabel* label : {ui->Label4, ui->Label5, ui->Label6}) {
         label->resize(std::max(label->width(), labelMetrics.horizontalAdvance(label->text())),
                       label->height());
     }
-
-    const int fieldPixels = DesignPixels(ui->Edit2->font().pointSize());
-    QFont fieldFont = kelvra::FieldFont(fieldPixels);
-    if (scaled || !HasFamily("Fixedsys")) {
+    QFont fieldFont = kelvra::FieldFont(kelvra::FieldPixelSize);
+    if (Scaled(*this) || !HasFace(kelvra::form::FieldFace)) {
         fieldFont = QFontDatabase::systemFont(QFontDatabase::FixedFont);
-        fieldFont.setPixelSize(fieldPixels);
+        fieldFont.setPixelSize(kelvra::FieldPixelSize);
     }
     for (QLineEdit* field : Fields()) {
         field->setFont(fieldFont);
