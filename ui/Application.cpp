@@ -7,11 +7,12 @@
 #include <QFontInfo>
 #include <QGridLayout>
 #include <QIcon>
+#include <QImageReader>
 #include <QLabel>
 #include <QLibraryInfo>
 #include <QLocale>
+#include <QPixmap>
 #include <QSpacerItem>
-#include <QTimer>
 
 #include <cerrno>
 #include <exception>
@@ -48,17 +49,16 @@ TQtTextsInPortuguese::TQtTextsInPortuguese() {
 TApplicationSetup::TApplicationSetup(const QString& fontDirectory) {
     QApplication::setApplicationDisplayName(AsQString(form::Caption));
     QGuiApplication::setDesktopFileName(QStringLiteral("kelvra-admin"));
-    // Once the event loop runs, after the window is first shown: handing
-    // the icon to the display server is the slowest part of starting, and
-    // the window need not wait for it.
-    QTimer::singleShot(0, [] {
-        QIcon icon;
-        for (const int size : {16, 32, 48}) {
-            icon.addFile(QStringLiteral(":/icons/kelvra-admin-%1.png").arg(size),
-                         QSize(size, size));
-        }
-        QApplication::setWindowIcon(icon);
-    });
+    // Read by Qt's own PNG reader, told the format: left to find a reader
+    // by itself, Qt loads every image plugin it has, and the libraries they
+    // need, to ask each one.
+    QIcon icon;
+    for (const int size : {16, 32, 48}) {
+        QImageReader reader(QStringLiteral(":/icons/kelvra-admin-%1.png").arg(size), "png");
+        reader.setAutoDetectImageFormat(false);
+        icon.addPixmap(QPixmap::fromImage(reader.read()));
+    }
+    QApplication::setWindowIcon(icon);
     QAccessible::installFactory(&AccessibleMainWindow);
     const QDir fonts(fontDirectory);
     if (const QString path = fonts.filePath(QStringLiteral("ms_sans_serif.ttf"));
