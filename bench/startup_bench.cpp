@@ -74,7 +74,7 @@ int main(int argc, char** argv) {
     }
     const std::string admin = argv[1];
     const std::string floor = argv[2];
-    const int rounds = argc > 4 ? std::atoi(argv[4]) : 41;
+    const int rounds = argc > 4 ? std::atoi(argv[4]) : 121;
     const std::string floorName = argc > 5 ? argv[5] : "one-label Qt window";
     if (::chdir(argv[3]) != 0) {
         std::perror(argv[3]);
