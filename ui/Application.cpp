@@ -7,7 +7,7 @@
 #include <QFontInfo>
 #include <QGridLayout>
 #include <QIcon>
-#include <QImageReader>
+#include <QImage>
 #include <QLabel>
 #include <QLibraryInfo>
 #include <QLocale>
@@ -20,6 +20,7 @@
 #include "Failures.h"
 #include "FieldFace.h"
 #include "Form1.h"
+#include "IconPixels.h"
 #include "IoFailure.h"
 #include "QtText.h"
 #include "SpareDescriptors.h"
@@ -49,14 +50,10 @@ TQtTextsInPortuguese::TQtTextsInPortuguese() {
 TApplicationSetup::TApplicationSetup(const QString& fontDirectory) {
     QApplication::setApplicationDisplayName(AsQString(form::Caption));
     QGuiApplication::setDesktopFileName(QStringLiteral("kelvra-admin"));
-    // Read by Qt's own PNG reader, told the format: left to find a reader
-    // by itself, Qt loads every image plugin it has, and the libraries they
-    // need, to ask each one.
     QIcon icon;
-    for (const int size : {16, 32, 48}) {
-        QImageReader reader(QStringLiteral(":/icons/kelvra-admin-%1.png").arg(size), "png");
-        reader.setAutoDetectImageFormat(false);
-        icon.addPixmap(QPixmap::fromImage(reader.read()));
+    for (const auto& [size, argb] : icon::Sizes) {
+        icon.addPixmap(QPixmap::fromImage(QImage(reinterpret_cast<const uchar*>(argb), size, size,
+                                                 QImage::Format_ARGB32_Premultiplied)));
     }
     QApplication::setWindowIcon(icon);
     QAccessible::installFactory(&AccessibleMainWindow);

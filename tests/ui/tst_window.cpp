@@ -559,8 +559,16 @@ void WindowTest::screenReadersReadTopToBottom() {
 void WindowTest::iconIsTheApplicationsOwn() {
     const QIcon icon = form->windowIcon();
     QVERIFY(!icon.isNull());
-    // Drawn from the SVG at build time, at the sizes desktops ask for.
-    QCOMPARE(icon.pixmap(QSize(48, 48)).size(), QSize(48, 48));
+    // Drawn from the SVG at build time, at the sizes window managers draw,
+    // pixel for pixel as the PNGs the desktop gets.
+    for (const int size : {16, 32, 48}) {
+        const QImage drawn(QStringLiteral(KELVRA_ICONS_DIR "/kelvra-admin-%1.png").arg(size));
+        QVERIFY(!drawn.isNull());
+        QCOMPARE(icon.pixmap(QSize(size, size))
+                     .toImage()
+                     .convertToFormat(QImage::Format_ARGB32_Premultiplied),
+                 drawn.convertToFormat(QImage::Format_ARGB32_Premultiplied));
+    }
     QVERIFY(icon.pixmap(QSize(48, 48)).toImage().pixelColor(24, 24).alpha() > 0);
 }
 
