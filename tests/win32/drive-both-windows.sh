@@ -4,18 +4,17 @@
 # the Qt window on Linux and into the Win32 window under Wine, each over a
 # sample "qwprogs.dat" of its own; Tab to Ok, Space, Enter on the box. Both
 # files must come out byte for byte the same, and hold the lines.
-# Runs on an X server of its own (Xvfb, openbox), as an unprivileged user
-# when started as root.
+# Runs on an X server of its own (Xvfb, openbox), the programs as an
+# unprivileged user when this is started as root.
 set -euo pipefail
 # xdotool types and the checks compare non-ASCII text: never the caller's
 # locale, which may be none.
 export LC_ALL=C.UTF-8
-if [ "$(id -u)" -eq 0 ]; then
-    exec setpriv --reuid=nobody --regid=nogroup --clear-groups "$0" "$@"
-fi
+source "$(dirname "$0")/test-user.sh"
 linux_admin=$1 windows_admin=$2 make_sample=$3 welcome=$4
 wine_run=$(cd "$(dirname "$0")/../../cmake" && pwd)/wine-run
 work=$(mktemp -d)
+chmod 755 "$work"
 export KELVRA_WINE_SESSION=windows
 pids=()
 stop() {
@@ -80,12 +79,14 @@ wait_window() {
     return 1
 }
 
+linux_admin=$(reachable "$linux_admin" "$work/programs")
 mkdir "$work/linux" "$work/windows"
 "$make_sample" "$work/linux" >/dev/null
 "$make_sample" "$work/windows" >/dev/null
+give_to_user "$work/linux" "$work/windows"
 
 # The Qt window: openbox gives it the focus, on its first field.
-(cd "$work/linux" && QT_QPA_PLATFORM=xcb exec "$linux_admin") &
+(cd "$work/linux" && QT_QPA_PLATFORM=xcb exec "${as_user[@]}" "$linux_admin") &
 pids+=($!)
 linux=$!
 wait_window

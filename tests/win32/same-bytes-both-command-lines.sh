@@ -3,16 +3,15 @@
 # runs the same commands with kelvra-welcome on Linux and kelvra-welcome.exe
 # under Wine, each over a sample "qwprogs.dat" of its own. After every
 # command both files must be byte for byte the same, and both programs must
-# have printed the same and exited the same. As an unprivileged user when
-# started as root; no display needed.
+# have printed the same and exited the same. The programs run as an
+# unprivileged user when this is started as root; no display needed.
 set -euo pipefail
 export LC_ALL=C.UTF-8
-if [ "$(id -u)" -eq 0 ]; then
-    exec setpriv --reuid=nobody --regid=nogroup --clear-groups "$0" "$@"
-fi
+source "$(dirname "$0")/test-user.sh"
 linux=$1 windows=$2 make_sample=$3
 wine_run=$(cd "$(dirname "$0")/../../cmake" && pwd)/wine-run
 work=$(mktemp -d)
+chmod 755 "$work"
 export KELVRA_WINE_SESSION=headless
 unset DISPLAY
 stop() {
@@ -20,16 +19,19 @@ stop() {
     rm -rf "$work"
 }
 trap stop EXIT
+linux=$(reachable "$linux" "$work/programs")
 mkdir "$work/linux" "$work/windows"
 "$make_sample" "$work/linux" >/dev/null
 cp "$work/linux/qwprogs.dat" "$work/windows/"
 printf 'Bem-vindo\r\n  ao servidor\r\n\r\nção\r\n' >"$work/lines.txt"
+give_to_user "$work/linux" "$work/windows"
 
 failed=0
 # Runs one command in both; the file "lines.txt" is at "../lines.txt".
 both() {
     local status_linux=0 status_windows=0
-    (cd "$work/linux" && "$linux" "$@") >"$work/out.linux" 2>"$work/err.linux" || status_linux=$?
+    (cd "$work/linux" && "${as_user[@]}" "$linux" "$@") >"$work/out.linux" 2>"$work/err.linux" ||
+        status_linux=$?
     (cd "$work/windows" && "$wine_run" "$windows" "$@") >"$work/out.windows" \
         2>"$work/err.windows" || status_windows=$?
     # The paths in the messages differ: Z:\... under Wine.
