@@ -6,7 +6,7 @@ program=$(realpath "$1")
 here=$(cd "$(dirname "$0")" && pwd)
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
-"$here/on-xvfb.sh" dbus-run-session -- bash -c '
+"$here/../on-xvfb.sh" dbus-run-session -- bash -c '
     set -euo pipefail
     cd "$1"
     QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1 QT_ACCESSIBILITY=1 "$2" &
