@@ -1,9 +1,10 @@
 // kelvra-bench-startup ADMIN FLOOR DIR [ROUNDS [FLOOR_NAME]]: how long the
 // window takes from exec to being mapped on the X display ($DISPLAY, with a
 // window manager), against a floor (the smallest Qt window, or the window's
-// controls alone), in paired rounds whose order alternates. Prints the median of the per-round
-// ratios and the middle half's range. Each program runs in DIR (which holds a sample "qwprogs.dat")
-// and is ended once its window is up.
+// controls alone), in paired rounds whose order alternates. Prints the
+// median of the per-round ratios and the middle half's range. Each program
+// runs in DIR (which holds a sample "qwprogs.dat") and is ended once its
+// window is up.
 #include <signal.h>
 #include <spawn.h>
 #include <sys/wait.h>

@@ -29,12 +29,8 @@ using kelvra::AsQString;
 using kelvra::AsUtf16;
 using kelvra::form::DesignPixels;
 
-QString Latin1(std::string_view text) {
-    return QString::fromLatin1(text.data(), static_cast<qsizetype>(text.size()));
-}
-
 bool HasFace(std::string_view family) {
-    return QFontDatabase::families().contains(Latin1(family));
+    return QFontDatabase::families().contains(QString::fromLatin1(family));
 }
 
 // The design faces have one bitmap size each: on a scaled screen they would
@@ -45,7 +41,7 @@ bool Scaled(const QWidget& window) {
 
 // The labels' and the button's face.
 QFont WindowFont(const QWidget& window) {
-    QFont font(Latin1(kelvra::form::WindowFace));
+    QFont font(QString::fromLatin1(kelvra::form::WindowFace));
     font.setPixelSize(DesignPixels(kelvra::form::FacePoints));
     if (Scaled(window) || !HasFace(kelvra::form::WindowFace)) {
         // The desktop's sans-serif face is wider: take the largest size at

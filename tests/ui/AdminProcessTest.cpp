@@ -136,7 +136,6 @@ INSTANTIATE_TEST_SUITE_P(
                       "Veja \"kelvra-admin --help\".\n"}),
     [](const auto& info) { return std::string(info.param.name); });
 
-// kelvra-admin DIR works in DIR, exactly as if started there.
 // Libraries come from the system's directories only, never from the
 // directory the window is started in.
 TEST_F(AdminProcess, TakesNoLibraryFromTheDirectoryItStartsIn) {
@@ -148,6 +147,7 @@ TEST_F(AdminProcess, TakesNoLibraryFromTheDirectoryItStartsIn) {
     EXPECT_EQ(ran.out.rfind("kelvra-admin ", 0), 0u) << ran.out;
 }
 
+// kelvra-admin DIR works in DIR, exactly as if started there.
 TEST_F(AdminProcess, WorksInTheDirectoryNamed) {
     const fs::path server = scratch.path() / "server dir";
     fs::create_directory(server);
