@@ -124,8 +124,12 @@ bool AddFieldFace(const QString& path) {
 }
 
 QFont FieldFont(int pixelSize) {
+    // One family: a second one would have Qt list every fallback when the
+    // face is loaded. With the fixed-pitch hint, the list is asked for when
+    // a character is first missing, and fontconfig puts the fixed-pitch
+    // faces (DejaVu Sans Mono on Debian) first.
     QFont font;
-    font.setFamilies({QStringLiteral("Fixedsys"), QStringLiteral("DejaVu Sans Mono")});
+    font.setFamily(QStringLiteral("Fixedsys"));
     font.setPixelSize(pixelSize);
     font.setStyleHint(QFont::TypeWriter);
     return font;

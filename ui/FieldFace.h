@@ -26,7 +26,7 @@ QByteArray WithoutCharacters(QByteArray fontData, const QList<char32_t>& charact
 // boxes (form::FieldFaceDrawsAsBoxes); returns whether the face is there.
 bool AddFieldFace(const QString& path);
 
-// The fields' font: Fixedsys, falling back to a fixed-pitch face that has
+// The fields' font: Fixedsys, falling back to the fixed-pitch faces for
 // what Fixedsys lacks, at `pixelSize`.
 QFont FieldFont(int pixelSize);
 

@@ -63,13 +63,34 @@ QFont WindowFont(const QWidget& window) {
     return font;
 }
 
+// For as long as it lives, the application's default font is `font`. A
+// new field lays out its (empty) text once in the default font before it
+// takes the one it inherits: in the window's face, no face is loaded for
+// that alone. The desktop's face is loaded later, if at all, for a menu or
+// a balloon.
+class DefaultFontWhileBuilding {
+  public:
+    explicit DefaultFontWhileBuilding(const QFont& font) : desktops(QGuiApplication::font()) {
+        QGuiApplication::setFont(font);
+    }
+    ~DefaultFontWhileBuilding() { QGuiApplication::setFont(desktops); }
+    DefaultFontWhileBuilding(const DefaultFontWhileBuilding&) = delete;
+    DefaultFontWhileBuilding& operator=(const DefaultFontWhileBuilding&) = delete;
+
+  private:
+    const QFont desktops;
+};
+
 }  // namespace
 
 TForm1::TForm1(QWidget* parent) : QWidget(parent), ui(std::make_unique<Ui::TForm1>()) {
     // The faces before the controls: each field then lays out its text in
     // its face once, rather than again for every face it is given.
     setFont(WindowFont(*this));
-    ui->setupUi(this);
+    {
+        const DefaultFontWhileBuilding building(font());
+        ui->setupUi(this);
+    }
     // Fixed size, minimise and close; maximising is not offered.
     setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                    Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |

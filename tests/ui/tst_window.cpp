@@ -2,6 +2,7 @@
 // that answer them, against a sample "qwprogs.dat" in a scratch directory.
 #include <QAccessible>
 #include <QClipboard>
+#include <QFontDatabase>
 #include <QFontInfo>
 #include <QLabel>
 #include <QLineEdit>
@@ -11,6 +12,7 @@
 #include <QPushButton>
 #include <QRawFont>
 #include <QTemporaryDir>
+#include <QTextLayout>
 #include <QToolTip>
 #include <QtTest>
 
@@ -114,6 +116,7 @@ class WindowTest : public QObject {
     void typedRefusalsAreExplained_data();
     void typedRefusalsAreExplained();
     void contextMenuIsInPortuguese();
+    void menusAndBalloonsKeepTheDesktopsFace();
     void recolouredCharactersAreToldOncePerFocus_data();
     void recolouredCharactersAreToldOncePerFocus();
     void screenReadersReadTopToBottom();
@@ -253,6 +256,16 @@ void WindowTest::everyAcceptedCharacterIsDrawn() {
     const QFont font = Field(0)->font();
     QCOMPARE(QRawFont::fromFont(font).familyName(), QStringLiteral("Fixedsys"));
     QCOMPARE(QRawFont::fromFont(font).supportsCharacter(character.front()), byFixedsys);
+    // The face that draws it keeps the columns of the text.
+    QTextLayout layout(character, font);
+    layout.beginLayout();
+    layout.createLine();
+    layout.endLayout();
+    const QList<QGlyphRun> runs = layout.glyphRuns();
+    QCOMPARE(runs.size(), 1);
+    const QRawFont drawnBy = runs.front().rawFont();
+    QVERIFY2(QFontDatabase::isFixedPitch(drawnBy.familyName(), drawnBy.styleName()),
+             qPrintable(drawnBy.familyName()));
 
     QImage image(40, 40, QImage::Format_RGB32);
     image.fill(Qt::white);
@@ -529,6 +542,18 @@ void WindowTest::contextMenuIsInPortuguese() {
     }
     QCOMPARE(texts, (QStringList{"Desfazer", "Refazer", "Recortar", "Copiar", "Colar", "Excluir",
                                  "Selecionar tudo"}));
+}
+
+// The design's faces are the window's own: a menu or a balloon, like
+// anything else the application shows, is in the desktop's face.
+void WindowTest::menusAndBalloonsKeepTheDesktopsFace() {
+    QCOMPARE(QFontInfo(form->font()).family(), QStringLiteral("MS Sans Serif"));
+    const QString desktops =
+        QFontInfo(QFontDatabase::systemFont(QFontDatabase::GeneralFont)).family();
+    QVERIFY(desktops != QStringLiteral("MS Sans Serif"));
+    const std::unique_ptr<QMenu> menu(Field(0)->createStandardContextMenu());
+    QCOMPARE(QFontInfo(menu->font()).family(), desktops);
+    QCOMPARE(QFontInfo(QToolTip::font()).family(), desktops);
 }
 
 // As a screen reader sees the window: a frame whose controls come top to
