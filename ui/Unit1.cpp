@@ -84,8 +84,9 @@ class DefaultFontWhileBuilding {
 }  // namespace
 
 TForm1::TForm1(QWidget* parent) : QWidget(parent), ui(std::make_unique<Ui::TForm1>()) {
-    // The faces before the controls: each field then lays out its text in
-    // its face once, rather than again for every face it is given.
+    // The window's face before the controls: they are made in it, rather
+    // than laid out again when it is given (the fields take their own face
+    // in UseDesignFonts).
     setFont(WindowFont(*this));
     {
         const DefaultFontWhileBuilding building(font());
