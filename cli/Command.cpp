@@ -2,6 +2,8 @@
 
 #include <getopt.h>
 
+#include <nlohmann/json.hpp>
+
 #include <algorithm>
 #include <cctype>
 #include <cstdlib>
@@ -9,16 +11,12 @@
 
 #include "IoFailure.h"
 #include "SideFiles.h"
+#include "Version.h"
 #include "WelcomePatch.h"
 #include "Windows1252.h"
 
 namespace kelvra::welcome {
 namespace {
-
-std::string SeeHelp(std::string_view command) {
-    return "\nVeja \"" + std::string(ProgramName) + (command.empty() ? "" : " ") +
-           std::string(command) + " --help\".";
-}
 
 // Options look like "-x" or "--word[=value]"; anything else that begins
 // with a dash ("-=[ Kelvra ]=-", "--- regras ---") is a line.
@@ -35,7 +33,39 @@ bool LooksLikeALine(const std::string& written) {
     return written.size() < 2 || !std::isalnum(static_cast<unsigned char>(written[1]));
 }
 
+// How Windows programs are asked for help; taken everywhere, so that one
+// command line means the same on every system.
+constexpr std::string_view SlashHelp = "/?";
+constexpr char DashHelpLetter = '?';
+
 }  // namespace
+
+std::string_view KindName(FailureKind kind) noexcept {
+    switch (kind) {
+        case FailureKind::Usage:
+            return "usage";
+        case FailureKind::Source:
+            return "source";
+        case FailureKind::Directory:
+            return "directory";
+        case FailureKind::File:
+            return "file";
+        case FailureKind::Busy:
+            return "busy";
+        case FailureKind::Output:
+            return "output";
+        case FailureKind::Moved:
+            return "moved";
+        case FailureKind::Unexpected:
+            break;
+    }
+    return "unexpected";
+}
+
+std::string SeeHelp(std::string_view command) {
+    return "\nVeja \"" + std::string(ProgramName) + (command.empty() ? "" : " ") +
+           std::string(command) + " --help\".";
+}
 
 bool ParsedOptions::Has(const CommandOption& option) const {
     return std::any_of(given.begin(), given.end(),
@@ -53,7 +83,8 @@ std::optional<std::string> ParsedOptions::Value(const CommandOption& option) con
 }
 
 ParsedOptions ParseOptions(std::string_view command, std::span<const std::string> arguments,
-                           std::span<const CommandOption> options, bool dashedLines) {
+                           std::span<const CommandOption> options, OptionPlace place,
+                           bool dashedLines) {
     // getopt_long wants a program name first and writable strings.
     std::vector<std::string> copies(arguments.begin(), arguments.end());
     std::vector<char*> argv{const_cast<char*>(ProgramName.data())};
@@ -61,18 +92,23 @@ ParsedOptions ParseOptions(std::string_view command, std::span<const std::string
         argv.push_back(argument.data());
     }
     argv.push_back(nullptr);
-    // "+": the first argument that is no option ends them; ":": a missing
-    // value is told apart from an unknown option.
-    std::string shortOptions = "+:";
+    // "-": every argument that is no option comes back in its place, as
+    // option 1, and only "--" ends the options; "+": the first argument
+    // that is no option ends them. ":": a missing value is told apart from
+    // an unknown option.
+    std::string shortOptions = place == OptionPlace::Anywhere ? "-:" : "+:";
     std::vector<option> longOptions;
     for (const CommandOption& known : options) {
         if (known.shortName != 0) {
             shortOptions += known.shortName;
-            if (known.takesValue) {
-                shortOptions += ':';
-            }
+            shortOptions += known.value == CommandOption::Value::Required   ? ":"
+                            : known.value == CommandOption::Value::Optional ? "::"
+                                                                            : "";
         }
-        longOptions.push_back({known.longName, known.takesValue ? required_argument : no_argument,
+        longOptions.push_back({known.longName,
+                               known.value == CommandOption::Value::Required   ? required_argument
+                               : known.value == CommandOption::Value::Optional ? optional_argument
+                                                                               : no_argument,
                                nullptr, known.id});
     }
     longOptions.push_back({nullptr, 0, nullptr, 0});
@@ -81,6 +117,7 @@ ParsedOptions ParseOptions(std::string_view command, std::span<const std::string
     const int argc = static_cast<int>(argv.size() - 1);
     opterr = 0;
     optind = 0;  // a fresh scan, as each command parses its own
+    bool doubleDash = false;
     for (;;) {
         // The argument this call looks at: getopt stays on it while it
         // takes a cluster of short options ("-vq") apart.
@@ -88,16 +125,29 @@ ParsedOptions ParseOptions(std::string_view command, std::span<const std::string
         int index = -1;
         const int got =
             getopt_long(argc, argv.data(), shortOptions.c_str(), longOptions.data(), &index);
-        if (got == -1) {
-            break;
-        }
         const std::string written =
             current < argv.size() && argv[current] != nullptr ? argv[current] : std::string();
+        if (got == -1) {
+            doubleDash = written == "--" && static_cast<std::size_t>(optind) == current + 1;
+            break;
+        }
+        if (got == 1) {
+            if (written == SlashHelp) {
+                parsed.given.emplace_back(HelpOption.id, "");
+            } else {
+                parsed.operands.push_back(written);
+            }
+            continue;
+        }
         // The option as written; a short one's letter alone with its dash
         // (it may be bundled with others).
         const std::string option = written.starts_with("--") || optopt == 0
                                        ? written
                                        : std::string{'-', static_cast<char>(optopt)};
+        if (got == '?' && optopt == DashHelpLetter) {
+            parsed.given.emplace_back(HelpOption.id, "");
+            continue;
+        }
         if (got == '?') {
             std::string message = UnknownOptionWords(option);
             if (dashedLines && LooksLikeALine(written)) {
@@ -121,8 +171,55 @@ ParsedOptions ParseOptions(std::string_view command, std::span<const std::string
         });
         parsed.given.emplace_back(known->id, optarg != nullptr ? optarg : "");
     }
-    parsed.first = static_cast<std::size_t>(optind - 1);
+    parsed.beforeDoubleDash = parsed.operands.size();
+    for (auto rest = static_cast<std::size_t>(optind); rest < argv.size() - 1; ++rest) {
+        parsed.operands.emplace_back(argv[rest]);
+    }
+    if (place == OptionPlace::First && !doubleDash) {
+        // The command's name and what follows it: all before any "--".
+        parsed.beforeDoubleDash = parsed.operands.size();
+        if (!parsed.operands.empty() && parsed.operands.front() == SlashHelp) {
+            parsed.given.emplace_back(HelpOption.id, "");
+        }
+    }
     return parsed;
+}
+
+std::optional<int> AnswerHelpOrVersion(const ParsedOptions& parsed, std::string_view help) {
+    if (parsed.Has(HelpOption)) {
+        return PrintAll(help);
+    }
+    if (parsed.Has(VersionOption)) {
+        return PrintAll(std::string(ProgramName) + " " + kelvra::Version + "\n");
+    }
+    return std::nullopt;
+}
+
+void RefuseTogether(const ParsedOptions& parsed, std::string_view command,
+                    std::span<const CommandOption> exclusive) {
+    std::string named;
+    std::size_t count = 0;
+    for (const CommandOption& option : exclusive) {
+        if (parsed.Has(option)) {
+            named += (count++ == 0 ? "--" : " e --") + std::string(option.longName);
+        }
+    }
+    if (count > 1) {
+        throw CommandFailure(WrongUsage,
+                             named + " não vão juntas; escolha uma." + SeeHelp(command));
+    }
+}
+
+bool AsksForJson(std::span<const std::string> arguments) {
+    for (const std::string& argument : arguments) {
+        if (argument == "--") {
+            return false;
+        }
+        if (argument == "--json") {
+            return true;
+        }
+    }
+    return false;
 }
 
 std::string Quoted(std::string_view text) {
@@ -164,12 +261,44 @@ std::string EnterGameDirectory(const Invocation& invocation) {
         if (failure.problem() == PathProblem::Other) {
             why += " (" + std::string(failure.what()) + ")";
         }
-        throw CommandFailure(FileUnusable, given + ": " + why + ".");
+        throw CommandFailure(FileUnusable, FailureKind::Directory, given + ": " + why + ".");
     }
 }
 
+std::string FileFailureWords(const std::exception& failure) {
+    // The core's own table of texts stands as it is; a number it has no
+    // words for gets ours.
+    if (const auto* io = dynamic_cast<const IoFailure*>(&failure);
+        io != nullptr && std::string_view(io->what()).starts_with(UnlistedErrorText)) {
+        return SystemErrorWords(io->code()) + ".";
+    }
+    if (dynamic_cast<const std::bad_alloc*>(&failure) != nullptr) {
+        return "memória insuficiente para ler o arquivo.";
+    }
+    return FailureText(failure.what());
+}
+
 void ThrowFileFailure(const std::string& path, const std::exception& failure) {
-    throw CommandFailure(FileUnusable, path + ": " + FailureText(failure.what()));
+    const bool busy = dynamic_cast<const FileBusy*>(&failure) != nullptr;
+    throw CommandFailure(FileUnusable, busy ? FailureKind::Busy : FailureKind::File,
+                         path + ": " + FileFailureWords(failure), path);
+}
+
+void AddFileTo(nlohmann::json& object, std::string_view path) {
+    object["file"] = path;
+    if (FirstNonUtf8Byte(path)) {
+        constexpr std::string_view Digits = "0123456789abcdef";
+        std::string hex;
+        for (const char byte : path) {
+            hex += Digits[static_cast<unsigned char>(byte) >> 4];
+            hex += Digits[static_cast<unsigned char>(byte) & 0xF];
+        }
+        object["file_hex"] = hex;
+    }
+}
+
+std::string JsonDocument(const nlohmann::json& object) {
+    return object.dump(2, ' ', false, nlohmann::json::error_handler_t::replace) + "\n";
 }
 
 void RequireUtf8(std::string_view text, const std::string& where) {
@@ -184,11 +313,11 @@ void Output::Finish() {
         WriteStandardOutput(text_);
         CloseStandardOutput();
     } catch (const PathFailure& failure) {
-        const std::string why = failure.problem() == PathProblem::Full ? "disco cheio"
-                                : failure.problem() == PathProblem::NotOpen
-                                    ? "a saída padrão está fechada"
-                                    : failure.what();
-        throw CommandFailure(FileUnusable, "erro de escrita na saída padrão: " + why + ".");
+        const std::string_view why = failure.problem() == PathProblem::NotOpen
+                                         ? "a saída padrão está fechada"
+                                         : failure.what();
+        throw CommandFailure(FileUnusable, FailureKind::Output,
+                             "erro de escrita na saída padrão: " + std::string(why) + ".");
     }
 }
 

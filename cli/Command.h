@@ -2,6 +2,8 @@
 // their options, and how they tell the user what happened.
 #pragma once
 
+#include <nlohmann/json_fwd.hpp>
+
 #include <optional>
 #include <span>
 #include <stdexcept>
@@ -14,21 +16,35 @@ namespace kelvra::welcome {
 
 inline constexpr std::string_view ProgramName = "kelvra-welcome";
 
-// The exit statuses.
-inline constexpr int Done = 0;          // changed or not
-inline constexpr int FileUnusable = 1;  // the game file, its directory, the output
-inline constexpr int WrongUsage = 2;    // nothing was touched
+// The exit statuses. Only WrittenThenFailed follows a write to the game
+// file; every other failure wrote nothing to it.
+inline constexpr int Done = 0;               // changed or not
+inline constexpr int FileUnusable = 1;       // the game file, its directory, the output
+inline constexpr int WrongUsage = 2;         // nothing was touched
+inline constexpr int WrittenThenFailed = 3;  // the message was written; a later step failed
+
+// What went wrong, as --json names it for scripts: these words never change.
+enum class FailureKind { Usage, Source, Directory, File, Busy, Output, Moved, Unexpected };
+std::string_view KindName(FailureKind kind) noexcept;
 
 // Ends a command with `status` and, on standard error, "kelvra-welcome: "
 // and the message (UTF-8).
 class CommandFailure : public std::runtime_error {
   public:
     CommandFailure(int status, const std::string& message)
-        : std::runtime_error(message), status_(status) {}
+        : CommandFailure(status, status == WrongUsage ? FailureKind::Usage : FailureKind::File,
+                         message) {}
+    // `path`: the game file's, when the failure is about it.
+    CommandFailure(int status, FailureKind kind, const std::string& message, std::string path = {})
+        : std::runtime_error(message), status_(status), kind_(kind), path_(std::move(path)) {}
     int status() const noexcept { return status_; }
+    FailureKind kind() const noexcept { return kind_; }
+    const std::string& path() const noexcept { return path_; }
 
   private:
     int status_;
+    FailureKind kind_;
+    std::string path_;
 };
 
 // What a command is run with: its arguments after its name, and the -C
@@ -42,36 +58,69 @@ struct Invocation {
 // One option of a command, for getopt_long: `shortName` 0 when it has none;
 // ids from FirstOptionId up, clear of every short name.
 struct CommandOption {
+    enum class Value { None, Required, Optional };
     const char* longName;
     char shortName;
-    bool takesValue;
+    Value value;
     int id;
 };
 
 inline constexpr int FirstOptionId = 256;
-// Every command takes these two.
-inline constexpr CommandOption DirectoryOption{"directory", 'C', true, FirstOptionId};
-inline constexpr CommandOption HelpOption{"help", 'h', false, FirstOptionId + 1};
-inline constexpr int FirstCommandOptionId = FirstOptionId + 2;
+// Every command takes these three; "-?" and "/?" ask for help too, as on
+// Windows.
+inline constexpr CommandOption DirectoryOption{"directory", 'C', CommandOption::Value::Required,
+                                               FirstOptionId};
+inline constexpr CommandOption HelpOption{"help", 'h', CommandOption::Value::None,
+                                          FirstOptionId + 1};
+inline constexpr CommandOption VersionOption{"version", 0, CommandOption::Value::None,
+                                             FirstOptionId + 2};
+inline constexpr int FirstCommandOptionId = FirstOptionId + 3;
 
 // The options of one command line, as given.
 struct ParsedOptions {
     // Each option's id and value (empty for a flag), in the order given.
     std::vector<std::pair<int, std::string>> given;
-    // The index of the first argument that is no option.
-    std::size_t first = 0;
+    // The arguments that are no option, in the order given.
+    std::vector<std::string> operands;
+    // How many of `operands` came before a "--".
+    std::size_t beforeDoubleDash = 0;
 
     bool Has(const CommandOption& option) const;
     // The value given last.
     std::optional<std::string> Value(const CommandOption& option) const;
 };
 
-// Parses `arguments` (after the command's name) up to the first that is no
-// option; `--` ends the options. Throws CommandFailure (WrongUsage) in the
-// project's words for an unknown option or a missing value; `dashedLines`
-// adds the hint for a line that begins with a dash.
+// Where the options of a command line may stand.
+enum class OptionPlace {
+    // Before the first argument that is no option, which ends them (the
+    // command's name).
+    First,
+    // Anywhere before "--", as GNU programs take them: an option the user
+    // meant is never taken as a line.
+    Anywhere,
+};
+
+// Parses `arguments` (after the command's name); `--` ends the options.
+// Throws CommandFailure (WrongUsage) in the project's words for an unknown
+// option or a missing value; `dashedLines` adds the hint for a line that
+// begins with a dash.
 ParsedOptions ParseOptions(std::string_view command, std::span<const std::string> arguments,
-                           std::span<const CommandOption> options, bool dashedLines);
+                           std::span<const CommandOption> options, OptionPlace place,
+                           bool dashedLines);
+
+// The help text or the version when `parsed` asks for either (help first):
+// the status to end with.
+std::optional<int> AnswerHelpOrVersion(const ParsedOptions& parsed, std::string_view help);
+
+// Refuses a command line that gives more than one of `exclusive`.
+void RefuseTogether(const ParsedOptions& parsed, std::string_view command,
+                    std::span<const CommandOption> exclusive);
+
+// "\nVeja \"kelvra-welcome COMANDO --help\"."
+std::string SeeHelp(std::string_view command);
+
+// Whether the program was asked for JSON: "--json" before any "--".
+bool AsksForJson(std::span<const std::string> arguments);
 
 // Takes the -C directories of `parsed`: one in all, before the command or
 // after it.
@@ -82,9 +131,12 @@ void TakeDirectory(Invocation& invocation, const ParsedOptions& parsed);
 // for messages.
 std::string EnterGameDirectory(const Invocation& invocation);
 
-// The core's failure (IoFailure, UnsuitableFile) as the window words it,
-// after the file's path.
+// The core's failure (IoFailure, UnsuitableFile, FileBusy) in the
+// program's words, after the file's path.
 [[noreturn]] void ThrowFileFailure(const std::string& path, const std::exception& failure);
+
+// The words for the core's failure (UTF-8, with its full stop).
+std::string FileFailureWords(const std::exception& failure);
 
 // `text` between double quotes.
 std::string Quoted(std::string_view text);
@@ -116,8 +168,19 @@ void PrintError(std::string_view text);
 // TERM=dumb.
 bool ColourOnStandardOutput();
 
+// Puts the game file's path into a JSON object: "file", and for a path
+// that is no UTF-8 (which "file" then shows with U+FFFD), "file_hex", its
+// bytes whole.
+void AddFileTo(nlohmann::json& object, std::string_view path);
+
+// A JSON object as printed, indented by two, with a line break after it;
+// each byte that is no UTF-8 in a string comes out as U+FFFD, so that it
+// never throws.
+std::string JsonDocument(const nlohmann::json& object);
+
 // The whole program over its arguments (UTF-8, without the program's
-// name): its exit status, every failure told on standard error.
+// name): its exit status, every failure told on standard error (and with
+// --json, as one JSON object on standard output).
 int RunProgram(const std::vector<std::string>& arguments) noexcept;
 
 int Show(const Invocation& invocation);

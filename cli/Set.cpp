@@ -5,6 +5,7 @@
 #include <array>
 #include <optional>
 
+#include "Backup.h"
 #include "Command.h"
 #include "GameView.h"
 #include "Help.h"
@@ -15,18 +16,59 @@
 namespace kelvra::welcome {
 namespace {
 
-constexpr CommandOption MiddleOption{"middle", 0, false, FirstCommandOptionId};
-constexpr CommandOption FromOption{"from", 0, true, FirstCommandOptionId + 1};
-constexpr CommandOption VerboseOption{"verbose", 'v', false, FirstCommandOptionId + 2};
-constexpr CommandOption PlainOption{"plain", 0, false, FirstCommandOptionId + 3};
-constexpr CommandOption QuietOption{"quiet", 'q', false, FirstCommandOptionId + 4};
-constexpr CommandOption ClearOption{"clear", 0, false, FirstCommandOptionId + 5};
-constexpr CommandOption DryRunOption{"dry-run", 'n', false, FirstCommandOptionId + 6};
-constexpr CommandOption JsonOption{"json", 0, false, FirstCommandOptionId + 7};
-constexpr CommandOption BackupOption{"backup", 0, false, FirstCommandOptionId + 8};
-constexpr std::array Options = {DirectoryOption, HelpOption,  MiddleOption, FromOption,
-                                VerboseOption,   PlainOption, QuietOption,  ClearOption,
-                                DryRunOption,    JsonOption,  BackupOption};
+using Value = CommandOption::Value;
+constexpr CommandOption MiddleOption{"middle", 0, Value::None, FirstCommandOptionId};
+constexpr CommandOption FromOption{"from", 0, Value::Required, FirstCommandOptionId + 1};
+constexpr CommandOption VerboseOption{"verbose", 'v', Value::None, FirstCommandOptionId + 2};
+constexpr CommandOption PlainOption{"plain", 0, Value::None, FirstCommandOptionId + 3};
+constexpr CommandOption QuietOption{"quiet", 'q', Value::None, FirstCommandOptionId + 4};
+constexpr CommandOption ClearOption{"clear", 0, Value::None, FirstCommandOptionId + 5};
+constexpr CommandOption DryRunOption{"dry-run", 'n', Value::None, FirstCommandOptionId + 6};
+constexpr CommandOption JsonOption{"json", 0, Value::None, FirstCommandOptionId + 7};
+constexpr CommandOption BackupOption{"backup", 0, Value::Optional, FirstCommandOptionId + 8};
+constexpr std::array Options = {DirectoryOption, HelpOption,    VersionOption, MiddleOption,
+                                FromOption,      VerboseOption, PlainOption,   QuietOption,
+                                ClearOption,     DryRunOption,  JsonOption,    BackupOption};
+
+// --backup's CONTROL, by the names cp --backup takes; none given: numbered,
+// which keeps every earlier copy.
+std::optional<BackupControl> BackupAsked(const ParsedOptions& parsed) {
+    const std::optional<std::string> given = parsed.Value(BackupOption);
+    if (!given) {
+        return std::nullopt;
+    }
+    const std::string& control = *given;
+    if (control.empty() || control == "numbered" || control == "t") {
+        return BackupControl::Numbered;
+    }
+    if (control == "existing" || control == "nil") {
+        return BackupControl::Existing;
+    }
+    if (control == "simple" || control == "never") {
+        return BackupControl::Simple;
+    }
+    throw CommandFailure(WrongUsage, "--backup=" + control +
+                                         ": o tipo de cópia é numbered, existing ou simple." +
+                                         SeeHelp("set"));
+}
+
+// The backup, made through the file layer; its full path.
+std::string MakeBackup(const std::string& path, BackupControl control) {
+    const std::string_view file = GameLogicFileName;
+    const std::string directory = path.substr(0, path.size() - file.size());
+    try {
+        return directory + kelvra::MakeBackup(OperatingSystemCalls(), control);
+    } catch (const BackupExists& failure) {
+        throw CommandFailure(FileUnusable, FailureKind::File,
+                             directory + failure.name() + ": " + FailureText(failure.what()), path);
+    } catch (const std::exception& failure) {
+        std::string why = FileFailureWords(failure);
+        why.pop_back();
+        throw CommandFailure(
+            FileUnusable, FailureKind::File,
+            path + ": a cópia de segurança falhou (" + why + "); nada foi gravado.", path);
+    }
+}
 
 // Five lines of 40 characters are a few hundred bytes; a source this much
 // larger is no message (a device, an endless pipe).
@@ -34,6 +76,52 @@ constexpr std::size_t SourceLimit = 64 * 1024;
 
 std::string LineLabel(std::size_t number) {
     return "linha " + std::to_string(number);
+}
+
+std::string SourceName(const std::string& name) {
+    return name == "-" ? "entrada padrão" : name;
+}
+
+constexpr std::string_view SaveAsUtf8 =
+    "\nSalve o texto como UTF-8 (no Bloco de Notas: Salvar como, Codificação UTF-8; num "
+    "terminal: iconv -f WINDOWS-1252 -t UTF-8 ARQUIVO > novo.txt).";
+
+// A source's bytes as UTF-8, as editors save text: a UTF-8 byte-order mark
+// (Notepad's) is dropped, and UTF-16 with its byte-order mark (Windows
+// PowerShell's ">", Notepad's "Unicode") is read as such.
+std::string AsUtf8(std::string bytes, const std::string& name) {
+    constexpr std::string_view Utf8Mark = "\xEF\xBB\xBF";
+    if (bytes.starts_with(Utf8Mark)) {
+        return bytes.substr(Utf8Mark.size());
+    }
+    const bool little = bytes.starts_with("\xFF\xFE");
+    if (!little && !bytes.starts_with("\xFE\xFF")) {
+        return bytes;
+    }
+    const auto refuse = [&name](std::size_t at) {
+        return CommandFailure(WrongUsage, FailureKind::Source,
+                              SourceName(name) + ", byte " + std::to_string(at + 1) +
+                                  ": não é texto UTF-16." + std::string(SaveAsUtf8));
+    };
+    if (bytes.size() % 2 != 0) {
+        throw refuse(bytes.size() - 1);
+    }
+    std::u16string text;
+    for (std::size_t at = 2; at < bytes.size(); at += 2) {
+        const auto first = static_cast<unsigned char>(bytes[at]);
+        const auto second = static_cast<unsigned char>(bytes[at + 1]);
+        text += static_cast<char16_t>(little ? first | (second << 8) : (first << 8) | second);
+    }
+    for (std::size_t at = 0; at < text.size(); ++at) {
+        const bool high = text[at] >= 0xD800 && text[at] < 0xDC00;
+        const bool low = text[at] >= 0xDC00 && text[at] < 0xE000;
+        if (low ||
+            (high && (at + 1 == text.size() || text[at + 1] < 0xDC00 || text[at + 1] >= 0xE000))) {
+            throw refuse(2 + 2 * at);
+        }
+        at += high;
+    }
+    return ToUtf8(text);
 }
 
 // The lines of a UTF-8 text: LF or CR LF line ends, one line break at the
@@ -47,7 +135,12 @@ std::vector<std::string> LinesOfText(const std::string& text, const std::string&
         if (line.ends_with('\r')) {
             line.pop_back();
         }
-        RequireUtf8(line, name + ": " + LineLabel(lines.size() + 1));
+        if (const auto bad = FirstNonUtf8Byte(line)) {
+            throw CommandFailure(WrongUsage, FailureKind::Source,
+                                 SourceName(name) + ": " + LineLabel(lines.size() + 1) + ", byte " +
+                                     std::to_string(*bad + 1) + ": não é texto UTF-8." +
+                                     std::string(SaveAsUtf8));
+        }
         lines.push_back(std::move(line));
         if (end == std::string::npos) {
             break;
@@ -55,10 +148,6 @@ std::vector<std::string> LinesOfText(const std::string& text, const std::string&
         start = end + 1;
     }
     return lines;
-}
-
-std::string SourceName(const std::string& name) {
-    return name == "-" ? "entrada padrão" : name;
 }
 
 std::string ReadSource(const std::string& name) {
@@ -87,7 +176,8 @@ std::string ReadSource(const std::string& name) {
                 why = std::string("não pode ser lido: ") + failure.what();
                 break;
         }
-        throw CommandFailure(WrongUsage, SourceName(name) + ": " + why + "; nada foi gravado.");
+        throw CommandFailure(WrongUsage, FailureKind::Source,
+                             SourceName(name) + ": " + why + "; nada foi gravado.");
     }
 }
 
@@ -98,18 +188,39 @@ std::size_t FirstMiddleRow(std::size_t count) {
     return FirstRow[count];
 }
 
-// Whether `text` holds "\xNN", the way show prints a byte no line may hold.
-bool HoldsByteEscape(std::u16string_view text) {
-    const auto hex = [](char16_t unit) {
-        return (unit >= u'0' && unit <= u'9') || (unit >= u'a' && unit <= u'f') ||
-               (unit >= u'A' && unit <= u'F');
+// The first "\xNN" in `text`, the way show prints a byte that is no
+// character: the byte it stands for.
+std::optional<unsigned char> ByteEscapeIn(std::u16string_view text) {
+    const auto hex = [](char16_t unit) -> int {
+        return unit >= u'0' && unit <= u'9'   ? unit - u'0'
+               : unit >= u'a' && unit <= u'f' ? unit - u'a' + 10
+               : unit >= u'A' && unit <= u'F' ? unit - u'A' + 10
+                                              : -1;
     };
     for (std::size_t at = 0; at + 3 < text.size(); ++at) {
-        if (text[at] == u'\\' && text[at + 1] == u'x' && hex(text[at + 2]) && hex(text[at + 3])) {
-            return true;
+        if (text[at] == u'\\' && text[at + 1] == u'x' && hex(text[at + 2]) >= 0 &&
+            hex(text[at + 3]) >= 0) {
+            return static_cast<unsigned char>(hex(text[at + 2]) * 16 + hex(text[at + 3]));
         }
     }
-    return false;
+    return std::nullopt;
+}
+
+// Why a line may not hold "\xNN": a line copied from show must never store
+// those four characters where the file had the byte.
+std::string ByteEscapeRefusal(std::size_t number, unsigned char byte) {
+    const std::string escape = ToUtf8(ByteEscape(byte));
+    const std::string character(1, static_cast<char>(byte));
+    std::string words = LineLabel(number) + ": \"" + escape +
+                        "\" é como show mostra um byte, e set não grava esse texto, para que uma "
+                        "linha copiada de show nunca grave quatro caracteres no lugar do byte. ";
+    if (HoldsOnlyCharacters(character)) {
+        words += "Para gravar o caractere desse byte, escreva-o como ele é: \"" +
+                 ToUtf8(FromWindows1252(character)) + "\".";
+    } else {
+        words += "Esse byte não é caractere e não pode ser gravado numa linha.";
+    }
+    return words;
 }
 
 std::size_t CharacterCount(std::u16string_view text) {
@@ -124,11 +235,8 @@ std::size_t CharacterCount(std::u16string_view text) {
 std::string StoredLine(const std::string& given, std::size_t number, const ParsedOptions& parsed,
                        std::string& warnings) {
     const std::u16string typed = FromUtf8(given);
-    if (HoldsByteEscape(typed)) {
-        throw CommandFailure(WrongUsage,
-                             LineLabel(number) +
-                                 ": \"\\xNN\" é como show mostra um byte que não é caractere, e "
-                                 "esse byte não pode ser gravado numa linha.");
+    if (const auto byte = ByteEscapeIn(typed)) {
+        throw CommandFailure(WrongUsage, ByteEscapeRefusal(number, *byte));
     }
     const std::u16string line = parsed.Has(PlainOption) ? PlainText(typed) : Composed(typed);
     const auto refused =
@@ -156,25 +264,88 @@ std::string Shown(std::string_view slot) {
     return ToUtf8(FromWindows1252(LineForSlot(slot)));
 }
 
+std::array<std::string, MessageLineCount> ShownLines(const WelcomeMessage& message) {
+    std::array<std::string, MessageLineCount> shown;
+    for (std::size_t line = 0; line < MessageLineCount; ++line) {
+        shown[line] = Shown(LayOutLine(message.lines()[line]));
+    }
+    return shown;
+}
+
+// What set would change, read with read access alone; and, when a real
+// run would be refused, why, in the real run's words and with its status.
+int DryRun(const std::string& path, const WelcomeMessage& message, bool json) {
+    FoundMessage found;
+    std::optional<CommandFailure> refused;
+    try {
+        found = ReadWelcomeMessage(Access::ReadOnly);
+        try {
+            RequireWritable();
+        } catch (const std::exception& failure) {
+            refused.emplace(FileUnusable, FailureKind::File,
+                            path + ": " + FileFailureWords(failure) +
+                                " Um set de verdade seria recusado assim; nada foi gravado.",
+                            path);
+        }
+    } catch (const std::exception& failure) {
+        ThrowFileFailure(path, failure);
+    }
+    const bool changed = !WritesNothingNew(found, message);
+    Output output;
+    if (json) {
+        if (!refused) {
+            nlohmann::json object{
+                {"changed", changed}, {"lines", ShownLines(message)}, {"written", false}};
+            AddFileTo(object, path);
+            output.Add(JsonDocument(object));
+        }
+    } else {
+        for (std::size_t line = 0; line < MessageLineCount; ++line) {
+            const std::string after = LayOutLine(message.lines()[line]);
+            if (after != found.stored[line]) {
+                output.Add(LineLabel(line + 1) + ": " + Quoted(Shown(found.stored[line])) + " → " +
+                           Quoted(Shown(after)) + "\n");
+            }
+        }
+        if (!changed) {
+            output.Add("nada mudaria.\n");
+        }
+    }
+    if (refused && json) {
+        // The failure's own JSON object is the output.
+        throw *refused;
+    }
+    output.Finish();
+    if (refused) {
+        throw *refused;
+    }
+    return Done;
+}
+
 }  // namespace
 
 int Set(const Invocation& given) {
     Invocation invocation = given;
-    const ParsedOptions parsed = ParseOptions("set", invocation.arguments, Options, true);
+    const ParsedOptions parsed =
+        ParseOptions("set", invocation.arguments, Options, OptionPlace::Anywhere, true);
+    if (const auto answered = AnswerHelpOrVersion(parsed, SetHelp)) {
+        return *answered;
+    }
     TakeDirectory(invocation, parsed);
     const std::optional<std::string> from = parsed.Value(FromOption);
     const bool clear = parsed.Has(ClearOption);
     const bool dryRun = parsed.Has(DryRunOption);
     const bool json = parsed.Has(JsonOption);
-    if (parsed.Has(HelpOption)) {
-        return PrintAll(SetHelp);
-    }
-    Output output;
+    const std::optional<BackupControl> backup = BackupAsked(parsed);
 
-    std::vector<std::string> lines(
-        invocation.arguments.begin() + static_cast<std::ptrdiff_t>(parsed.first),
-        invocation.arguments.end());
+    std::vector<std::string> lines = parsed.operands;
     for (std::size_t number = 0; number < lines.size(); ++number) {
+        if (number < parsed.beforeDoubleDash && lines[number] == "-") {
+            throw CommandFailure(WrongUsage,
+                                 "\"-\" sozinho não é uma linha. Para ler as linhas da entrada "
+                                 "padrão, use \"kelvra-welcome set --from -\"; para gravar "
+                                 "\"-\" como linha, ponha-o depois de \"--\".");
+        }
         RequireUtf8(lines[number], LineLabel(number + 1));
     }
     if (from) {
@@ -182,18 +353,22 @@ int Set(const Invocation& given) {
             throw CommandFailure(WrongUsage,
                                  "as linhas vêm de --from ou da linha de comando, não de ambos.");
         }
-        lines = LinesOfText(ReadSource(*from), *from);
+        lines = LinesOfText(AsUtf8(ReadSource(*from), *from), *from);
     }
     if (clear && (!lines.empty() || from)) {
         throw CommandFailure(WrongUsage,
                              "--clear grava cinco linhas vazias; não dê linhas com ele.");
     }
     if (lines.empty() && !clear) {
-        throw CommandFailure(
-            WrongUsage,
+        std::string message =
             std::string(from ? SourceName(*from) + ": nenhuma linha" : "nenhuma linha dada") +
-                "; nada foi gravado.\nPara gravar cinco linhas vazias de propósito, use "
-                "\"kelvra-welcome set --clear\".");
+            "; nada foi gravado.\nPara gravar cinco linhas vazias de propósito, use "
+            "\"kelvra-welcome set --clear\".";
+        if (!from && StandardInputIsRedirected()) {
+            message +=
+                "\nPara ler as linhas da entrada padrão, use \"kelvra-welcome set --from -\".";
+        }
+        throw CommandFailure(WrongUsage, message);
     }
     if (lines.size() > MessageLineCount) {
         throw CommandFailure(WrongUsage, "são " + std::to_string(lines.size()) +
@@ -211,60 +386,66 @@ int Set(const Invocation& given) {
     const WelcomeMessage message(stored);
 
     const std::string path = EnterGameDirectory(invocation);
+    if (dryRun) {
+        return DryRun(path, message, json);
+    }
     bool changed = false;
+    std::string backupName;
     try {
-        const FoundMessage found = ReadWelcomeMessage(Access::ReadWrite);
+        SystemCalls& calls = OperatingSystemCalls();
+        const MessageLock lock(calls);
+        const FoundMessage found = ReadWelcomeMessage(calls, Access::ReadWrite);
+        lock.RequireHolds(found);
         changed = !WritesNothingNew(found, message);
-        if (dryRun && !json) {
-            for (std::size_t line = 0; line < MessageLineCount; ++line) {
-                const std::string after = LayOutLine(message.lines()[line]);
-                if (after != found.stored[line]) {
-                    output.Add(LineLabel(line + 1) + ": " + Quoted(Shown(found.stored[line])) +
-                               " → " + Quoted(Shown(after)) + "\n");
-                }
+        if (changed) {
+            if (backup) {
+                backupName = MakeBackup(path, *backup);
             }
-            if (!changed) {
-                output.Add("nada mudaria.\n");
-            }
+            WriteMessageArea(found, message, calls);
         }
-        if (changed && !dryRun) {
-            if (parsed.Has(BackupOption)) {
-                // Beside the game file, under its name: qwprogs.dat.bak.
-                const std::string backup = std::string(GameLogicFileName) + ".bak";
-                try {
-                    CopyToBackup(GameLogicFileName, backup.c_str());
-                } catch (const IoFailure& failure) {
-                    throw CommandFailure(FileUnusable, path +
-                                                           ".bak: a cópia de segurança falhou (" +
-                                                           failure.what() + "); nada foi gravado.");
-                }
-            }
-            WriteMessageArea(found, message, OperatingSystemCalls());
-        }
-    } catch (const IoFailure& failure) {
-        ThrowFileFailure(path, failure);
-    } catch (const UnsuitableFile& failure) {
+    } catch (const PartlyWritten& failure) {
+        throw CommandFailure(WrittenThenFailed, FailureKind::File,
+                             path + ": " + FileFailureWords(failure) +
+                                 " A mensagem pode ter sido gravada só em parte; veja o que "
+                                 "ficou com \"kelvra-welcome show\" e grave de novo.",
+                             path);
+    } catch (const WrittenElsewhere& failure) {
+        throw CommandFailure(WrittenThenFailed, FailureKind::Moved,
+                             path + ": " + FailureText(failure.what()), path);
+    } catch (const CommandFailure&) {
+        throw;
+    } catch (const std::exception& failure) {
         ThrowFileFailure(path, failure);
     }
 
-    std::array<std::string, MessageLineCount> shown;
-    for (std::size_t line = 0; line < MessageLineCount; ++line) {
-        shown[line] = Shown(LayOutLine(message.lines()[line]));
-    }
-    if (json) {
-        output.Add(nlohmann::json{{"file", path},
-                                  {"lines", shown},
-                                  {"changed", changed},
-                                  {"written", changed && !dryRun}}
-                       .dump(2) +
-                   "\n");
-    } else if (parsed.Has(VerboseOption) && !dryRun) {
-        output.Add(path + (changed ? "\n" : ": a mensagem já é esta; nada foi gravado.\n"));
-        for (const auto& line : message.lines()) {
-            output.Add("  " + Quoted(ToUtf8(FromWindows1252(LayOutLine(line)))) + "\n");
+    // The file holds the message now: whatever fails from here on says so.
+    try {
+        Output output;
+        if (json) {
+            nlohmann::json object{
+                {"changed", changed}, {"lines", ShownLines(message)}, {"written", changed}};
+            AddFileTo(object, path);
+            if (!backupName.empty()) {
+                object["backup"] = backupName;
+            }
+            output.Add(JsonDocument(object));
+        } else if (parsed.Has(VerboseOption)) {
+            output.Add(path + (changed ? "\n" : ": a mensagem já é esta; nada foi gravado.\n"));
+            for (const auto& line : message.lines()) {
+                output.Add("  " + Quoted(ToUtf8(FromWindows1252(LayOutLine(line)))) + "\n");
+            }
+            if (!backupName.empty()) {
+                output.Add("cópia de segurança: " + backupName + "\n");
+            }
         }
+        output.Finish();
+    } catch (const std::exception& failure) {
+        if (!changed) {
+            throw;
+        }
+        throw CommandFailure(WrittenThenFailed, FailureKind::Output,
+                             path + ": a mensagem foi gravada; depois, " + failure.what(), path);
     }
-    output.Finish();
     return Done;
 }
 

@@ -13,35 +13,37 @@
 namespace kelvra::welcome {
 namespace {
 
-constexpr CommandOption RawOption{"raw", 0, false, FirstCommandOptionId};
-constexpr CommandOption AsGameOption{"as-game", 0, false, FirstCommandOptionId + 1};
-constexpr CommandOption JsonOption{"json", 0, false, FirstCommandOptionId + 2};
-constexpr std::array Options = {DirectoryOption, HelpOption, RawOption, AsGameOption, JsonOption};
+using Value = CommandOption::Value;
+constexpr CommandOption RawOption{"raw", 0, Value::None, FirstCommandOptionId};
+constexpr CommandOption AsGameOption{"as-game", 0, Value::None, FirstCommandOptionId + 1};
+constexpr CommandOption JsonOption{"json", 0, Value::None, FirstCommandOptionId + 2};
+constexpr std::array Options = {DirectoryOption, HelpOption,   VersionOption,
+                                RawOption,       AsGameOption, JsonOption};
+constexpr std::array Views = {RawOption, AsGameOption};
 
 }  // namespace
 
 int Show(const Invocation& given) {
     Invocation invocation = given;
-    const ParsedOptions parsed = ParseOptions("show", invocation.arguments, Options, false);
+    const ParsedOptions parsed =
+        ParseOptions("show", invocation.arguments, Options, OptionPlace::Anywhere, false);
+    if (const auto answered = AnswerHelpOrVersion(parsed, ShowHelp)) {
+        return *answered;
+    }
     TakeDirectory(invocation, parsed);
+    RefuseTogether(parsed, "show", Views);
     const bool raw = parsed.Has(RawOption);
     const bool asGame = parsed.Has(AsGameOption);
     const bool json = parsed.Has(JsonOption);
-    if (parsed.Has(HelpOption)) {
-        return PrintAll(ShowHelp);
-    }
-    if (parsed.first < invocation.arguments.size()) {
-        throw CommandFailure(WrongUsage,
-                             "show não recebe argumentos: " + invocation.arguments[parsed.first] +
-                                 "\nVeja \"kelvra-welcome show --help\".");
+    if (!parsed.operands.empty()) {
+        throw CommandFailure(
+            WrongUsage, "show não recebe argumentos: " + parsed.operands.front() + SeeHelp("show"));
     }
     const std::string path = EnterGameDirectory(invocation);
     WelcomeMessage::Lines stored;
     try {
         stored = ReadWelcomeMessage(Access::ReadOnly).stored;
-    } catch (const IoFailure& failure) {
-        ThrowFileFailure(path, failure);
-    } catch (const UnsuitableFile& failure) {
+    } catch (const std::exception& failure) {
         ThrowFileFailure(path, failure);
     }
     std::array<std::string, MessageLineCount> lines;
@@ -63,7 +65,9 @@ int Show(const Invocation& given) {
     }
     Output output;
     if (json) {
-        output.Add(nlohmann::json{{"file", path}, {"lines", lines}}.dump(2) + "\n");
+        nlohmann::json object{{"lines", lines}};
+        AddFileTo(object, path);
+        output.Add(JsonDocument(object));
     } else {
         for (const std::string& line : lines) {
             output.Add(line + "\n");

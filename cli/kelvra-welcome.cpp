@@ -2,40 +2,36 @@
 // from a terminal, for servers without a desktop. The window's companion:
 // the same core, the same character rule, the same failure texts, and no
 // toolkit.
+#include <nlohmann/json.hpp>
+
 #include <array>
 #include <exception>
+#include <new>
 #include <string>
 #include <vector>
 
 #include "Command.h"
 #include "Help.h"
 #include "SideFiles.h"
-#include "Version.h"
 
 namespace kelvra::welcome {
 namespace {
 
-constexpr CommandOption VersionOption{"version", 0, false, FirstCommandOptionId};
 constexpr std::array Options = {DirectoryOption, HelpOption, VersionOption};
 
 int Run(const std::vector<std::string>& arguments) {
     Invocation invocation;
-    const ParsedOptions parsed = ParseOptions("", arguments, Options, false);
+    const ParsedOptions parsed = ParseOptions("", arguments, Options, OptionPlace::First, false);
     TakeDirectory(invocation, parsed);
-    const std::size_t command = parsed.first;
-    if (parsed.Has(HelpOption)) {
-        return PrintAll(Usage);
+    if (const auto answered = AnswerHelpOrVersion(parsed, Usage)) {
+        return *answered;
     }
-    if (parsed.Has(VersionOption)) {
-        return PrintAll(std::string(ProgramName) + " " + kelvra::Version + "\n");
-    }
-    if (command >= arguments.size()) {
+    if (parsed.operands.empty()) {
         PrintError(Usage);
         throw CommandFailure(WrongUsage, "falta o comando.");
     }
-    const std::string& name = arguments[command];
-    invocation.arguments.assign(arguments.begin() + static_cast<std::ptrdiff_t>(command) + 1,
-                                arguments.end());
+    const std::string& name = parsed.operands.front();
+    invocation.arguments.assign(parsed.operands.begin() + 1, parsed.operands.end());
     if (name == "show") {
         return Show(invocation);
     }
@@ -47,21 +43,52 @@ int Run(const std::vector<std::string>& arguments) {
     throw CommandFailure(WrongUsage, "comando desconhecido: " + name);
 }
 
+// The failure as one JSON object on standard output, for a script that
+// reads only that.
+void PrintJsonFailure(const CommandFailure& failure, const std::string& path) {
+    nlohmann::json object{{"error", KindName(failure.kind())},
+                          {"message", failure.what()},
+                          {"status", failure.status()},
+                          {"written", failure.status() == WrittenThenFailed}};
+    if (!path.empty()) {
+        AddFileTo(object, path);
+    }
+    try {
+        WriteStandardOutput(JsonDocument(object));
+    } catch (const PathFailure&) {
+        // Told on standard error already; nothing more can be said.
+    }
+}
+
 }  // namespace
 
 int RunProgram(const std::vector<std::string>& arguments) noexcept {
     // Before any file is opened: a closed standard descriptor must not be
     // taken by the game file.
     kelvra::ReserveStandardDescriptors();
+    const bool json = AsksForJson(arguments);
     // The outermost error reporting: every failure ends here, as a message
     // and an exit status.
     try {
-        return Run(arguments);
+        try {
+            return Run(arguments);
+        } catch (const CommandFailure&) {
+            throw;
+        } catch (const std::bad_alloc&) {
+            throw CommandFailure(FileUnusable, FailureKind::Unexpected,
+                                 "memória insuficiente; nada foi gravado.");
+        } catch (const std::exception& failure) {
+            throw CommandFailure(FileUnusable, FailureKind::Unexpected,
+                                 std::string("erro inesperado: ") + failure.what());
+        }
     } catch (const CommandFailure& failure) {
         PrintError(std::string(ProgramName) + ": " + failure.what() + "\n");
+        if (json) {
+            PrintJsonFailure(failure, failure.path());
+        }
         return failure.status();
-    } catch (const std::exception& failure) {
-        PrintError(std::string(ProgramName) + ": erro inesperado: " + failure.what() + "\n");
+    } catch (...) {
+        PrintError(std::string(ProgramName) + ": erro inesperado.\n");
         return FileUnusable;
     }
 }

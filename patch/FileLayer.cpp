@@ -3,21 +3,6 @@
 #include "FileLayer.h"
 
 namespace kelvra {
-namespace {
-
-// Asks again while a call failed only because a signal came; `ok` tells a
-// result from a failure.
-template <typename Call, typename Ok>
-auto Retried(SystemCalls& calls, Call call, Ok ok) {
-    for (;;) {
-        auto result = call();
-        if (ok(result) || !calls.Interrupted(calls.LastError())) {
-            return result;
-        }
-    }
-}
-
-}  // namespace
 
 GameFile::GameFile(SystemCalls& calls, const char* path, Access access)
     : calls_(calls),
@@ -95,6 +80,26 @@ void GameFile::Flush() {
     if (!Retried(
             calls_, [&] { return calls_.Flush(handle_); }, [](bool ok) { return ok; })) {
         throw FailureFromSystemError(calls_.LastError());
+    }
+}
+
+bool GameFile::Lock(std::chrono::milliseconds wait) {
+    constexpr std::chrono::milliseconds Between{50};
+    for (std::chrono::milliseconds waited{0};; waited += Between) {
+        LockResult result = LockResult::Failed;
+        Retried(
+            calls_, [&] { return result = calls_.TryLock(handle_); },
+            [](LockResult tried) { return tried != LockResult::Failed; });
+        if (result == LockResult::Taken) {
+            return true;
+        }
+        if (result == LockResult::Failed) {
+            throw FailureFromSystemError(calls_.LastError());
+        }
+        if (waited >= wait) {
+            return false;
+        }
+        calls_.Pause(Between);
     }
 }
 

@@ -4,6 +4,7 @@
 // failing one in its place and make any single step fail.
 #pragma once
 
+#include <chrono>
 #include <cstddef>
 #include <cstdint>
 #include <memory>
@@ -19,6 +20,9 @@ using FileHandle = std::intptr_t;
 inline constexpr FileHandle NoFileHandle = -1;
 
 enum class Access { ReadWrite, ReadOnly };
+
+// What one try of the tool's own lock found.
+enum class LockResult { Taken, Busy, Failed };
 
 // Which file an open handle is: a device and inode, or a volume serial and
 // file index; the same file has the same identity through every handle.
@@ -60,6 +64,31 @@ class SystemCalls {
     virtual std::int64_t WriteAt(FileHandle file, std::span<const std::byte> from,
                                  std::int64_t offset) = 0;
     virtual bool Flush(FileHandle file) = 0;
+    // Tries once, without waiting, to take this tool's own exclusive lock on
+    // the open file: Busy when another run holds it. Only runs of this tool
+    // ask for it; it keeps no other program from reading or writing any
+    // byte of the file. Closing the handle releases it.
+    virtual LockResult TryLock(FileHandle file) = 0;
+    // Waits `time` between two tries of the lock.
+    virtual void Pause(std::chrono::milliseconds time) = 0;
+    // What the file `path` names now is, following links; false on
+    // failure.
+    virtual bool StatusOfPath(const char* path, FileStatus& status) = 0;
+    // Creates the file `path`, which must not exist yet, open for writing,
+    // readable only by its owner until CopyPermissions.
+    virtual FileHandle CreateNew(const char* path) = 0;
+    // Gives the file `to` the owner and group of the file `from` where the
+    // user may set them, and its permissions; false when the permissions
+    // cannot be set.
+    virtual bool CopyPermissions(FileHandle from, FileHandle to) = 0;
+    // Gives the file `from` the name `to`, in the same directory, only if
+    // nothing has that name yet: never replaces what stands there (the
+    // error then is the system's "file exists"), and returns once the new
+    // name is on the disk.
+    virtual bool RenameNoReplace(const char* from, const char* to) = 0;
+    virtual bool Remove(const char* path) = 0;
+    // Whether a call failed because its name was taken already.
+    virtual bool Exists(int error) = 0;
     // Releases the handle whatever it returns: never to be called twice.
     virtual bool Close(FileHandle file) = 0;
     virtual int LastError() = 0;
@@ -67,6 +96,18 @@ class SystemCalls {
     // be asked again; never on Windows.
     virtual bool Interrupted(int error) = 0;
 };
+
+// Asks `call` again while it failed only because a signal came; `ok` tells
+// a result from a failure.
+template <typename Call, typename Ok>
+auto Retried(SystemCalls& calls, Call call, Ok ok) {
+    for (;;) {
+        auto result = call();
+        if (ok(result) || !calls.Interrupted(calls.LastError())) {
+            return result;
+        }
+    }
+}
 
 // The real calls of the operating system this is built for.
 SystemCalls& OperatingSystemCalls() noexcept;
@@ -80,6 +121,8 @@ IoFailure FailureFromSystemError(int error);
 class GameFile {
   public:
     GameFile(SystemCalls& calls, const char* path, Access access = Access::ReadWrite);
+    // Takes over an open handle.
+    GameFile(SystemCalls& calls, FileHandle handle) noexcept : calls_(calls), handle_(handle) {}
     ~GameFile();
 
     GameFile(const GameFile&) = delete;
@@ -98,6 +141,12 @@ class GameFile {
     void Flush();
     // Checked close; errors of earlier writes may surface only here.
     void Close();
+    // Takes the tool's own lock (SystemCalls::TryLock), trying for at most
+    // `wait`; false when another run held it all that time. Throws
+    // IoFailure when the system refuses the lock.
+    bool Lock(std::chrono::milliseconds wait);
+
+    FileHandle handle() const noexcept { return handle_; }
 
   private:
     SystemCalls& calls_;

@@ -1,5 +1,6 @@
 // The file layer over POSIX calls.
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/mman.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -7,6 +8,7 @@
 #include <cerrno>
 #include <cstdint>
 #include <string>
+#include <thread>
 
 #include "FileLayer.h"
 
@@ -15,6 +17,13 @@ namespace {
 
 int Descriptor(FileHandle file) {
     return static_cast<int>(file);
+}
+
+FileStatus StatusOf(const struct stat& got) {
+    return {.length = got.st_size,
+            .identity = {static_cast<std::uint64_t>(got.st_dev),
+                         static_cast<std::uint64_t>(got.st_ino)},
+            .regular = S_ISREG(got.st_mode)};
 }
 
 class Posix final : public SystemCalls {
@@ -44,10 +53,7 @@ class Posix final : public SystemCalls {
         if (::fstat(Descriptor(file), &got) != 0) {
             return false;
         }
-        status = {.length = got.st_size,
-                  .identity = {static_cast<std::uint64_t>(got.st_dev),
-                               static_cast<std::uint64_t>(got.st_ino)},
-                  .regular = S_ISREG(got.st_mode)};
+        status = StatusOf(got);
         return true;
     }
     std::int64_t Read(FileHandle file, std::span<std::byte> into) override {
@@ -61,6 +67,62 @@ class Posix final : public SystemCalls {
         return ::pwrite(Descriptor(file), from.data(), from.size(), static_cast<off_t>(offset));
     }
     bool Flush(FileHandle file) override { return ::fsync(Descriptor(file)) == 0; }
+    LockResult TryLock(FileHandle file) override {
+        // flock, not fcntl: its lock belongs to this open file alone, so
+        // closing the other descriptors of the same file keeps it.
+        if (::flock(Descriptor(file), LOCK_EX | LOCK_NB) == 0) {
+            return LockResult::Taken;
+        }
+        return errno == EWOULDBLOCK ? LockResult::Busy : LockResult::Failed;
+    }
+    void Pause(std::chrono::milliseconds time) override { std::this_thread::sleep_for(time); }
+    bool StatusOfPath(const char* path, FileStatus& status) override {
+        struct stat got {};
+        if (::stat(path, &got) != 0) {
+            return false;
+        }
+        status = StatusOf(got);
+        return true;
+    }
+    FileHandle CreateNew(const char* path) override {
+        const int fd = ::open(path, O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, 0600);
+        return fd < 0 ? NoFileHandle : fd;
+    }
+    bool CopyPermissions(FileHandle from, FileHandle to) override {
+        struct stat original {};
+        if (::fstat(Descriptor(from), &original) != 0) {
+            return false;
+        }
+        // Another user's owner only root may give, a group only one of the
+        // user's own; whatever cannot be given stays the user's.
+        if (::fchown(Descriptor(to), original.st_uid, original.st_gid) != 0) {
+            ::fchown(Descriptor(to), static_cast<uid_t>(-1), original.st_gid);
+        }
+        // After the owner: a change of owner clears the set-id bits.
+        return ::fchmod(Descriptor(to), original.st_mode & 07777) == 0;
+    }
+    bool RenameNoReplace(const char* from, const char* to) override {
+        if (::renameat2(AT_FDCWD, from, AT_FDCWD, to, RENAME_NOREPLACE) != 0) {
+            // A file system that cannot rename so: a second name, which
+            // fails as well when the name is taken, then the first one gone.
+            if (errno != EINVAL && errno != ENOSYS) {
+                return false;
+            }
+            if (::link(from, to) != 0) {
+                return false;
+            }
+            ::unlink(from);
+        }
+        // The new name made durable, as the copy's bytes are.
+        const int directory = ::open(".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+        if (directory >= 0) {
+            ::fsync(directory);
+            ::close(directory);
+        }
+        return true;
+    }
+    bool Remove(const char* path) override { return ::unlink(path) == 0; }
+    bool Exists(int error) override { return error == EEXIST; }
     // Never retried: Linux releases the descriptor even when close fails.
     bool Close(FileHandle file) override { return ::close(Descriptor(file)) == 0; }
     int LastError() override { return errno; }

@@ -32,6 +32,9 @@ OVERLAPPED At(std::int64_t offset) {
     return at;
 }
 
+// Where the tool's own lock lies: past 2^62, beyond the end of any file.
+constexpr std::int64_t LockOffset = std::int64_t{1} << 62;
+
 class Windows final : public SystemCalls {
   public:
     FileHandle OpenExisting(const char* path, Access access) override {
@@ -101,7 +104,76 @@ class Windows final : public SystemCalls {
         return put;
     }
     bool Flush(FileHandle file) override { return ::FlushFileBuffers(Handle(file)) != 0; }
-    bool Close(FileHandle file) override { return ::CloseHandle(Handle(file)) != 0; }
+    LockResult TryLock(FileHandle file) override {
+        // A byte range far past the end of any file this tool may change:
+        // locking it keeps no program from reading or writing the file's
+        // own bytes, while two runs of this tool still exclude each other.
+        OVERLAPPED at = At(LockOffset);
+        if (::LockFileEx(Handle(file), LOCKFILE_EXCLUSIVE_LOCK | LOCKFILE_FAIL_IMMEDIATELY, 0, 1, 0,
+                         &at)) {
+            return LockResult::Taken;
+        }
+        return ::GetLastError() == ERROR_LOCK_VIOLATION ? LockResult::Busy : LockResult::Failed;
+    }
+    void Pause(std::chrono::milliseconds time) override {
+        ::Sleep(static_cast<DWORD>(time.count()));
+    }
+    bool StatusOfPath(const char* path, FileStatus& status) override {
+        // A handle that may only read attributes: it opens whatever the
+        // others share, and follows links as the game file's opens do.
+        const std::wstring name = Wide(path);
+        const HANDLE file =
+            name.empty() ? INVALID_HANDLE_VALUE
+                         : ::CreateFileW(name.c_str(), FILE_READ_ATTRIBUTES,
+                                         FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                                         nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+        if (file == INVALID_HANDLE_VALUE) {
+            return false;
+        }
+        const bool known = Status(reinterpret_cast<FileHandle>(file), status);
+        const DWORD error = ::GetLastError();
+        ::CloseHandle(file);
+        ::SetLastError(error);
+        return known;
+    }
+    FileHandle CreateNew(const char* path) override {
+        const std::wstring name = Wide(path);
+        if (name.empty()) {
+            ::SetLastError(ERROR_INVALID_NAME);
+            return NoFileHandle;
+        }
+        // Read access too: the owner's permissions are taken from the
+        // original by handle.
+        const HANDLE file = ::CreateFileW(name.c_str(), GENERIC_READ | GENERIC_WRITE, 0, nullptr,
+                                          CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr);
+        return file == INVALID_HANDLE_VALUE ? NoFileHandle : reinterpret_cast<FileHandle>(file);
+    }
+    // A new file takes the permissions of its directory, as the original
+    // did: nothing to copy.
+    bool CopyPermissions(FileHandle, FileHandle) override { return true; }
+    bool RenameNoReplace(const char* from, const char* to) override {
+        const std::wstring source = Wide(from);
+        const std::wstring target = Wide(to);
+        if (source.empty() || target.empty()) {
+            ::SetLastError(ERROR_INVALID_NAME);
+            return false;
+        }
+        return ::MoveFileExW(source.c_str(), target.c_str(), MOVEFILE_WRITE_THROUGH) != 0;
+    }
+    bool Remove(const char* path) override {
+        const std::wstring name = Wide(path);
+        return !name.empty() && ::DeleteFileW(name.c_str()) != 0;
+    }
+    bool Exists(int error) override {
+        return error == ERROR_FILE_EXISTS || error == ERROR_ALREADY_EXISTS;
+    }
+    bool Close(FileHandle file) override {
+        // Windows may release a lock some time after its handle closes:
+        // given back first, so that the next run finds it free at once.
+        OVERLAPPED at = At(LockOffset);
+        ::UnlockFileEx(Handle(file), 0, 1, 0, &at);
+        return ::CloseHandle(Handle(file)) != 0;
+    }
     int LastError() override { return static_cast<int>(::GetLastError()); }
     bool Interrupted(int) override { return false; }
 };

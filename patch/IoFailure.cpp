@@ -11,7 +11,7 @@ IoFailure FailureFromTable(int error, std::span<const ErrorText> table) {
             return IoFailure(error, entry.text);
         }
     }
-    return IoFailure(error, "I/O error " + std::to_string(error));
+    return IoFailure(error, std::string(UnlistedErrorText) + std::to_string(error));
 }
 
 std::string FailureText(std::string_view text) {

@@ -30,6 +30,9 @@ struct ErrorText {
     const char* text;
 };
 
+// How the text of a failure for a number not in a table begins.
+inline constexpr std::string_view UnlistedErrorText = "I/O error ";
+
 // The failure for `error` by `table`; a number not in it is "I/O error N".
 IoFailure FailureFromTable(int error, std::span<const ErrorText> table);
 

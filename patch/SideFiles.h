@@ -1,7 +1,6 @@
 // The files a command uses besides the game file: the directory it works
-// in, the text its lines come from, the backup it makes, and the standard
-// streams. Like the game file, they are reached only through this layer,
-// one implementation per system. Every text here is UTF-8.
+// in, the text its lines come from, and the standard streams. Like the game file, they are reached
+// only through this layer, one implementation per system. Every text here is UTF-8.
 #pragma once
 
 #include <cstddef>
@@ -22,8 +21,26 @@ enum class PathProblem {
     NotOpen,
     Full,
     TooLarge,
+    Loop,
+    NoMemory,
+    InUse,
+    DeviceError,
+    ReadOnlySystem,
+    Exists,
     Other
 };
+
+// The problem behind one of the system's error numbers (errno, or
+// GetLastError() on Windows); every system has its own mapping.
+PathProblem ProblemOfSystemError(int error) noexcept;
+
+// What any file's problem says to the user (UTF-8, no full stop), the same
+// on every system: "não existe", "disco cheio"... Other has no words.
+std::string_view ProblemWords(PathProblem problem) noexcept;
+
+// The words for one of the system's error numbers: its problem's, or, for
+// a number no problem covers, the number itself ("erro 1117 do sistema").
+std::string SystemErrorWords(int error);
 
 class PathFailure : public std::runtime_error {
   public:
@@ -59,13 +76,6 @@ std::string PathInDirectory(const std::string& directory, std::string_view name)
 // PathFailure.
 std::string ReadTextSource(const std::string& name, std::size_t limit);
 
-// Copies the file `from` whole to `to`, in the same directory: written to a
-// new temporary file there, flushed, given `from`'s permissions and renamed
-// over `to`, so that whatever stood at `to` (a link, another user's file) is
-// replaced, never written through. Throws IoFailure; on failure `to` is as
-// it was and no temporary file stays.
-void CopyToBackup(const char* from, const char* to);
-
 // Writes the whole of `text` to standard output: on a Windows console as
 // its characters, anywhere else as its bytes. Throws PathFailure (NotOpen,
 // Full, Other).
@@ -77,6 +87,10 @@ void CloseStandardOutput();
 
 // Writes to standard error, as far as it can.
 void WriteStandardError(std::string_view text) noexcept;
+
+// Whether standard input comes from a pipe or a file rather than from a
+// terminal or nothing: lines may be waiting there.
+bool StandardInputIsRedirected() noexcept;
 
 // Whether standard output is a terminal that takes ANSI colours.
 bool StandardOutputTakesColour() noexcept;

@@ -17,31 +17,8 @@
 namespace kelvra {
 namespace {
 
-PathProblem ProblemOf(int error) {
-    switch (error) {
-        case ENOENT:
-            return PathProblem::Missing;
-        case ENOTDIR:
-            return PathProblem::NotADirectory;
-        case EISDIR:
-            return PathProblem::IsADirectory;
-        case ENAMETOOLONG:
-            return PathProblem::NameTooLong;
-        case EACCES:
-        case EPERM:
-            return PathProblem::Denied;
-        case EBADF:
-            return PathProblem::NotOpen;
-        case ENOSPC:
-        case EDQUOT:
-            return PathProblem::Full;
-        default:
-            return PathProblem::Other;
-    }
-}
-
 [[noreturn]] void FailWith(int error) {
-    throw PathFailure(ProblemOf(error), error);
+    throw PathFailure(ProblemOfSystemError(error), error);
 }
 
 // A descriptor closed when it goes out of scope, unchecked: only what was
@@ -68,16 +45,50 @@ class Descriptor {
     bool owned_;
 };
 
-std::string Directory(const char* path) {
-    const char* slash = std::strrchr(path, '/');
-    return slash == nullptr ? std::string(".")
-                            : std::string(path, slash == path ? 1 : slash - path);
-}
-
 }  // namespace
 
+PathProblem ProblemOfSystemError(int error) noexcept {
+    switch (error) {
+        case ENOENT:
+            return PathProblem::Missing;
+        case ENOTDIR:
+            return PathProblem::NotADirectory;
+        case EISDIR:
+            return PathProblem::IsADirectory;
+        case ENAMETOOLONG:
+            return PathProblem::NameTooLong;
+        case EACCES:
+        case EPERM:
+            return PathProblem::Denied;
+        case EBADF:
+            return PathProblem::NotOpen;
+        case ENOSPC:
+        case EDQUOT:
+        case EFBIG:
+            return PathProblem::Full;
+        case ELOOP:
+            return PathProblem::Loop;
+        case ENOMEM:
+            return PathProblem::NoMemory;
+        case EBUSY:
+        case ETXTBSY:
+        case EWOULDBLOCK:
+            return PathProblem::InUse;
+        case EIO:
+        case ESTALE:
+        case ENXIO:
+            return PathProblem::DeviceError;
+        case EROFS:
+            return PathProblem::ReadOnlySystem;
+        case EEXIST:
+            return PathProblem::Exists;
+        default:
+            return PathProblem::Other;
+    }
+}
+
 PathFailure::PathFailure(PathProblem problem, int error)
-    : std::runtime_error(error != 0 ? std::strerror(error) : "path unusable"),
+    : std::runtime_error(error != 0 ? SystemErrorWords(error) : "path unusable"),
       problem_(problem),
       error_(error) {}
 
@@ -134,68 +145,6 @@ std::string ReadTextSource(const std::string& name, std::size_t limit) {
     }
 }
 
-void CopyToBackup(const char* from, const char* to) {
-    const Descriptor source(::open(from, O_RDONLY | O_CLOEXEC | O_NONBLOCK));
-    struct stat status {};
-    if (source.get() < 0 || ::fstat(source.get(), &status) != 0) {
-        throw FailureFromSystemError(errno);
-    }
-    std::string temporary = Directory(to) + "/.kelvra-backup-XXXXXX";
-    Descriptor target(::mkostemp(temporary.data(), O_CLOEXEC));
-    if (target.get() < 0) {
-        throw FailureFromSystemError(errno);
-    }
-    // Removes the temporary file unless it became the backup.
-    struct Unlink {
-        const std::string& path;
-        bool keep = false;
-        ~Unlink() {
-            if (!keep) {
-                ::unlink(path.c_str());
-            }
-        }
-    } cleanUp{temporary};
-    char piece[65536];
-    for (;;) {
-        const ssize_t got = ::read(source.get(), piece, sizeof piece);
-        if (got == 0) {
-            break;
-        }
-        if (got < 0) {
-            if (errno == EINTR) {
-                continue;
-            }
-            throw FailureFromSystemError(errno);
-        }
-        for (ssize_t done = 0; done < got;) {
-            const ssize_t put =
-                ::write(target.get(), piece + done, static_cast<std::size_t>(got - done));
-            if (put < 0) {
-                if (errno == EINTR) {
-                    continue;
-                }
-                throw FailureFromSystemError(errno);
-            }
-            done += put;
-        }
-    }
-    if (::fchmod(target.get(), status.st_mode & 07777) != 0 || ::fsync(target.get()) != 0) {
-        throw FailureFromSystemError(errno);
-    }
-    if (::close(target.release()) != 0) {
-        throw FailureFromSystemError(errno);
-    }
-    if (::rename(temporary.c_str(), to) != 0) {
-        throw FailureFromSystemError(errno);
-    }
-    cleanUp.keep = true;
-    // The rename itself made durable, as the copy's bytes are.
-    const Descriptor directory(::open(Directory(to).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
-    if (directory.get() >= 0) {
-        ::fsync(directory.get());
-    }
-}
-
 void WriteStandardOutput(std::string_view text) {
     while (!text.empty()) {
         const ssize_t put = ::write(STDOUT_FILENO, text.data(), text.size());
@@ -228,6 +177,12 @@ void WriteStandardError(std::string_view text) noexcept {
         }
         text.remove_prefix(static_cast<std::size_t>(put));
     }
+}
+
+bool StandardInputIsRedirected() noexcept {
+    struct stat status {};
+    return ::fstat(STDIN_FILENO, &status) == 0 &&
+           (S_ISFIFO(status.st_mode) || S_ISREG(status.st_mode) || S_ISSOCK(status.st_mode));
 }
 
 bool StandardOutputTakesColour() noexcept {

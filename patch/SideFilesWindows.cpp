@@ -13,32 +13,8 @@
 namespace kelvra {
 namespace {
 
-PathProblem ProblemOf(DWORD error) {
-    switch (error) {
-        case ERROR_FILE_NOT_FOUND:
-        case ERROR_PATH_NOT_FOUND:
-        case ERROR_INVALID_DRIVE:
-        case ERROR_BAD_NETPATH:
-        case ERROR_BAD_NET_NAME:
-            return PathProblem::Missing;
-        case ERROR_DIRECTORY:
-            return PathProblem::NotADirectory;
-        case ERROR_FILENAME_EXCED_RANGE:
-            return PathProblem::NameTooLong;
-        case ERROR_ACCESS_DENIED:
-            return PathProblem::Denied;
-        case ERROR_INVALID_HANDLE:
-            return PathProblem::NotOpen;
-        case ERROR_DISK_FULL:
-        case ERROR_HANDLE_DISK_FULL:
-            return PathProblem::Full;
-        default:
-            return PathProblem::Other;
-    }
-}
-
 [[noreturn]] void FailWith(DWORD error) {
-    throw PathFailure(ProblemOf(error), static_cast<int>(error));
+    throw PathFailure(ProblemOfSystemError(static_cast<int>(error)), static_cast<int>(error));
 }
 
 std::wstring Wide(std::string_view text) {
@@ -66,25 +42,6 @@ std::string Narrow(std::wstring_view wide) {
     ::WideCharToMultiByte(CP_UTF8, 0, wide.data(), static_cast<int>(wide.size()), text.data(), size,
                           nullptr, nullptr);
     return text;
-}
-
-// The system's words for `error`, in the user's language, without the
-// line end Windows puts after them.
-std::string SystemWords(DWORD error) {
-    wchar_t* text = nullptr;
-    const DWORD length = ::FormatMessageW(
-        FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS,
-        nullptr, error, 0, reinterpret_cast<wchar_t*>(&text), 0, nullptr);
-    if (length == 0 || text == nullptr) {
-        return "erro " + std::to_string(error) + " do Windows";
-    }
-    std::wstring words(text, length);
-    ::LocalFree(text);
-    while (!words.empty() && (words.back() == L'\r' || words.back() == L'\n' ||
-                              words.back() == L' ' || words.back() == L'.')) {
-        words.pop_back();
-    }
-    return Narrow(words);
 }
 
 // A handle closed when it goes out of scope, unchecked: only what was read
@@ -157,8 +114,51 @@ std::string Directory(const std::string& path) {
 
 }  // namespace
 
+PathProblem ProblemOfSystemError(int error) noexcept {
+    switch (static_cast<DWORD>(error)) {
+        case ERROR_FILE_NOT_FOUND:
+        case ERROR_PATH_NOT_FOUND:
+        case ERROR_INVALID_DRIVE:
+        case ERROR_BAD_NETPATH:
+        case ERROR_BAD_NET_NAME:
+            return PathProblem::Missing;
+        case ERROR_DIRECTORY:
+            return PathProblem::NotADirectory;
+        case ERROR_FILENAME_EXCED_RANGE:
+            return PathProblem::NameTooLong;
+        case ERROR_ACCESS_DENIED:
+            return PathProblem::Denied;
+        case ERROR_INVALID_HANDLE:
+            return PathProblem::NotOpen;
+        case ERROR_DISK_FULL:
+        case ERROR_HANDLE_DISK_FULL:
+        case ERROR_DISK_QUOTA_EXCEEDED:
+            return PathProblem::Full;
+        case ERROR_CANT_RESOLVE_FILENAME:
+            return PathProblem::Loop;
+        case ERROR_NOT_ENOUGH_MEMORY:
+        case ERROR_OUTOFMEMORY:
+            return PathProblem::NoMemory;
+        case ERROR_SHARING_VIOLATION:
+        case ERROR_LOCK_VIOLATION:
+            return PathProblem::InUse;
+        case ERROR_CRC:
+        case ERROR_IO_DEVICE:
+        case ERROR_NETNAME_DELETED:
+        case ERROR_UNEXP_NET_ERR:
+            return PathProblem::DeviceError;
+        case ERROR_WRITE_PROTECT:
+            return PathProblem::ReadOnlySystem;
+        case ERROR_FILE_EXISTS:
+        case ERROR_ALREADY_EXISTS:
+            return PathProblem::Exists;
+        default:
+            return PathProblem::Other;
+    }
+}
+
 PathFailure::PathFailure(PathProblem problem, int error)
-    : std::runtime_error(error != 0 ? SystemWords(static_cast<DWORD>(error)) : "path unusable"),
+    : std::runtime_error(error != 0 ? SystemErrorWords(error) : "path unusable"),
       problem_(problem),
       error_(error) {}
 
@@ -240,61 +240,6 @@ std::string ReadTextSource(const std::string& name, std::size_t limit) {
     }
 }
 
-void CopyToBackup(const char* from, const char* to) {
-    const Handle source(::CreateFileW(Wide(from).c_str(), GENERIC_READ,
-                                      FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_EXISTING,
-                                      FILE_ATTRIBUTE_NORMAL, nullptr));
-    if (!source.valid()) {
-        throw FailureFromSystemError(static_cast<int>(::GetLastError()));
-    }
-    // A new file of a name no other run takes: the process's id and a count.
-    std::wstring temporary;
-    Handle target(INVALID_HANDLE_VALUE);
-    for (unsigned attempt = 0; !target.valid(); ++attempt) {
-        temporary = Wide(Directory(to) + "\\.kelvra-backup-" +
-                         std::to_string(::GetCurrentProcessId()) + "-" + std::to_string(attempt));
-        target.reset(::CreateFileW(temporary.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW,
-                                   FILE_ATTRIBUTE_NORMAL, nullptr));
-        if (!target.valid() && (::GetLastError() != ERROR_FILE_EXISTS || attempt > 100)) {
-            throw FailureFromSystemError(static_cast<int>(::GetLastError()));
-        }
-    }
-    // Removes the temporary file unless it became the backup.
-    struct Remove {
-        const std::wstring& path;
-        bool keep = false;
-        ~Remove() {
-            if (!keep) {
-                ::DeleteFileW(path.c_str());
-            }
-        }
-    } cleanUp{temporary};
-    char piece[65536];
-    for (;;) {
-        DWORD got = 0;
-        if (!::ReadFile(source.get(), piece, sizeof piece, &got, nullptr)) {
-            throw FailureFromSystemError(static_cast<int>(::GetLastError()));
-        }
-        if (got == 0) {
-            break;
-        }
-        DWORD put = 0;
-        if (!::WriteFile(target.get(), piece, got, &put, nullptr) || put != got) {
-            throw FailureFromSystemError(static_cast<int>(::GetLastError()));
-        }
-    }
-    if (!::FlushFileBuffers(target.get()) || !::CloseHandle(target.release())) {
-        throw FailureFromSystemError(static_cast<int>(::GetLastError()));
-    }
-    // Replaces whatever stood at `to`, a link included, and returns only
-    // once the rename is on the disk.
-    if (!::MoveFileExW(temporary.c_str(), Wide(to).c_str(),
-                       MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)) {
-        throw FailureFromSystemError(static_cast<int>(::GetLastError()));
-    }
-    cleanUp.keep = true;
-}
-
 void WriteStandardOutput(std::string_view text) {
     const HANDLE output = StandardHandle(STD_OUTPUT_HANDLE);
     if (output == nullptr) {
@@ -355,6 +300,15 @@ void WriteStandardError(std::string_view text) noexcept {
     }
     DWORD put = 0;
     ::WriteFile(error, text.data(), static_cast<DWORD>(text.size()), &put, nullptr);
+}
+
+bool StandardInputIsRedirected() noexcept {
+    const HANDLE input = StandardHandle(STD_INPUT_HANDLE);
+    if (input == nullptr) {
+        return false;
+    }
+    const DWORD type = ::GetFileType(input);
+    return type == FILE_TYPE_PIPE || type == FILE_TYPE_DISK;
 }
 
 bool StandardOutputTakesColour() noexcept {

@@ -32,7 +32,7 @@ constexpr std::size_t ReadPiece = std::size_t{1} << 20;
 
 // Reads the open file whole, closes it and tells what it found, failing
 // unless the whole area after the first marker lies inside the file.
-FoundMessage FindMessageArea(GameFile& file) {
+FoundMessage FindMessageArea(GameFile& file, Access access) {
     const FileStatus status = file.Status();
     // A pipe or a directory by that name holds no message; nothing is read
     // from it, so nothing waits for a writer.
@@ -41,7 +41,9 @@ FoundMessage FindMessageArea(GameFile& file) {
         throw NoMessage();
     }
     if (status.length > std::numeric_limits<std::int32_t>::max()) {
-        throw UnsuitableFile(AboutTheFile("tem 2 GiB ou mais e não pode ser alterado"));
+        throw UnsuitableFile(AboutTheFile(access == Access::ReadOnly
+                                              ? "tem 2 GiB ou mais e não pode ser lido"
+                                              : "tem 2 GiB ou mais e não pode ser alterado"));
     }
     const FileBuffer contents(static_cast<std::size_t>(status.length));
     const auto bytes = contents.bytes();
@@ -76,6 +78,12 @@ FoundMessage FindMessageArea(GameFile& file) {
     return found;
 }
 
+UnsuitableFile Replaced() {
+    return UnsuitableFile(
+        AboutTheFile("foi trocado ou alterado por outro programa depois de lido; nada foi "
+                     "gravado. Tente de novo"));
+}
+
 // Writing at a stale offset into another file, or into one whose message
 // moved, would overwrite its game code: the file opened for writing must be
 // the one read (when known), still long enough, with its marker in place.
@@ -90,9 +98,22 @@ void RequireSameMessage(GameFile& file, std::int32_t marker, const FileIdentity*
     }
     if (!same) {
         file.Close();
-        throw UnsuitableFile(
-            AboutTheFile("foi trocado ou alterado por outro programa depois de lido; nada foi "
-                         "gravado. Tente de novo"));
+        throw Replaced();
+    }
+}
+
+// The file that "qwprogs.dat" names now must be the one just written.
+void RequireStillNamed(SystemCalls& calls, const FileIdentity& written) {
+    FileStatus now;
+    const bool named = Retried(
+        calls, [&] { return calls.StatusOfPath(GameLogicFileName, now); },
+        [](bool known) { return known; });
+    if (!named || now.identity != written) {
+        throw WrittenElsewhere(
+            "A mensagem foi gravada no arquivo que se chamava \"" + std::string(GameLogicFileName) +
+            "\" quando foi lido, mas esse nome não leva mais a ele (foi renomeado ou trocado "
+            "durante a gravação): o \"" +
+            GameLogicFileName + "\" de agora não tem a mensagem nova. Grave de novo");
     }
 }
 
@@ -103,12 +124,19 @@ void WriteLines(std::int32_t marker, const WelcomeMessage& message, SystemCalls&
     }
     GameFile file(calls, GameLogicFileName);
     RequireSameMessage(file, marker, read);
-    for (std::size_t line = 0; line < MessageLineCount; ++line) {
-        const std::string laidOut = LayOutLine(message.lines()[line]);
-        file.WriteAt(std::as_bytes(std::span(laidOut)), SlotByteOffset(marker, line, 0));
+    try {
+        for (std::size_t line = 0; line < MessageLineCount; ++line) {
+            const std::string laidOut = LayOutLine(message.lines()[line]);
+            file.WriteAt(std::as_bytes(std::span(laidOut)), SlotByteOffset(marker, line, 0));
+        }
+        file.Flush();
+        file.Close();
+    } catch (const IoFailure& failure) {
+        throw PartlyWritten(failure);
     }
-    file.Flush();
-    file.Close();
+    if (read != nullptr) {
+        RequireStillNamed(calls, *read);
+    }
 }
 
 }  // namespace
@@ -121,7 +149,22 @@ WelcomeMessage::WelcomeMessage(Lines lines) : lines_(std::move(lines)) {
 
 FoundMessage ReadWelcomeMessage(SystemCalls& calls, Access access) {
     GameFile file(calls, GameLogicFileName, access);
-    return FindMessageArea(file);
+    return FindMessageArea(file, access);
+}
+
+MessageLock::MessageLock(SystemCalls& calls)
+    : file_(calls, GameLogicFileName, Access::ReadWrite), status_(file_.Status()) {
+    if (status_.regular && !file_.Lock(MessageLockWait)) {
+        throw FileBusy(
+            AboutTheFile("está sendo alterado agora por outra execução do Kelvra Admin ou do "
+                         "kelvra-welcome; nada foi gravado. Tente de novo quando ela terminar"));
+    }
+}
+
+void MessageLock::RequireHolds(const FoundMessage& found) const {
+    if (found.file != status_.identity) {
+        throw Replaced();
+    }
 }
 
 FoundMessage ReadWelcomeMessage(Access access) {
@@ -189,8 +232,19 @@ void WriteMessageArea(const FoundMessage& found, const WelcomeMessage& message,
     WriteLines(found.marker, message, calls, &found.file);
 }
 
+void RequireWritable(SystemCalls& calls) {
+    GameFile(calls, GameLogicFileName, Access::ReadWrite).Close();
+}
+
+void RequireWritable() {
+    RequireWritable(OperatingSystemCalls());
+}
+
 void PatchWelcomeMessage(const WelcomeMessage& message, SystemCalls& calls) {
-    WriteMessageArea(ReadWelcomeMessage(calls, Access::ReadWrite), message, calls);
+    const MessageLock lock(calls);
+    const FoundMessage found = ReadWelcomeMessage(calls, Access::ReadWrite);
+    lock.RequireHolds(found);
+    WriteMessageArea(found, message, calls);
 }
 
 void PatchWelcomeMessage(const WelcomeMessage& message) {

@@ -6,6 +6,7 @@
 #pragma once
 
 #include <array>
+#include <chrono>
 #include <cstddef>
 #include <cstdint>
 #include <optional>
@@ -71,6 +72,55 @@ class UnsuitableFile : public std::runtime_error {
     using std::runtime_error::runtime_error;
 };
 
+struct FoundMessage;
+
+// Another run of this tool (a window, the command line) is changing the
+// file and did not finish within MessageLockWait; nothing was written. The
+// text is in Portuguese (UTF-8).
+class FileBusy : public std::runtime_error {
+  public:
+    using std::runtime_error::runtime_error;
+};
+
+// The message was handed to the system, and a later step failed: a write,
+// the flush or the close. The file may hold all of it, part of it, or none
+// of it. Code and text as for any IoFailure.
+class PartlyWritten : public IoFailure {
+  public:
+    explicit PartlyWritten(const IoFailure& failure) : IoFailure(failure) {}
+};
+
+// The message was written whole into the file that "qwprogs.dat" named
+// when it was read, but that name no longer leads to that file (it was
+// renamed or replaced meanwhile, as a deploy does): the file now by that
+// name does not hold the new message. The text is in Portuguese (UTF-8).
+class WrittenElsewhere : public std::runtime_error {
+  public:
+    using std::runtime_error::runtime_error;
+};
+
+// How long a run waits for another to finish with the file.
+inline constexpr std::chrono::milliseconds MessageLockWait{5000};
+
+// This tool's own lock on "qwprogs.dat", held from the read to the last
+// write, so that two runs at once (two administrators, a cron job and a
+// person) end with one whole message, never a mix. Advisory: the game
+// server and every other program still read and write the file freely.
+class MessageLock {
+  public:
+    // Opens the file for reading and writing, as a change needs, and takes
+    // the lock. Throws IoFailure, or FileBusy after MessageLockWait. A
+    // file that is no regular file gets no lock: nothing will be written.
+    explicit MessageLock(SystemCalls& calls);
+
+    // Throws UnsuitableFile unless `found` was read from the locked file.
+    void RequireHolds(const FoundMessage& found) const;
+
+  private:
+    GameFile file_;
+    FileStatus status_;
+};
+
 // What one read of "qwprogs.dat" found.
 struct FoundMessage {
     std::int32_t marker = 0;
@@ -118,12 +168,21 @@ bool WritesNothingNew(const FoundMessage& found, const WelcomeMessage& message);
 // marker still stands at `marker` (and, given what a read found, that this
 // is the very file that was read): a file replaced or changed meanwhile
 // gets nothing written and fails with UnsuitableFile. Throws IoFailure at
-// the first failing file step; lines already written stay.
+// the first failing file step before the first write, and PartlyWritten
+// from it on; lines already written stay. Given what a read found, it then
+// checks that "qwprogs.dat" still names the file written, and throws
+// WrittenElsewhere when it does not.
 void WriteMessageArea(std::int32_t marker, const WelcomeMessage& message);
 void WriteMessageArea(std::int32_t marker, const WelcomeMessage& message, SystemCalls& calls);
 void WriteMessageArea(const FoundMessage& found, const WelcomeMessage& message, SystemCalls& calls);
 
-// LocateMessageArea, then WriteMessageArea.
+// Opens "qwprogs.dat" as a change would, and closes it again at once,
+// writing nothing: throws the failure (IoFailure) that a change would meet
+// at its first open, so that a dry run can tell it.
+void RequireWritable();
+void RequireWritable(SystemCalls& calls);
+
+// Under a MessageLock: LocateMessageArea, then WriteMessageArea.
 void PatchWelcomeMessage(const WelcomeMessage& message);
 void PatchWelcomeMessage(const WelcomeMessage& message, SystemCalls& calls);
 

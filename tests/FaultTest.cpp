@@ -3,7 +3,9 @@
 // open, and the file holds exactly what was written before the failure.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cerrno>
+#include <filesystem>
 
 #include "ErrorCases.h"
 #include "FileLayer.h"
@@ -19,15 +21,19 @@ namespace {
 using testing::RecordingCalls;
 using testing::Step;
 
-// The steps of a patch that succeeds.
-// The second open checks that the file and its marker are still the ones
-// read before it writes.
+// The steps of a patch that succeeds. The first three take the lock that
+// keeps other runs out until the last; the second open of the file checks
+// that the file and its marker are still the ones read before it writes,
+// and after the writes the name must still lead to the file written.
 const std::vector<Step> AllSteps = {
-    Step::Open,    Step::Status,  Step::Read,    Step::Close,   Step::Open,
-    Step::Status,  Step::ReadAt,  Step::WriteAt, Step::WriteAt, Step::WriteAt,
-    Step::WriteAt, Step::WriteAt, Step::Flush,   Step::Close,
+    Step::Open,    Step::Status,  Step::Lock,       Step::Open,    Step::Status,
+    Step::Read,    Step::Close,   Step::Open,       Step::Status,  Step::ReadAt,
+    Step::WriteAt, Step::WriteAt, Step::WriteAt,    Step::WriteAt, Step::WriteAt,
+    Step::Flush,   Step::Close,   Step::PathStatus, Step::Close,
 };
-constexpr std::size_t FirstWrite = 8;  // 1-based, as faults count calls
+constexpr std::size_t LockSteps = 3;
+constexpr std::size_t FirstWrite = 11;  // 1-based, as faults count calls
+constexpr std::size_t LastClose = 19;   // the lock's: unchecked, nothing follows it
 
 const WelcomeMessage Message{{"um", "dois", "tres", "quatro", "cinco"}};
 
@@ -40,6 +46,10 @@ constexpr int UnlistedError = EIO;
 const std::string UnlistedErrorText = "5 I/O error 5";
 #endif
 constexpr std::size_t Marker = 123;
+const std::string ElsewhereText =
+    "A mensagem foi gravada no arquivo que se chamava \"qwprogs.dat\" quando foi lido, mas esse "
+    "nome não leva mais a ele (foi renomeado ou trocado durante a gravação): o \"qwprogs.dat\" "
+    "de agora não tem a mensagem nova. Grave de novo";
 
 struct FaultCase {
     std::size_t call;
@@ -59,7 +69,10 @@ std::string PrintCase(const ::testing::TestParamInfo<FaultCase>& info) {
 std::vector<FaultCase> AllFaults() {
     std::vector<FaultCase> cases;
     for (std::size_t call = 1; call <= AllSteps.size(); ++call) {
-        cases.push_back({call, false, UnlistedErrorText});
+        cases.push_back({call, false,
+                         call == LastClose                        ? "ok"
+                         : AllSteps[call - 1] == Step::PathStatus ? ElsewhereText
+                                                                  : UnlistedErrorText});
         if (AllSteps[call - 1] == Step::Read || AllSteps[call - 1] == Step::ReadAt) {
             cases.push_back({call, true, "100 Read beyond end of file"});
         }
@@ -94,11 +107,15 @@ TEST_P(EveryStepFails, StopsThereAndLeavesWhatWasWritten) {
 
     EXPECT_EQ(testing::Outcome([&] { PatchWelcomeMessage(Message, calls); }), fault.expected);
 
-    // Nothing after the failing step, but the release of a still open file.
+    // Nothing after the failing step, but the release of the files still
+    // open: the one the step was on, then the lock's.
     std::vector<Step> expectedSteps(AllSteps.begin(), AllSteps.begin() + fault.call);
-    const bool fileWasOpen =
-        expectedSteps.back() != Step::Open && expectedSteps.back() != Step::Close;
-    if (fileWasOpen) {
+    const Step failed = expectedSteps.back();
+    if (fault.call > LockSteps && failed != Step::Open && failed != Step::Close &&
+        failed != Step::PathStatus) {
+        expectedSteps.push_back(Step::Close);
+    }
+    if (fault.call > 1 && fault.call < LastClose) {
         expectedSteps.push_back(Step::Close);
     }
     EXPECT_EQ(calls.steps(), expectedSteps);
@@ -140,6 +157,75 @@ TEST_P(FirstOpenFails, WithTheErrorsCodeAndText) {
     EXPECT_EQ(calls.steps(), std::vector<Step>{Step::Open});
     EXPECT_EQ(testing::ReadWholeFile(GameLogicFileName), original);
 }
+
+// Another run holds the lock: this one waits, then gives up without
+// reading or writing; a lock freed while it waits is taken.
+struct LockCase {
+    const char* name;
+    std::size_t busyTries;
+    std::string outcome;
+    std::chrono::milliseconds paused;
+};
+
+class Locked : public ::testing::TestWithParam<LockCase> {
+  protected:
+    testing::ScratchDirectory scratch;
+};
+
+TEST_P(Locked, WaitsForTheOtherRunOrWritesNothing) {
+    const auto original = MakeSampleGameFile({.fillerBefore = Marker});
+    WriteNewFile(GameLogicFileName, original);
+    RecordingCalls calls;
+    calls.busyTries = GetParam().busyTries;
+
+    EXPECT_EQ(testing::Outcome([&] { PatchWelcomeMessage(Message, calls); }), GetParam().outcome);
+    EXPECT_EQ(calls.paused, GetParam().paused);
+    EXPECT_TRUE(calls.openHandles().empty());
+    const auto tries = std::count(calls.steps().begin(), calls.steps().end(), Step::Lock);
+    EXPECT_EQ(static_cast<std::size_t>(tries),
+              std::min<std::size_t>(GetParam().busyTries, 100) + 1);
+    if (GetParam().outcome != "ok") {
+        EXPECT_EQ(calls.steps().back(), Step::Close);
+        EXPECT_EQ(std::count(calls.steps().begin(), calls.steps().end(), Step::Read), 0);
+        EXPECT_EQ(testing::ReadWholeFile(GameLogicFileName), original);
+    } else {
+        EXPECT_EQ(testing::ReadWholeFile(GameLogicFileName),
+                  MakeSampleGameFile({.fillerBefore = Marker, .message = Message}));
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Runs, Locked,
+    ::testing::Values(
+        LockCase{"FreedAfterThreeTries", 3, "ok", std::chrono::milliseconds(150)},
+        LockCase{"HeldThroughout", SIZE_MAX,
+                 "O arquivo \"qwprogs.dat\" está sendo alterado agora por outra execução do "
+                 "Kelvra Admin ou do kelvra-welcome; nada foi gravado. Tente de novo quando ela "
+                 "terminar",
+                 MessageLockWait}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+#ifndef _WIN32
+// A deploy renames the file away and puts another in its place while the
+// lines are written: the lines are in the old file, and the run says so.
+// (Windows lets no other program rename the file while the run holds it.)
+TEST(RenamedWhileWritten, FailsSayingWhereTheMessageWent) {
+    testing::ScratchDirectory scratch;
+    const auto original = MakeSampleGameFile({.fillerBefore = Marker});
+    WriteNewFile(GameLogicFileName, original);
+    RecordingCalls calls;
+    calls.beforePathStatus = [] {
+        std::filesystem::rename(GameLogicFileName, "old.dat");
+        WriteNewFile(GameLogicFileName, MakeSampleGameFile({.fillerBefore = Marker}));
+    };
+
+    EXPECT_EQ(testing::Outcome([&] { PatchWelcomeMessage(Message, calls); }), ElsewhereText);
+    EXPECT_EQ(testing::ReadWholeFile("old.dat"),
+              MakeSampleGameFile({.fillerBefore = Marker, .message = Message}));
+    EXPECT_EQ(testing::ReadWholeFile(GameLogicFileName), original);
+    EXPECT_TRUE(calls.openHandles().empty());
+}
+#endif
 
 }  // namespace
 }  // namespace kelvra

@@ -145,8 +145,9 @@ TEST_P(NoMessage, FailsInPortugueseAndWritesNothing) {
         "O arquivo \"qwprogs.dat\" não contém mensagem de boas-vindas que possa ser alterada");
     EXPECT_THROW(LocateMessageArea(), UnsuitableFile);
     EXPECT_EQ(ReadWholeFile(GameLogicFileName), GetParam().contents);
-    const std::vector<Step> readOnly = {Step::Open, Step::Status, Step::Read, Step::Close};
-    const std::vector<Step> nothingToRead = {Step::Open, Step::Status, Step::Close};
+    const auto readOnly =
+        testing::UnderTheLock({Step::Open, Step::Status, Step::Read, Step::Close});
+    const auto nothingToRead = testing::UnderTheLock({Step::Open, Step::Status, Step::Close});
     EXPECT_EQ(calls.steps(), GetParam().contents.empty() ? nothingToRead : readOnly);
 }
 
@@ -229,7 +230,7 @@ TEST_P(ChangedMeanwhile, NothingIsWrittenAndTheFailureSaysSo) {
     const auto original = MakeSampleGameFile({.fillerBefore = 100, .fillerAfter = 100});
     WriteFile(original);
     RecordingCalls calls;
-    calls.beforeOpen = 2;
+    calls.beforeOpen = 3;  // the write's: after the lock's and the read's
     std::vector<std::byte> changed;
     calls.meanwhile = [&] {
         GetParam().change(original);

@@ -145,7 +145,7 @@ TEST_F(RealFailure, TwoGibibytesIsRefusedBeforeReading) {
 
     EXPECT_EQ(Outcome([&] { PatchWelcomeMessage(NewMessage, calls); }),
               "O arquivo \"qwprogs.dat\" tem 2 GiB ou mais e não pode ser alterado");
-    EXPECT_EQ(calls.steps(), (std::vector<Step>{Step::Open, Step::Status, Step::Close}));
+    EXPECT_EQ(calls.steps(), testing::UnderTheLock({Step::Open, Step::Status, Step::Close}));
     EXPECT_EQ(std::filesystem::file_size(GameLogicFileName), std::uint64_t{1} << 31);
 }
 

@@ -67,15 +67,38 @@ std::string ToString(Step step) {
             return "flush";
         case Step::Close:
             return "close";
+        case Step::Lock:
+            return "lock";
+        case Step::PathStatus:
+            return "pathStatus";
+        case Step::Create:
+            return "create";
+        case Step::Permissions:
+            return "permissions";
+        case Step::Rename:
+            return "rename";
+        case Step::Remove:
+            return "remove";
     }
     return "?";
+}
+
+void PrintTo(Step step, std::ostream* out) {
+    *out << ToString(step);
+}
+
+std::vector<Step> UnderTheLock(std::vector<Step> steps) {
+    steps.insert(steps.begin(), {Step::Open, Step::Status, Step::Lock});
+    steps.push_back(Step::Close);
+    return steps;
 }
 
 std::optional<int> RecordingCalls::Intercept(Step step) {
     injected_.reset();
     interruptedNow_ = false;
-    // close() is never retried, so it is never interrupted here either.
-    if (interruptFirstTry && step != Step::Close && !interrupted_) {
+    // close() and remove() are never retried, so they are never
+    // interrupted here either.
+    if (interruptFirstTry && step != Step::Close && step != Step::Remove && !interrupted_) {
         interrupted_ = true;
         interruptedNow_ = true;
         injected_ = EINTR;
@@ -155,6 +178,65 @@ bool RecordingCalls::Flush(FileHandle file) {
         return false;
     }
     return OperatingSystemCalls().Flush(file);
+}
+
+LockResult RecordingCalls::TryLock(FileHandle file) {
+    if (Intercept(Step::Lock)) {
+        return LockResult::Failed;
+    }
+    if (busyTries > 0) {
+        --busyTries;
+        return LockResult::Busy;
+    }
+    return OperatingSystemCalls().TryLock(file);
+}
+
+void RecordingCalls::Pause(std::chrono::milliseconds time) {
+    paused += time;
+}
+
+bool RecordingCalls::StatusOfPath(const char* path, FileStatus& status) {
+    if (Intercept(Step::PathStatus)) {
+        return false;
+    }
+    if (beforePathStatus) {
+        beforePathStatus();
+    }
+    return OperatingSystemCalls().StatusOfPath(path, status);
+}
+
+FileHandle RecordingCalls::CreateNew(const char* path) {
+    if (Intercept(Step::Create)) {
+        return NoFileHandle;
+    }
+    const FileHandle file = OperatingSystemCalls().CreateNew(path);
+    if (file != NoFileHandle) {
+        open_.insert(file);
+    }
+    return file;
+}
+
+bool RecordingCalls::CopyPermissions(FileHandle from, FileHandle to) {
+    if (Intercept(Step::Permissions)) {
+        return false;
+    }
+    return OperatingSystemCalls().CopyPermissions(from, to);
+}
+
+bool RecordingCalls::RenameNoReplace(const char* from, const char* to) {
+    if (Intercept(Step::Rename)) {
+        return false;
+    }
+    return OperatingSystemCalls().RenameNoReplace(from, to);
+}
+
+bool RecordingCalls::Remove(const char* path) {
+    const bool fails = Intercept(Step::Remove).has_value();
+    return !fails && OperatingSystemCalls().Remove(path);
+}
+
+bool RecordingCalls::Exists(int error) {
+    return OperatingSystemCalls().Exists(error);
 }
 
 bool RecordingCalls::Close(FileHandle file) {

@@ -2,11 +2,13 @@
 // reads, and a file layer that records and sabotages system calls.
 #pragma once
 
+#include <chrono>
 #include <cstddef>
 #include <cstdint>
 #include <filesystem>
 #include <functional>
 #include <optional>
+#include <ostream>
 #include <set>
 #include <string>
 #include <string_view>
@@ -34,8 +36,27 @@ class ScratchDirectory {
 std::vector<std::byte> ReadWholeFile(const std::filesystem::path& path);
 std::vector<std::byte> Bytes(std::string_view text);
 
-enum class Step { Open, Status, Read, ReadAt, WriteAt, Flush, Close };
+enum class Step {
+    Open,
+    Status,
+    Read,
+    ReadAt,
+    WriteAt,
+    Flush,
+    Close,
+    Lock,
+    PathStatus,
+    Create,
+    Permissions,
+    Rename,
+    Remove
+};
 std::string ToString(Step step);
+void PrintTo(Step step, std::ostream* out);
+
+// The steps of a patch around `steps`: taking the lock first (open, status,
+// lock), releasing it last (close).
+std::vector<Step> UnderTheLock(std::vector<Step> steps);
 
 // The real system calls, recorded in order; optionally the Nth call (1-based)
 // fails, either with an error number or as a short transfer (a read at end of
@@ -57,6 +78,14 @@ class RecordingCalls final : public SystemCalls {
     std::int64_t WriteAt(FileHandle file, std::span<const std::byte> from,
                          std::int64_t offset) override;
     bool Flush(FileHandle file) override;
+    LockResult TryLock(FileHandle file) override;
+    void Pause(std::chrono::milliseconds time) override;
+    bool StatusOfPath(const char* path, FileStatus& status) override;
+    FileHandle CreateNew(const char* path) override;
+    bool CopyPermissions(FileHandle from, FileHandle to) override;
+    bool RenameNoReplace(const char* from, const char* to) override;
+    bool Remove(const char* path) override;
+    bool Exists(int error) override;
     bool Close(FileHandle file) override;
     int LastError() override;
     bool Interrupted(int error) override;
@@ -74,6 +103,13 @@ class RecordingCalls final : public SystemCalls {
     // program changing the file between two opens.
     std::size_t beforeOpen = 0;
     std::function<void()> meanwhile;
+    // Runs just before the path's status is asked: another program
+    // renaming the file while it was written.
+    std::function<void()> beforePathStatus;
+    // Answer this many tries of the lock as busy, as when another run
+    // holds it; every pause asked for adds up in `paused`.
+    std::size_t busyTries = 0;
+    std::chrono::milliseconds paused{0};
 
   private:
     // Records `step`; the error number when this call is to fail with one.

@@ -30,7 +30,8 @@ namespace {
 
 namespace fs = std::filesystem;
 
-enum class File { Sample, ReadOnlySample, ControlBytes, NoMarker, Missing, Pipe };
+// A link to itself stands for every path the system cannot follow.
+enum class File { Sample, ReadOnlySample, ControlBytes, NoMarker, Missing, Pipe, LinkLoop };
 
 using Ran = testing::ProgramRun;
 using testing::ProcessOptions;
@@ -111,12 +112,15 @@ TEST_P(Welcome, PrintsExitsAndWritesAsTheRowSays) {
             break;
         case File::Missing:
         case File::Pipe:
+        case File::LinkLoop:
             break;
     }
     if (row.file == File::Pipe) {
 #ifndef _WIN32
         ASSERT_EQ(::mkfifo(GameLogicFileName, 0644), 0);
 #endif
+    } else if (row.file == File::LinkLoop) {
+        fs::create_symlink(GameLogicFileName, GameLogicFileName);
     } else if (row.file != File::Missing) {
         WriteNewFile(GameLogicFileName, before);
     }
@@ -152,6 +156,8 @@ TEST_P(Welcome, PrintsExitsAndWritesAsTheRowSays) {
         EXPECT_FALSE(fs::exists(GameLogicFileName));
     } else if (row.file == File::Pipe) {
         EXPECT_TRUE(fs::is_fifo(GameLogicFileName));
+    } else if (row.file == File::LinkLoop) {
+        EXPECT_EQ(fs::read_symlink(GameLogicFileName), GameLogicFileName);
     } else {
         EXPECT_EQ(testing::ReadWholeFile(GameLogicFileName),
                   row.written ? SampleWith(*row.written) : before);
@@ -168,6 +174,13 @@ std::string Quoted(const std::string& line) {
 }
 
 const std::string Fourty(40, 'x');
+// Standard input is a file in these rows: lines may be waiting there.
+const std::string FromStandardInputHint =
+    "Para ler as linhas da entrada padrão, use \"kelvra-welcome set --from -\".\n";
+const std::string SaveAsUtf8 =
+    "Salve o texto como UTF-8 (no Bloco de Notas: Salvar como, Codificação UTF-8; num terminal: "
+    "iconv -f WINDOWS-1252 -t UTF-8 ARQUIVO > novo.txt).\n";
+const std::string SetHelpStart = "Uso: kelvra-welcome set [opções] [--] LINHA...\n";
 const std::string FourtyOne(41, 'x');
 
 // Rows that hold on every system.
@@ -230,12 +243,14 @@ const std::vector<CliCase> CommandLineCases = {
             .arguments = {"set"},
             .status = 2,
             .err = "kelvra-welcome: nenhuma linha dada; nada foi gravado.\nPara gravar cinco "
-                   "linhas vazias de propósito, use \"kelvra-welcome set --clear\".\n"},
+                   "linhas vazias de propósito, use \"kelvra-welcome set --clear\".\n" +
+                   FromStandardInputHint},
     CliCase{.name = "MiddleNoLines",
             .arguments = {"set", "--middle", "-v"},
             .status = 2,
             .err = "kelvra-welcome: nenhuma linha dada; nada foi gravado.\nPara gravar cinco "
-                   "linhas vazias de propósito, use \"kelvra-welcome set --clear\".\n"},
+                   "linhas vazias de propósito, use \"kelvra-welcome set --clear\".\n" +
+                   FromStandardInputHint},
     CliCase{.name = "FromEmptyStandardInput",
             .arguments = {"set", "--from", "-"},
             .status = 2,
@@ -272,11 +287,13 @@ const std::vector<CliCase> CommandLineCases = {
             .err = "kelvra-welcome: erro de escrita na saída padrão: a saída padrão está "
                    "fechada.\n",
             .process = {.closedOutput = true}},
-    CliCase{.name = "SetVerboseToAClosedOutputStillWritesTheFileAlone",
+    // ...and once the file is written, the failure says so, with a status of
+    // its own.
+    CliCase{.name = "SetVerboseToAClosedOutputSaysTheMessageWasWritten",
             .arguments = {"set", "-v", "a"},
-            .status = 1,
-            .err = "kelvra-welcome: erro de escrita na saída padrão: a saída padrão está "
-                   "fechada.\n",
+            .status = 3,
+            .err = "kelvra-welcome: {file}: a mensagem foi gravada; depois, erro de escrita na "
+                   "saída padrão: a saída padrão está fechada.\n",
             .written = WelcomeMessage::Lines{"a", "", "", "", ""},
             .process = {.closedOutput = true}},
     // Lines as administrators write them.
@@ -288,9 +305,62 @@ const std::vector<CliCase> CommandLineCases = {
                                              "--- sem trapa\xE7"
                                              "a ---",
                                              "", "", ""}},
-    CliCase{.name = "EverythingAfterTheFirstLineIsALine",
-            .arguments = {"set", "a", "-v", "--middle"},
-            .written = WelcomeMessage::Lines{"a", "-v", "--middle", "", ""}},
+    // What people type by habit is never stored as a line: options count
+    // wherever they stand before "--", and so do help requests.
+    CliCase{.name = "OptionsAfterTheLines",
+            .arguments = {"set", "Olá", "--middle", "-q"},
+            .written = WelcomeMessage::Lines{"", "", "Ol\xE1", "", ""}},
+    CliCase{.name = "DirectoryAfterTheLine",
+            .arguments = {"set", "Bem-vindo", "-C", "{dir}/nao-existe"},
+            .status = 1,
+            .err = "kelvra-welcome: {dir}/nao-existe: diretório não encontrado.\n"},
+    CliCase{.name = "DryRunAfterTheLine",
+            .arguments = {"set", "Bem-vindo", "--dry-run"},
+            .out = "linha 1: \"\" → \"Bem-vindo\"\nlinha 2: \"Bem-vindo ao servidor Kelvra!\" → "
+                   "\"\"\n"},
+    CliCase{.name = "HelpAfterTheLine",
+            .arguments = {"set", "x", "--help"},
+            .out = SetHelpStart,
+            .outContains = true},
+    CliCase{.name = "SlashQuestionMark",
+            .arguments = {"set", "/?"},
+            .out = SetHelpStart,
+            .outContains = true},
+    CliCase{.name = "DashQuestionMarkAfterTheLine",
+            .arguments = {"set", "x", "-?"},
+            .out = SetHelpStart,
+            .outContains = true},
+    CliCase{.name = "SlashQuestionMarkAlone",
+            .arguments = {"/?"},
+            .out = "Uso: kelvra-welcome [-C DIR] COMANDO [OPÇÕES]\n",
+            .outContains = true},
+    CliCase{.name = "ShowDashQuestionMark",
+            .arguments = {"show", "-?"},
+            .out = "Uso: kelvra-welcome show [opções]\n",
+            .outContains = true},
+    CliCase{.name = "VersionAfterTheLine",
+            .arguments = {"set", "x", "--version"},
+            .out = "kelvra-welcome 1.0.0\n"},
+    CliCase{.name = "LoneDash",
+            .arguments = {"set", "a", "-"},
+            .status = 2,
+            .err = "kelvra-welcome: \"-\" sozinho não é uma linha. Para ler as linhas da entrada "
+                   "padrão, use \"kelvra-welcome set --from -\"; para gravar \"-\" como linha, "
+                   "ponha-o depois de \"--\".\n"},
+    CliCase{.name = "EverythingAfterTheDoubleDashIsALine",
+            .arguments = {"set", "um", "--", "-C", "--dry-run", "-", "/?"},
+            .written = WelcomeMessage::Lines{"um", "-C", "--dry-run", "-", "/?"}},
+    CliCase{.name = "DashedLineAfterALine",
+            .arguments = {"set", "a", "-=[ Kelvra ]=-"},
+            .status = 2,
+            .err = "kelvra-welcome: Opção desconhecida '-='.\nUma linha que começa com \"-\" "
+                   "vai depois de \" -- \": kelvra-welcome set -- \"-=[ Kelvra ]=-\"\n"
+                   "Veja \"kelvra-welcome set --help\".\n"},
+    CliCase{.name = "ExclusiveViews",
+            .arguments = {"show", "--raw", "--as-game"},
+            .status = 2,
+            .err = "kelvra-welcome: --raw e --as-game não vão juntas; escolha uma.\n"
+                   "Veja \"kelvra-welcome show --help\".\n"},
     CliCase{.name = "DashedLineWithoutTheDoubleDash",
             .arguments = {"set", "-=[ Kelvra ]=-"},
             .status = 2,
@@ -315,8 +385,17 @@ const std::vector<CliCase> CommandLineCases = {
     CliCase{.name = "ByteEscapeIsNoText",
             .arguments = {"set", "\\x07abc"},
             .status = 2,
-            .err = "kelvra-welcome: linha 1: \"\\xNN\" é como show mostra um byte que não é "
-                   "caractere, e esse byte não pode ser gravado numa linha.\n"},
+            .err = "kelvra-welcome: linha 1: \"\\x07\" é como show mostra um byte, e set não "
+                   "grava esse texto, para que uma linha copiada de show nunca grave quatro "
+                   "caracteres no lugar do byte. Esse byte não é caractere e não pode ser "
+                   "gravado numa linha.\n"},
+    CliCase{.name = "ByteEscapeOfACharacter",
+            .arguments = {"set", "ok", "\\x41"},
+            .status = 2,
+            .err = "kelvra-welcome: linha 2: \"\\x41\" é como show mostra um byte, e set não "
+                   "grava esse texto, para que uma linha copiada de show nunca grave quatro "
+                   "caracteres no lugar do byte. Para gravar o caractere desse byte, escreva-o "
+                   "como ele é: \"A\".\n"},
     // What set would change, and nothing written.
     CliCase{.name = "DryRun",
             .arguments = {"set", "-n", "Olá"},
@@ -433,11 +512,37 @@ const std::vector<CliCase> CommandLineCases = {
             .arguments = {"set", "--from", "-"},
             .written = WelcomeMessage::Lines{"a", "", "c", "", ""},
             .process = {.input = "a\n\nc\n\n"}},
-    CliCase{.name = "FromInvalidUtf8",
+    CliCase{
+        .name = "FromInvalidUtf8",
+        .arguments = {"set", "--from", "-"},
+        .status = 2,
+        .err = "kelvra-welcome: entrada padrão: linha 2, byte 5: não é texto UTF-8.\n" + SaveAsUtf8,
+        .process = {.input = "certo\nol\xC3\xA1\xFF\n"}},
+    // Text as editors save it: Notepad's byte-order mark, PowerShell's
+    // UTF-16.
+    CliCase{.name = "FromUtf8WithAByteOrderMark",
+            .arguments = {"set", "-q", "--from", "-"},
+            .written = WelcomeMessage::Lines{"Ol\xE1", "mundo", "", "", ""},
+            .process = {.input = "\xEF\xBB\xBFOlá\r\nmundo\r\n"}},
+    CliCase{.name = "FromUtf16LittleEndian",
+            .arguments = {"set", "-q", "--from", "-"},
+            .written = WelcomeMessage::Lines{"Ol\xE1 \x80", "", "", "", ""},
+            .process = {.input = std::string("\xFF\xFEO\0l\0\xE1\0 \0\xAC\x20\r\0\n\0", 16)}},
+    CliCase{.name = "FromUtf16BigEndian",
+            .arguments = {"set", "-q", "--from", "-"},
+            .written = WelcomeMessage::Lines{"Ol\xE1", "", "", "", ""},
+            .process = {.input = std::string("\xFE\xFF\0O\0l\0\xE1\0\n", 10)}},
+    CliCase{.name = "FromUtf16WithALoneSurrogate",
             .arguments = {"set", "--from", "-"},
             .status = 2,
-            .err = "kelvra-welcome: -: linha 2, byte 5: não é texto UTF-8.\n",
-            .process = {.input = "certo\nol\xC3\xA1\xFF\n"}},
+            .err = "kelvra-welcome: entrada padrão, byte 5: não é texto UTF-16.\n" + SaveAsUtf8,
+            .process = {.input = std::string("\xFF\xFEO\0\x00\xD8l\0", 8)}},
+    CliCase{
+        .name = "FromWindows1252Text",
+        .arguments = {"set", "--from", "-"},
+        .status = 2,
+        .err = "kelvra-welcome: entrada padrão: linha 1, byte 3: não é texto UTF-8.\n" + SaveAsUtf8,
+        .process = {.input = "Ol\xE1\n"}},
     CliCase{.name = "FromAndLines",
             .arguments = {"set", "--from", "-", "a"},
             .status = 2,
@@ -465,6 +570,51 @@ const std::vector<CliCase> CommandLineCases = {
             .status = 1,
             .err = "kelvra-welcome: {file}: File access denied.\n",
             .process = {.unprivileged = true}},
+    // A dry run reads only, and tells what a real run would meet.
+    CliCase{.name = "DryRunOfAReadOnlyFile",
+            .arguments = {"set", "-n", "-q", "Olá"},
+            .file = File::ReadOnlySample,
+            .status = 1,
+            .err = "kelvra-welcome: {file}: File access denied. Um set de verdade seria recusado "
+                   "assim; nada foi gravado.\n",
+            .out = "linha 1: \"\" → \"Olá\"\nlinha 2: \"Bem-vindo ao servidor Kelvra!\" → "
+                   "\"\"\n",
+            .process = {.unprivileged = true}},
+    // With --json, a failure is one JSON object too.
+    CliCase{.name = "ShowJsonOfAMissingFile",
+            .arguments = {"show", "--json"},
+            .file = File::Missing,
+            .status = 1,
+            .err = "kelvra-welcome: {file}: File not found.\n",
+            .out =
+                "{\n  \"error\": \"file\",\n  \"file\": \"{json-file}\",\n  \"message\": "
+                "\"{json-file}: File not found.\",\n  \"status\": 1,\n  \"written\": false\n}\n"},
+    CliCase{.name = "SetJsonWithoutLines",
+            .arguments = {"set", "--json"},
+            .status = 2,
+            .err = "kelvra-welcome: nenhuma linha dada; nada foi gravado.\nPara gravar cinco "
+                   "linhas vazias de propósito, use \"kelvra-welcome set --clear\".\n" +
+                   FromStandardInputHint,
+            .out = "{\n  \"error\": \"usage\",\n  \"message\": \"nenhuma linha dada; nada foi "
+                   "gravado.\\nPara gravar cinco linhas vazias de propósito, use "
+                   "\\\"kelvra-welcome set --clear\\\".\\nPara ler as linhas da entrada padrão, "
+                   "use \\\"kelvra-welcome set --from -\\\".\",\n  \"status\": 2,\n  "
+                   "\"written\": false\n}\n"},
+    CliCase{.name = "SetJsonDryRunOfAReadOnlyFile",
+            .arguments = {"set", "--json", "-n", "a"},
+            .file = File::ReadOnlySample,
+            .status = 1,
+            .err = "kelvra-welcome: {file}: File access denied. Um set de verdade seria recusado "
+                   "assim; nada foi gravado.\n",
+            .out = "{\n  \"error\": \"file\",\n  \"file\": \"{json-file}\",\n  \"message\": "
+                   "\"{json-file}: File access denied. Um set de verdade seria recusado assim; "
+                   "nada foi gravado.\",\n  \"status\": 1,\n  \"written\": false\n}\n",
+            .process = {.unprivileged = true}},
+    CliCase{.name = "BackupOfAnUnknownKind",
+            .arguments = {"set", "--backup=todas", "a"},
+            .status = 2,
+            .err = "kelvra-welcome: --backup=todas: o tipo de cópia é numbered, existing ou "
+                   "simple.\nVeja \"kelvra-welcome set --help\".\n"},
 };
 
 INSTANTIATE_TEST_SUITE_P(CommandLines, Welcome, ::testing::ValuesIn(CommandLineCases),
@@ -529,6 +679,35 @@ const std::vector<CliCase> PosixCommandLineCases = {
             .status = 1,
             .err = "kelvra-welcome: {file}: File access denied.\n",
             .needsRoot = true},
+    CliCase{.name = "DryRunOfAReadOnlyFileAsRoot",
+            .arguments = {"set", "-n", "Bem-vindo ao servidor Kelvra!"},
+            .file = File::ReadOnlySample,
+            .status = 1,
+            .err = "kelvra-welcome: {file}: File access denied. Um set de verdade seria recusado "
+                   "assim; nada foi gravado.\n",
+            .out = "linha 1: \"\" → \"Bem-vindo ao servidor Kelvra!\"\nlinha 2: \"Bem-vindo ao "
+                   "servidor Kelvra!\" → \"\"\n",
+            .needsRoot = true},
+    // Words a person can act on, never an error number.
+    CliCase{.name = "LinkLoop",
+            .arguments = {"set", "a"},
+            .file = File::LinkLoop,
+            .status = 1,
+            .err = "kelvra-welcome: {file}: o caminho tem links simbólicos que apontam uns para "
+                   "os outros em laço.\n"},
+    CliCase{.name = "SetVerboseToAFullDiskSaysTheMessageWasWritten",
+            .arguments = {"set", "-v", "a"},
+            .status = 3,
+            .err = "kelvra-welcome: {file}: a mensagem foi gravada; depois, erro de escrita na "
+                   "saída padrão: disco cheio.\n",
+            .written = WelcomeMessage::Lines{"a", "", "", "", ""},
+            .process = {.outputPath = "/dev/full"}},
+    CliCase{.name = "NoLinesAndNothingOnStandardInput",
+            .arguments = {"set"},
+            .status = 2,
+            .err = "kelvra-welcome: nenhuma linha dada; nada foi gravado.\nPara gravar cinco "
+                   "linhas vazias de propósito, use \"kelvra-welcome set --clear\".\n",
+            .process = {.inputPath = "/dev/null"}},
 };
 
 INSTANTIATE_TEST_SUITE_P(PosixCommandLines, Welcome, ::testing::ValuesIn(PosixCommandLineCases),
@@ -631,45 +810,92 @@ TEST_F(WelcomeFile, SetOfTheSameLinesLeavesTheModificationTime) {
     EXPECT_NE(fs::last_write_time(GameLogicFileName), old);
 }
 
-#ifndef _WIN32
-// --backup copies the file whole before the first write, through a new file
-// renamed into place: whatever stood at the backup's name is replaced, never
-// written through.
-TEST_F(WelcomeFile, BackupIsTheWholeOriginalAndReplacesWhatStoodThere) {
+// --backup never replaces a file: neither the copy the administrator kept
+// under a name of their own, nor an earlier backup. Each numbered backup
+// holds the file as it was before its run.
+TEST_F(WelcomeFile, BackupsKeepEveryEarlierCopy) {
     const auto original = SampleWith(Original);
     WriteNewFile(GameLogicFileName, original);
-    fs::permissions(GameLogicFileName, fs::perms(0640));
+    WriteNewFile("qwprogs.dat.bak", testing::Bytes("the administrator's own copy"));
+    const auto files = [] {
+        return std::distance(fs::directory_iterator("."), fs::directory_iterator());
+    };
+
+    const Ran first = RunWelcome({"set", "--backup", "-v", "um"});
+    EXPECT_EQ(first.status, 0) << first.err;
+    EXPECT_TRUE(first.out.ends_with("qwprogs.dat.~1~\n")) << first.out;
+    EXPECT_EQ(testing::ReadWholeFile("qwprogs.dat.~1~"), original);
+    EXPECT_EQ(RunWelcome({"set", "--backup", "dois"}).status, 0);
+    EXPECT_EQ(testing::ReadWholeFile("qwprogs.dat.~2~"), SampleWith({"um", "", "", "", ""}));
+    EXPECT_EQ(RunWelcome({"set", "--backup=existing", "tres"}).status, 0);
+    EXPECT_EQ(testing::ReadWholeFile("qwprogs.dat.~3~"), SampleWith({"dois", "", "", "", ""}));
+    EXPECT_EQ(RunWelcome({"set", "--backup=simple", "quatro"}).status, 0);
+    EXPECT_EQ(testing::ReadWholeFile("qwprogs.dat~"), SampleWith({"tres", "", "", "", ""}));
+
+    const Ran again = RunWelcome({"set", "--backup=simple", "cinco"});
+    EXPECT_EQ(again.status, 1);
+    EXPECT_TRUE(again.err.ends_with(
+        "qwprogs.dat~: já existe, e uma cópia de segurança nunca substitui um arquivo; nada foi "
+        "gravado. Use --backup=numbered para guardar mais uma cópia.\n"))
+        << again.err;
+    EXPECT_EQ(testing::ReadWholeFile("qwprogs.dat~"), SampleWith({"tres", "", "", "", ""}));
+    EXPECT_EQ(testing::ReadWholeFile(GameLogicFileName), SampleWith({"quatro", "", "", "", ""}));
+    EXPECT_EQ(testing::ReadWholeFile("qwprogs.dat.bak"),
+              testing::Bytes("the administrator's own copy"));
+    // The file, the administrator's copy and four backups: no temporary file.
+    EXPECT_EQ(files(), 6);
+}
+
+#ifndef _WIN32
+// The backup is the server's as the original is: its owner and group (as
+// far as the user may give them) and its mode; a link at its name is
+// neither followed nor replaced.
+TEST_F(WelcomeFile, BackupKeepsTheOwnerAndTheModeAndNeverWritesThroughALink) {
+    const auto original = SampleWith(Original);
+    WriteNewFile(GameLogicFileName, original);
+    fs::permissions(GameLogicFileName, fs::perms(0600));
+    const bool root = ::geteuid() == 0;
+    constexpr uid_t Server = 65534;  // nobody, as a game server's user is no one else
+    if (root) {
+        ASSERT_EQ(::chown(GameLogicFileName, Server, Server), 0);
+    }
     WriteNewFile("vitima", testing::Bytes("not to be touched"));
-    fs::create_symlink("vitima", "qwprogs.dat.bak");
+    fs::create_symlink("vitima", "qwprogs.dat~");
+
+    const Ran linked = RunWelcome({"set", "--backup=simple", "nova"});
+    EXPECT_EQ(linked.status, 1);
+    EXPECT_EQ(testing::ReadWholeFile("vitima"), testing::Bytes("not to be touched"));
+    EXPECT_EQ(testing::ReadWholeFile(GameLogicFileName), original);
 
     const Ran ran = RunWelcome({"set", "--backup", "nova"});
     EXPECT_EQ(ran.status, 0) << ran.err;
-    EXPECT_FALSE(fs::is_symlink("qwprogs.dat.bak"));
-    EXPECT_EQ(testing::ReadWholeFile("qwprogs.dat.bak"), original);
-    EXPECT_EQ(fs::status("qwprogs.dat.bak").permissions(), fs::perms(0640));
-    EXPECT_EQ(testing::ReadWholeFile("vitima"), testing::Bytes("not to be touched"));
-    EXPECT_EQ(testing::ReadWholeFile(GameLogicFileName), SampleWith({"nova", "", "", "", ""}));
-    // Only the game file and its backup: no temporary file left.
-    EXPECT_EQ(std::distance(fs::directory_iterator("."), fs::directory_iterator()), 3);
+    struct stat backup {};
+    ASSERT_EQ(::stat("qwprogs.dat.~1~", &backup), 0);
+    EXPECT_EQ(backup.st_mode & 07777, 0600u);
+    EXPECT_EQ(backup.st_uid, root ? Server : ::geteuid());
+    EXPECT_EQ(backup.st_gid, root ? Server : ::getegid());
+    EXPECT_EQ(testing::ReadWholeFile("qwprogs.dat.~1~"), original);
+    EXPECT_TRUE(fs::is_symlink("qwprogs.dat~"));
 }
 
-#endif
-
+// A backup that cannot be made stops the run before the first write.
 TEST_F(WelcomeFile, BackupThatFailsWritesNothing) {
     const auto original = SampleWith(Original);
     WriteNewFile(GameLogicFileName, original);
-    fs::create_directory("qwprogs.dat.bak");
+    fs::permissions(GameLogicFileName, fs::perms(0666));
+    fs::permissions(".", fs::perms(0555));
     const std::string dir = fs::canonical(scratch.path()).string();
 
-    const Ran ran = RunWelcome({"set", "--backup", "nova"});
+    const Ran ran = RunWelcome({"set", "--backup", "nova"}, {.unprivileged = true});
+    fs::permissions(".", fs::perms(0755));
     EXPECT_EQ(ran.status, 1);
     EXPECT_EQ(ran.err, "kelvra-welcome: " + (fs::path(dir) / GameLogicFileName).string() +
-                           ".bak: a cópia de segurança falhou (File access denied); "
+                           ": a cópia de segurança falhou (File access denied); "
                            "nada foi gravado.\n");
     EXPECT_EQ(testing::ReadWholeFile(GameLogicFileName), original);
-    EXPECT_TRUE(fs::is_empty("qwprogs.dat.bak"));
-    EXPECT_EQ(std::distance(fs::directory_iterator("."), fs::directory_iterator()), 2);
+    EXPECT_EQ(std::distance(fs::directory_iterator("."), fs::directory_iterator()), 1);
 }
+#endif
 
 #ifndef _WIN32
 // A parent that left its pipe non-blocking, its writer a moment late: the

@@ -1,0 +1,164 @@
+#include "Backup.h"
+
+#include <algorithm>
+#include <charconv>
+#include <filesystem>
+#include <optional>
+#include <random>
+#include <vector>
+
+#include "WelcomePatch.h"
+
+namespace kelvra {
+namespace {
+
+constexpr std::string_view SimpleSuffix = "~";
+
+// N of a name "<file>.~N~", if it is one.
+std::optional<unsigned long> BackupNumber(std::string_view file, std::string_view name) {
+    if (!name.starts_with(file) || !name.substr(file.size()).starts_with(".~") ||
+        !name.ends_with('~')) {
+        return std::nullopt;
+    }
+    const std::string_view digits = name.substr(file.size() + 2, name.size() - file.size() - 3);
+    unsigned long number = 0;
+    const auto [end, error] = std::from_chars(digits.data(), digits.data() + digits.size(), number);
+    if (digits.empty() || digits.front() == '0' || error != std::errc() ||
+        end != digits.data() + digits.size()) {
+        return std::nullopt;
+    }
+    return number;
+}
+
+std::string Numbered(std::string_view file, unsigned long number) {
+    return std::string(file) + ".~" + std::to_string(number) + "~";
+}
+
+// The names in the current directory; none when it cannot be listed (a
+// taken name is then found at the rename).
+std::vector<std::string> NamesHere() {
+    std::vector<std::string> names;
+    std::error_code error;
+    for (std::filesystem::directory_iterator entry(".", error), end; !error && entry != end;
+         entry.increment(error)) {
+        names.push_back(entry->path().filename().string());
+    }
+    return names;
+}
+
+// Removes the temporary copy unless it became the backup.
+class Temporary {
+  public:
+    Temporary(SystemCalls& calls, std::string name) : calls_(calls), name_(std::move(name)) {}
+    ~Temporary() {
+        if (!kept_) {
+            calls_.Remove(name_.c_str());
+        }
+    }
+    Temporary(const Temporary&) = delete;
+    Temporary& operator=(const Temporary&) = delete;
+    const char* name() const noexcept { return name_.c_str(); }
+    void Keep() noexcept { kept_ = true; }
+
+  private:
+    SystemCalls& calls_;
+    std::string name_;
+    bool kept_ = false;
+};
+
+// A new file of a name no other program takes: a random one, hidden.
+std::pair<FileHandle, std::string> CreateTemporary(SystemCalls& calls) {
+    std::random_device random;
+    for (int attempt = 0;; ++attempt) {
+        char digits[17] = {};
+        const unsigned long long value =
+            (static_cast<unsigned long long>(random()) << 32) | random();
+        std::to_chars(digits, digits + 16, value, 16);
+        std::string name = std::string(".") + GameLogicFileName + ".kelvra-" + digits;
+        const FileHandle handle = Retried(
+            calls, [&] { return calls.CreateNew(name.c_str()); },
+            [](FileHandle created) { return created != NoFileHandle; });
+        if (handle != NoFileHandle) {
+            return {handle, std::move(name)};
+        }
+        const int error = calls.LastError();
+        if (!calls.Exists(error) || attempt == 16) {
+            throw FailureFromSystemError(error);
+        }
+    }
+}
+
+}  // namespace
+
+BackupExists::BackupExists(std::string name)
+    : std::runtime_error(
+          "já existe, e uma cópia de segurança nunca substitui um arquivo; nada "
+          "foi gravado. Use --backup=numbered para guardar mais uma cópia"),
+      name_(std::move(name)) {}
+
+std::string BackupName(std::string_view file, BackupControl control,
+                       std::span<const std::string> names) {
+    unsigned long highest = 0;
+    for (const std::string& name : names) {
+        highest = std::max(highest, BackupNumber(file, name).value_or(0));
+    }
+    if (control == BackupControl::Simple || (control == BackupControl::Existing && highest == 0)) {
+        return std::string(file) + std::string(SimpleSuffix);
+    }
+    return Numbered(file, highest + 1);
+}
+
+std::string MakeBackup(SystemCalls& calls, BackupControl control) {
+    const std::vector<std::string> names = NamesHere();
+    std::string name = BackupName(GameLogicFileName, control, names);
+    const bool numbered = BackupNumber(GameLogicFileName, name).has_value();
+    if (FileStatus there;
+        !numbered && Retried(
+                         calls, [&] { return calls.StatusOfPath(name.c_str(), there); },
+                         [](bool known) { return known; })) {
+        throw BackupExists(name);
+    }
+    GameFile source(calls, GameLogicFileName, Access::ReadOnly);
+    const FileStatus status = source.Status();
+    auto [handle, temporaryName] = CreateTemporary(calls);
+    Temporary temporary(calls, std::move(temporaryName));
+    GameFile copy(calls, handle);
+    // In pieces: the file may be large, the copy needs little memory.
+    constexpr std::int64_t Piece = std::int64_t{1} << 20;
+    std::vector<std::byte> piece(static_cast<std::size_t>(std::min(status.length, Piece)));
+    for (std::int64_t done = 0; done < status.length;) {
+        const auto size = static_cast<std::size_t>(std::min(status.length - done, Piece));
+        source.ReadExactly(std::span(piece).first(size));
+        copy.WriteAt(std::span(piece).first(size), done);
+        done += static_cast<std::int64_t>(size);
+    }
+    if (!Retried(
+            calls, [&] { return calls.CopyPermissions(source.handle(), copy.handle()); },
+            [](bool done) { return done; })) {
+        throw FailureFromSystemError(calls.LastError());
+    }
+    copy.Flush();
+    copy.Close();
+    source.Close();
+    // A name taken meanwhile: the next number, or, for a simple backup,
+    // no backup.
+    for (unsigned long number = numbered ? *BackupNumber(GameLogicFileName, name) : 0;;) {
+        if (Retried(
+                calls, [&] { return calls.RenameNoReplace(temporary.name(), name.c_str()); },
+                [](bool done) { return done; })) {
+            break;
+        }
+        const int error = calls.LastError();
+        if (!calls.Exists(error)) {
+            throw FailureFromSystemError(error);
+        }
+        if (!numbered) {
+            throw BackupExists(name);
+        }
+        name = Numbered(GameLogicFileName, ++number);
+    }
+    temporary.Keep();
+    return name;
+}
+
+}  // namespace kelvra

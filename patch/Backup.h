@@ -1,0 +1,47 @@
+// The copy of "qwprogs.dat" made beside it before a change, named as
+// cp --backup names its copies: it never replaces a file, so no copy the
+// administrator kept, nor an earlier backup, is ever lost.
+#pragma once
+
+#include <span>
+#include <stdexcept>
+#include <string>
+#include <string_view>
+
+#include "FileLayer.h"
+
+namespace kelvra {
+
+enum class BackupControl {
+    // "qwprogs.dat.~N~", N one past the highest number already there.
+    Numbered,
+    // Numbered when a numbered backup is there already, else simple.
+    Existing,
+    // "qwprogs.dat~"; refused when that name is taken.
+    Simple,
+};
+
+// The name of the backup of `file` by `control`, given the names of the
+// directory's files.
+std::string BackupName(std::string_view file, BackupControl control,
+                       std::span<const std::string> names);
+
+// The simple backup's name is taken: nothing was copied. The text is in
+// Portuguese (UTF-8), to follow the name.
+class BackupExists : public std::runtime_error {
+  public:
+    explicit BackupExists(std::string name);
+    const std::string& name() const noexcept { return name_; }
+
+  private:
+    std::string name_;
+};
+
+// Copies "qwprogs.dat" whole into a new file of the current directory,
+// with its owner and group (where the user may give them) and its
+// permissions, flushed, then renamed to the backup's name; returns that
+// name. Throws IoFailure at the first failing step, or BackupExists; no
+// temporary file stays behind, and nothing existing is touched.
+std::string MakeBackup(SystemCalls& calls, BackupControl control);
+
+}  // namespace kelvra
