@@ -7,6 +7,7 @@
 #include <cerrno>
 #include <filesystem>
 
+#include "Backup.h"
 #include "ErrorCases.h"
 #include "FileLayer.h"
 #include "SampleGameFile.h"
@@ -205,6 +206,28 @@ INSTANTIATE_TEST_SUITE_P(
                  MessageLockWait}),
     [](const auto& info) { return std::string(info.param.name); });
 
+// A second run that starts while the first has written two of its lines
+// waits for it, and never leaves lines of both.
+TEST(TwoRuns, NeverMixTheirLines) {
+    testing::ScratchDirectory scratch;
+    WriteNewFile(GameLogicFileName, MakeSampleGameFile({.fillerBefore = Marker}));
+    const WelcomeMessage other{{"B1", "B2", "B3", "B4", "B5"}};
+    RecordingCalls first;
+    RecordingCalls second;
+    std::string secondOutcome;
+    first.beforeCall = FirstWrite + 2;  // the third line's write
+    first.meanwhile = [&] {
+        secondOutcome = testing::Outcome([&] { PatchWelcomeMessage(other, second); });
+    };
+
+    EXPECT_EQ(testing::Outcome([&] { PatchWelcomeMessage(Message, first); }), "ok");
+    EXPECT_TRUE(secondOutcome.starts_with("O arquivo \"qwprogs.dat\" está sendo alterado agora"))
+        << secondOutcome;
+    EXPECT_EQ(std::count(second.steps().begin(), second.steps().end(), Step::WriteAt), 0);
+    EXPECT_EQ(testing::ReadWholeFile(GameLogicFileName),
+              MakeSampleGameFile({.fillerBefore = Marker, .message = Message}));
+}
+
 #ifndef _WIN32
 // A deploy renames the file away and puts another in its place while the
 // lines are written: the lines are in the old file, and the run says so.
@@ -226,6 +249,71 @@ TEST(RenamedWhileWritten, FailsSayingWhereTheMessageWent) {
     EXPECT_TRUE(calls.openHandles().empty());
 }
 #endif
+
+// Every step of a backup fails in turn: the failure is reported, no
+// handle stays open, no temporary file and no backup are left, and the
+// game file is as it was.
+const std::vector<Step> BackupSteps = {
+    Step::Open,        Step::Status, Step::Create, Step::Read,  Step::WriteAt,
+    Step::Permissions, Step::Flush,  Step::Close,  Step::Close, Step::Rename,
+};
+constexpr std::size_t BackupCreated = 3;
+
+class EveryBackupStepFails : public ::testing::TestWithParam<std::size_t> {
+  protected:
+    testing::ScratchDirectory scratch;
+};
+
+TEST(EveryBackupStepFailsSetUp, ABackupTakesExactlyTheseSteps) {
+    testing::ScratchDirectory scratch;
+    const auto original = MakeSampleGameFile({.fillerBefore = Marker});
+    WriteNewFile(GameLogicFileName, original);
+    RecordingCalls calls;
+    EXPECT_EQ(MakeBackup(calls, BackupControl::Numbered), "qwprogs.dat.~1~");
+    EXPECT_EQ(calls.steps(), BackupSteps);
+    EXPECT_EQ(testing::ReadWholeFile("qwprogs.dat.~1~"), original);
+}
+
+TEST_P(EveryBackupStepFails, LeavesNoFileBehind) {
+    const std::size_t call = GetParam();
+    const auto original = MakeSampleGameFile({.fillerBefore = Marker});
+    WriteNewFile(GameLogicFileName, original);
+    RecordingCalls calls(RecordingCalls::Fault{call, false, UnlistedError});
+
+    EXPECT_EQ(testing::Outcome([&] { MakeBackup(calls, BackupControl::Numbered); }),
+              UnlistedErrorText);
+    const std::vector<Step> done(calls.steps().begin(), calls.steps().begin() + call);
+    EXPECT_EQ(done, std::vector<Step>(BackupSteps.begin(), BackupSteps.begin() + call));
+    EXPECT_EQ(std::count(calls.steps().begin(), calls.steps().end(), Step::Remove),
+              call > BackupCreated ? 1 : 0);
+    EXPECT_TRUE(calls.openHandles().empty());
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator("."),
+                            std::filesystem::directory_iterator()),
+              1);
+    EXPECT_EQ(testing::ReadWholeFile(GameLogicFileName), original);
+}
+
+INSTANTIATE_TEST_SUITE_P(Steps, EveryBackupStepFails,
+                         ::testing::Range(std::size_t{1}, BackupSteps.size() + 1),
+                         [](const auto& info) {
+                             return ToString(BackupSteps[info.param - 1]) +
+                                    std::to_string(info.param);
+                         });
+
+// The next number taken by another program between the listing and the
+// rename: the backup takes the one after, and replaces nothing.
+TEST(BackupNumberTakenMeanwhile, TakesTheNextOne) {
+    testing::ScratchDirectory scratch;
+    const auto original = MakeSampleGameFile({.fillerBefore = Marker});
+    WriteNewFile(GameLogicFileName, original);
+    RecordingCalls calls;
+    calls.beforeOpen = 1;
+    calls.meanwhile = [] { WriteNewFile("qwprogs.dat.~1~", testing::Bytes("someone else's")); };
+
+    EXPECT_EQ(MakeBackup(calls, BackupControl::Numbered), "qwprogs.dat.~2~");
+    EXPECT_EQ(testing::ReadWholeFile("qwprogs.dat.~1~"), testing::Bytes("someone else's"));
+    EXPECT_EQ(testing::ReadWholeFile("qwprogs.dat.~2~"), original);
+}
 
 }  // namespace
 }  // namespace kelvra

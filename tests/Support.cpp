@@ -106,6 +106,9 @@ std::optional<int> RecordingCalls::Intercept(Step step) {
     }
     interrupted_ = false;
     steps_.push_back(step);
+    if (meanwhile && beforeCall != 0 && steps_.size() == beforeCall) {
+        meanwhile();
+    }
     if (fault_ && !fault_->shortTransfer && fault_->call == steps_.size()) {
         injected_ = fault_->error;
         return injected_;

@@ -102,6 +102,8 @@ class RecordingCalls final : public SystemCalls {
     // Runs just before the Nth open (1-based) goes to the system: another
     // program changing the file between two opens.
     std::size_t beforeOpen = 0;
+    // Or just before the Nth call of any kind (1-based) goes to the system.
+    std::size_t beforeCall = 0;
     std::function<void()> meanwhile;
     // Runs just before the path's status is asked: another program
     // renaming the file while it was written.

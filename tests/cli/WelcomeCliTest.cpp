@@ -9,6 +9,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstring>
 #include <filesystem>
@@ -24,6 +25,7 @@
 #include "Programs.h"
 #include "SampleGameFile.h"
 #include "Support.h"
+#include "WelcomePatch.h"
 
 namespace kelvra {
 namespace {
@@ -894,6 +896,123 @@ TEST_F(WelcomeFile, BackupThatFailsWritesNothing) {
                            "nada foi gravado.\n");
     EXPECT_EQ(testing::ReadWholeFile(GameLogicFileName), original);
     EXPECT_EQ(std::distance(fs::directory_iterator("."), fs::directory_iterator()), 1);
+}
+#endif
+
+// Runs at once serialise on the tool's own lock: a run waits for the one
+// holding the file, and gives up, writing nothing, when it never ends.
+TEST_F(WelcomeFile, SetWaitsForTheRunThatHoldsTheFile) {
+    const auto original = SampleWith(Original);
+    WriteNewFile(GameLogicFileName, original);
+    std::optional<MessageLock> held(std::in_place, OperatingSystemCalls());
+    std::vector<std::byte> whileHeld;
+    std::thread other([&] {
+        std::this_thread::sleep_for(std::chrono::milliseconds(500));
+        whileHeld = testing::ReadWholeFile(GameLogicFileName);
+        held.reset();
+    });
+    const Ran ran = RunWelcome({"set", "depois"});
+    other.join();
+    EXPECT_EQ(ran.status, 0) << ran.err;
+    EXPECT_EQ(whileHeld, original);
+    EXPECT_EQ(testing::ReadWholeFile(GameLogicFileName), SampleWith({"depois", "", "", "", ""}));
+}
+
+TEST_F(WelcomeFile, SetGivesUpOnARunThatNeverEnds) {
+    const auto original = SampleWith(Original);
+    WriteNewFile(GameLogicFileName, original);
+    const MessageLock held(OperatingSystemCalls());
+    const Ran ran = RunWelcome({"set", "--json", "nunca"});
+    EXPECT_EQ(ran.status, 1);
+    EXPECT_TRUE(ran.err.ends_with(
+        "qwprogs.dat: O arquivo \"qwprogs.dat\" está sendo alterado agora por outra execução do "
+        "Kelvra Admin ou do kelvra-welcome; nada foi gravado. Tente de novo quando ela "
+        "terminar.\n"))
+        << ran.err;
+    EXPECT_NE(ran.out.find("\"error\": \"busy\""), std::string::npos) << ran.out;
+    EXPECT_EQ(testing::ReadWholeFile(GameLogicFileName), original);
+}
+
+// Ten runs started together, each with five lines of its own: the file ends
+// with one whole message, never lines of two.
+TEST_F(WelcomeFile, TenRunsAtOnceLeaveOneWholeMessage) {
+    for (int round = 0; round < 3; ++round) {
+        fs::remove(GameLogicFileName);
+        WriteNewFile(GameLogicFileName, SampleWith(Original));
+        std::vector<WelcomeMessage::Lines> messages;
+        std::vector<Ran> runs(10);
+        std::vector<std::thread> threads;
+        for (std::size_t run = 0; run < runs.size(); ++run) {
+            WelcomeMessage::Lines lines;
+            std::vector<std::string> arguments{"set"};
+            for (std::size_t line = 0; line < MessageLineCount; ++line) {
+                lines[line] = "run " + std::to_string(run) + " line " + std::to_string(line);
+                arguments.push_back(lines[line]);
+            }
+            messages.push_back(lines);
+            threads.emplace_back([&runs, run, arguments] { runs[run] = RunWelcome(arguments); });
+        }
+        for (auto& thread : threads) {
+            thread.join();
+        }
+        for (const Ran& ran : runs) {
+            EXPECT_EQ(ran.status, 0) << ran.err;
+        }
+        const auto now = testing::ReadWholeFile(GameLogicFileName);
+        EXPECT_TRUE(std::any_of(messages.begin(), messages.end(),
+                                [&now](const auto& lines) { return now == SampleWith(lines); }))
+            << "round " << round;
+    }
+}
+
+#ifndef _WIN32
+// A deploy puts a new file in place while a run waits for the lock on the
+// old one: the run writes into neither. (Windows lets no program rename a
+// file this tool holds open.)
+TEST_F(WelcomeFile, FileReplacedWhileWaitingGetsNothing) {
+    const auto original = SampleWith(Original);
+    WriteNewFile(GameLogicFileName, original);
+    std::optional<MessageLock> held(std::in_place, OperatingSystemCalls());
+    std::thread deploy([&] {
+        std::this_thread::sleep_for(std::chrono::milliseconds(500));
+        fs::rename(GameLogicFileName, "old.dat");
+        WriteNewFile(GameLogicFileName, original);
+        held.reset();
+    });
+    const Ran ran = RunWelcome({"set", "nova"});
+    deploy.join();
+    EXPECT_EQ(ran.status, 1);
+    EXPECT_TRUE(
+        ran.err.ends_with("foi trocado ou alterado por outro programa depois de lido; "
+                          "nada foi gravado. Tente de novo.\n"))
+        << ran.err;
+    EXPECT_EQ(testing::ReadWholeFile("old.dat"), original);
+    EXPECT_EQ(testing::ReadWholeFile(GameLogicFileName), original);
+}
+
+// A directory whose name is no UTF-8: the JSON still comes, with the path
+// whole in "file_hex".
+TEST_F(WelcomeFile, JsonOfAPathThatIsNoUtf8) {
+    const std::string name = "servidor\xFF";
+    fs::create_directory(name);
+    WriteNewFile(fs::path(name) / GameLogicFileName, SampleWith(Original));
+    const std::string dir = fs::canonical(scratch.path()).string() + "/" + name;
+    std::string hex;
+    for (const char byte : dir + "/qwprogs.dat") {
+        constexpr char Digits[] = "0123456789abcdef";
+        hex += Digits[static_cast<unsigned char>(byte) >> 4];
+        hex += Digits[static_cast<unsigned char>(byte) & 0xF];
+    }
+    // -C takes only UTF-8: the run starts in the directory instead.
+    fs::current_path(name);
+    for (const auto& arguments :
+         std::vector<std::vector<std::string>>{{"show", "--json"}, {"set", "--json", "a"}}) {
+        const Ran ran = RunWelcome(arguments);
+        EXPECT_EQ(ran.status, 0) << ran.err;
+        EXPECT_NE(ran.out.find("\"file_hex\": \"" + hex + "\""), std::string::npos) << ran.out;
+        EXPECT_NE(ran.out.find("servidor\xEF\xBF\xBD/qwprogs.dat"), std::string::npos) << ran.out;
+    }
+    EXPECT_EQ(testing::ReadWholeFile(GameLogicFileName), SampleWith({"a", "", "", "", ""}));
 }
 #endif
 
