@@ -18,6 +18,13 @@ inline constexpr std::string_view Usage =
     "  -C, --directory DIR   usa o qwprogs.dat de DIR (o padrão: o diretório atual)\n"
     "  -h, --help            mostra esta ajuda\n"
     "  --version             mostra a versão\n"
+    "-C vem antes ou depois do COMANDO; -? e /? também pedem ajuda.\n"
+    "\n"
+    "Status de saída:\n"
+    "  0  feito (a mensagem mudou, ou já era aquela)\n"
+    "  1  nada foi gravado: o diretório, o arquivo ou a saída falhou\n"
+    "  2  uso errado; nada foi tocado\n"
+    "  3  a mensagem foi gravada, mas um passo depois dela falhou\n"
     "\n"
     "\"kelvra-welcome COMANDO --help\" descreve as opções de cada comando.\n";
 
@@ -35,11 +42,19 @@ inline constexpr std::string_view ShowHelp =
     "                        (amarelo num terminal; sem cor fora de um terminal, com\n"
     "                        NO_COLOR ou TERM=dumb), e os símbolos do jogo como \\xNN\n"
     "  --json                um objeto JSON com o caminho do arquivo e as linhas\n"
+    "                        (numa falha, também um: error, message, status)\n"
     "  -h, --help            mostra esta ajuda\n"
+    "--raw e --as-game não vão juntas.\n"
     "\n"
     "Exemplo: guardar a mensagem e gravá-la de volta depois\n"
+// The game directory as each system writes one.
+#ifdef _WIN32
+    "  kelvra-welcome show -C \"C:\\Jogos\\Quake\\qw\" > mensagem.txt\n"
+    "  kelvra-welcome set -C \"C:\\Jogos\\Quake\\qw\" --from mensagem.txt\n";
+#else
     "  kelvra-welcome show -C /srv/quake/qw > mensagem.txt\n"
     "  kelvra-welcome set -C /srv/quake/qw --from mensagem.txt\n";
+#endif
 
 inline constexpr std::string_view SetHelp =
     "Uso: kelvra-welcome set [opções] [--] LINHA...\n"
@@ -48,28 +63,44 @@ inline constexpr std::string_view SetHelp =
     "Grava até cinco linhas na mensagem de boas-vindas do qwprogs.dat, a primeira no\n"
     "alto, cada uma centrada em 40 colunas, como a janela do Kelvra Admin as grava.\n"
     "As linhas que faltam ficam vazias. Se nada muda, nada é gravado.\n"
-    "Tudo o que vem depois da primeira linha é linha; uma primeira linha que começa\n"
-    "com \"-\" vai depois de \"--\".\n"
+    "As opções valem em qualquer lugar antes de \"--\", também depois das linhas, e\n"
+    "-h, --help, -?, /? e --version nunca viram linha; depois de \"--\", tudo é linha.\n"
+    "Uma linha que começa com \"-\" vai depois de \"--\"; um \"-\" sozinho também.\n"
+    "Duas execuções ao mesmo tempo não se misturam: a segunda espera a primeira.\n"
     "\n"
     "Opções:\n"
     "  -C, --directory DIR   usa o qwprogs.dat de DIR (o padrão: o diretório atual)\n"
-    "  --from ARQUIVO        lê as linhas de um texto UTF-8 (-: a entrada padrão)\n"
+    "  --from ARQUIVO        lê as linhas de um texto (-: a entrada padrão), em\n"
+    "                        UTF-8, com ou sem BOM, ou em UTF-16 com BOM\n"
     "  --middle              põe menos de cinco linhas nas do meio, para o texto\n"
     "                        sair centrado\n"
     "  --clear               grava cinco linhas vazias (sem linhas, set não grava)\n"
     "  --plain               grava só letras simples (á → a, “ → \", € → EUR), que\n"
     "                        os jogadores leem em branco; recusa o que não tem\n"
     "                        forma simples\n"
-    "  -n, --dry-run         mostra o que mudaria, linha a linha, e não grava nada\n"
-    "  --backup              antes de gravar, copia o arquivo inteiro para\n"
-    "                        qwprogs.dat.bak, ao lado dele\n"
+    "  -n, --dry-run         mostra o que mudaria, linha a linha, e não grava nada;\n"
+    "                        só lê, e diz se um set de verdade seria recusado\n"
+    "  --backup[=TIPO]       antes de gravar, copia o arquivo inteiro ao lado dele,\n"
+    "                        sem nunca substituir um arquivo, como cp --backup:\n"
+    "                        numbered (o padrão): qwprogs.dat.~1~, ~2~...;\n"
+    "                        simple: qwprogs.dat~; existing: numbered se já há\n"
+    "                        uma assim, senão simple\n"
     "  --json                um objeto JSON com o arquivo, as linhas e se mudou\n"
+    "                        (numa falha, também um: error, message, status)\n"
     "  -v, --verbose         mostra o arquivo e as cinco linhas gravadas\n"
     "  -q, --quiet           não avisa das linhas que o jogo mostrará em outra cor\n"
     "  -h, --help            mostra esta ajuda\n"
     "\n"
+    "Status de saída: 0 feito; 1 nada foi gravado; 2 uso errado; 3 a mensagem foi\n"
+    "gravada, mas um passo depois dela falhou (veja \"kelvra-welcome --help\").\n"
+    "\n"
     "Exemplos:\n"
+#ifdef _WIN32
+    "  kelvra-welcome set -C \"C:\\Jogos\\Quake\\qw\" --middle \"Bem-vindo!\" \"Sem trapaça\"\n"
+#else
     "  kelvra-welcome set -C /srv/quake/qw --middle \"Bem-vindo!\" \"Sem trapaça\"\n"
-    "  kelvra-welcome set -- \"-=[ Kelvra QW ]=-\" \"boa partida\"\n";
+#endif
+    "  kelvra-welcome set --backup -- \"-=[ Kelvra QW ]=-\" \"boa partida\"\n";
+
 
 }  // namespace kelvra::welcome

@@ -1,9 +1,14 @@
 // The program's entry on Windows: arguments come as UTF-16 and go on as
-// UTF-8, like everything else inside the program.
+// UTF-8, like everything else inside the program; they are split from the
+// command line itself, as the window splits its own.
+#include <windows.h>
+
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "Command.h"
+#include "WindowsCommandLine.h"
 
 namespace {
 
@@ -38,12 +43,27 @@ std::string Narrow(const wchar_t* wide) {
     return text;
 }
 
+// The directory -C names is a path: "C:\Jogos\qw\" is taken as Explorer
+// copies it.
+bool TakesPath(const std::vector<std::u16string>& before, std::u16string_view current) {
+    for (const std::u16string& argument : before) {
+        if (argument == u"--") {
+            return false;
+        }
+    }
+    return current.starts_with(u"--directory=") ||
+           (current.starts_with(u"-C") && current.size() > 2) ||
+           (!before.empty() && (before.back() == u"-C" || before.back() == u"--directory"));
+}
+
 }  // namespace
 
-int wmain(int argc, wchar_t** argv) {
+int wmain(int, wchar_t**) {
+    const auto* line = reinterpret_cast<const char16_t*>(::GetCommandLineW());
     std::vector<std::string> arguments;
-    for (int index = 1; index < argc; ++index) {
-        arguments.push_back(Narrow(argv[index]));
+    for (const std::u16string& argument :
+         kelvra::SplitWindowsCommandLine(kelvra::AfterProgramName(line), TakesPath)) {
+        arguments.push_back(Narrow(reinterpret_cast<const wchar_t*>(argument.c_str())));
     }
     return kelvra::welcome::RunProgram(arguments);
 }

@@ -66,14 +66,6 @@ Startup ParseCommandLine(std::span<const std::u16string> arguments) {
 #endif
         if (optionsEnd || argument.empty() || argument.front() != u'-' || argument == u"-") {
             directories.push_back(argument);
-#ifdef _WIN32
-            // A shortcut's "C:\Jogos\Meu Quake\qw\" comes as
-            // C:\Jogos\Meu Quake\qw" (the C runtime reads \" as a quote):
-            // no Windows name holds a quote, so a last one ends the path.
-            if (directories.back().size() > 1 && directories.back().back() == u'"') {
-                directories.back().pop_back();
-            }
-#endif
         } else if (argument == u"--") {
             optionsEnd = true;
         } else if (argument == u"-h" || argument == u"--help") {

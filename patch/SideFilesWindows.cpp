@@ -107,10 +107,6 @@ std::string ReadConsoleText(HANDLE console, std::size_t limit) {
     }
 }
 
-std::string Directory(const std::string& path) {
-    const std::size_t separator = path.find_last_of("\\/");
-    return separator == std::string::npos ? std::string(".") : path.substr(0, separator);
-}
 
 }  // namespace
 
@@ -132,7 +128,6 @@ PathProblem ProblemOfSystemError(int error) noexcept {
             return PathProblem::NotOpen;
         case ERROR_DISK_FULL:
         case ERROR_HANDLE_DISK_FULL:
-        case ERROR_DISK_QUOTA_EXCEEDED:
             return PathProblem::Full;
         case ERROR_CANT_RESOLVE_FILENAME:
             return PathProblem::Loop;

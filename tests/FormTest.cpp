@@ -304,15 +304,6 @@ TEST(CommandLines, AnswerSlashQuestionMarkWithTheHelp) {
     EXPECT_TRUE(ToUtf8(startup.text).starts_with("Uso: kelvra-admin.exe")) << ToUtf8(startup.text);
 }
 
-// As a shortcut's "C:\Jogos\Meu Quake\qw\" reaches the program: the
-// quote the C runtime left at the end is not part of the path.
-TEST(CommandLines, TakeATrailingQuoteAsTheEndOfThePath) {
-    testing::ScratchDirectory scratch;
-    const Startup startup = ParseCommandLine(std::vector{scratch.path().u16string() + u"\""});
-    EXPECT_EQ(startup.kind, Startup::Kind::OpenWindow) << ToUtf8(startup.text);
-    EXPECT_TRUE(std::filesystem::equivalent(startup.text, scratch.path()));
-}
-
 // The system's namespace prefixes are kept, not folded into a drive's path.
 TEST(CommandLines, TakeNamespacePathsAsGiven) {
     testing::ScratchDirectory scratch;

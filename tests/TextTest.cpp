@@ -5,6 +5,7 @@
 #include <string>
 
 #include "Windows1252.h"
+#include "WindowsCommandLine.h"
 
 namespace kelvra {
 namespace {
@@ -126,6 +127,56 @@ TEST(FromWindows1252, ReadsEveryByteBackOrEscapesIt) {
             EXPECT_EQ(ToWindows1252(shown), one) << byte;
         }
     }
+}
+
+// A Windows command line split as the C runtime splits it, but for the
+// last backslash of a path in quotes (here: every argument after "-C").
+struct SplitCase {
+    const char* name;
+    std::u16string line;
+    std::vector<std::u16string> arguments;
+};
+
+void PrintTo(const SplitCase& row, std::ostream* out) {
+    *out << row.name;
+}
+
+class WindowsCommandLine : public ::testing::TestWithParam<SplitCase> {};
+
+TEST_P(WindowsCommandLine, SplitsAsTheRuntimeButForAPathsLastBackslash) {
+    const auto afterC = [](const std::vector<std::u16string>& before, std::u16string_view) {
+        return !before.empty() && before.back() == u"-C";
+    };
+    EXPECT_EQ(SplitWindowsCommandLine(GetParam().line, afterC), GetParam().arguments);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Lines, WindowsCommandLine,
+    ::testing::Values(
+        SplitCase{"Blanks", u"  show\t --raw ", {u"show", u"--raw"}},
+        SplitCase{
+            "Quoted", u"set \"Bem-vindo ao servidor\" b", {u"set", u"Bem-vindo ao servidor", u"b"}},
+        SplitCase{"QuoteInsideAWord", u"a\"b c\"d", {u"ab cd"}},
+        SplitCase{"EscapedQuote", u"set \"diga \\\"oi\\\"\"", {u"set", u"diga \"oi\""}},
+        SplitCase{"BackslashesBeforeAQuote", u"\\\\\"a b\"", {u"\\a b"}},
+        SplitCase{"BackslashesAlone", u"C:\\qw\\ x", {u"C:\\qw\\", u"x"}},
+        SplitCase{"TwoQuotesInsideQuotes", u"\"a\"\"b\"", {u"a\"b"}},
+        SplitCase{"EmptyArgument", u"set \"\" b", {u"set", u"", u"b"}},
+        // Explorer's "Copy as path" of a folder, with the command after it.
+        SplitCase{"PathEndingInABackslash",
+                  u"-C \"C:\\Jogos\\Meu Quake\\qw\\\" show",
+                  {u"-C", u"C:\\Jogos\\Meu Quake\\qw\\", u"show"}},
+        SplitCase{"PathEndingInABackslashLast",
+                  u"set a -C \"C:\\qw\\\"",
+                  {u"set", u"a", u"-C", u"C:\\qw\\"}},
+        // Anywhere else the runtime's reading stands: a quote, and on.
+        SplitCase{"LineEndingInAnEscapedQuote", u"set \"a\\\" b", {u"set", u"a\" b"}}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST(WindowsCommandLine, TheProgramsNameIsTakenWithoutEscapes) {
+    EXPECT_EQ(AfterProgramName(u"\"C:\\Program Files\\k\\kelvra-welcome.exe\" show"), u" show");
+    EXPECT_EQ(AfterProgramName(u"kelvra-welcome.exe set a"), u" set a");
+    EXPECT_EQ(AfterProgramName(u"kelvra-welcome.exe"), u"");
 }
 
 }  // namespace

@@ -16,6 +16,7 @@
 #include "Failures.h"
 #include "Form1.h"
 #include "Unit1.h"
+#include "WindowsCommandLine.h"
 
 namespace {
 
@@ -50,11 +51,13 @@ void Answer(std::u16string_view text, UINT icon) {
 
 int WINAPI wWinMain(HINSTANCE, HINSTANCE, PWSTR, int show) {
     try {
-        // The C runtime's split of the command line, quotes and all.
-        std::vector<std::u16string> arguments;
-        for (int i = 1; i < __argc; ++i) {
-            arguments.emplace_back(reinterpret_cast<const char16_t*>(__wargv[i]));
-        }
+        // Split as the C runtime splits it, but a folder's path as a
+        // shortcut gives it: "C:\Jogos\Meu Quake\qw\".
+        const auto arguments = kelvra::SplitWindowsCommandLine(
+            kelvra::AfterProgramName(reinterpret_cast<const char16_t*>(GetCommandLineW())),
+            [](const std::vector<std::u16string>&, std::u16string_view current) {
+                return !current.starts_with(u'-');
+            });
         kelvra::form::Startup startup = kelvra::form::ParseCommandLine(arguments);
         if (startup.kind == kelvra::form::Startup::Kind::AskForDirectory) {
             const auto chosen = AskForServerFolder();
