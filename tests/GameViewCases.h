@@ -45,6 +45,10 @@ inline constexpr std::array GameViewCases = {
     GameViewCase{"Ç", 0xC7, "G", "No jogo, \"Ç\" aparece como \"G\" em cor de bronze"},
     GameViewCase{"°", 0xB0, "0", "No jogo, \"°\" aparece como \"0\" em cor de bronze"},
     GameViewCase{"¹", 0xB9, "9", "No jogo, \"¹\" aparece como \"9\" em cor de bronze"},
+    // The one byte a real client (ezquake) does not draw at all.
+    GameViewCase{"ÿ", 0xFF, "",
+                 "No jogo, \"ÿ\" não aparece: o jogo não o desenha, e o resto da linha se "
+                 "desloca meio caractere"},
     // 0x80-0x9F: the game's own symbols, the twins of 0x00-0x1F.
     GameViewCase{"€", 0x80, "\\x00",
                  "No jogo, \"€\" aparece como um símbolo do próprio jogo (\\x00) em cor de bronze"},

@@ -50,6 +50,11 @@ std::optional<char16_t> FirstRecolouredCharacter(std::u16string_view text) {
 std::u16string GameViewText(char16_t character) {
     const GameGlyph glyph = AsTheGameDraws(CodeOf(character));
     const std::u16string typed(1, character);
+    if (!glyph.drawn) {
+        return u"No jogo, \"" + typed +
+               u"\" não aparece: o jogo não o desenha, e o resto da linha se desloca meio "
+               u"caractere";
+    }
     if (glyph.code < 0x20) {
         return u"No jogo, \"" + typed + u"\" aparece como um símbolo do próprio jogo (" +
                GlyphText(glyph) + u") em cor de bronze";
@@ -63,6 +68,9 @@ std::u16string AsTheGameShows(std::string_view bytes, bool colour) {
     bool inBronze = false;
     for (const char byte : bytes) {
         const GameGlyph glyph = AsTheGameDraws(static_cast<unsigned char>(byte));
+        if (!glyph.drawn) {
+            continue;
+        }
         if (colour && glyph.bronze != inBronze) {
             shown += glyph.bronze ? u"\x1b[33m" : u"\x1b[0m";
             inBronze = glyph.bronze;

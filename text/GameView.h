@@ -1,9 +1,11 @@
 // How the game draws the stored bytes. QuakeWorld's console character set
 // has 256 glyphs of its own: every byte from 0x80 up is drawn as the byte
-// 0x80 lower, in the game's alternate (bronze) colour. So 0xA0-0xFF show as
-// coloured copies of the printable 0x20-0x7F, and 0x80-0x9F as the game's
-// own symbols, the twins of 0x00-0x1F. The bytes are stored unchanged; this
-// only tells the administrator what the players will read.
+// 0x80 lower, in the game's alternate (bronze) colour. So 0xA0-0xFE show as
+// coloured copies of the printable 0x20-0x7E, and 0x80-0x9F as the game's
+// own symbols, the twins of 0x00-0x1F. 0xFF (ÿ) is not drawn at all: the
+// client leaves it out, and a centred line moves by half a cell. The bytes
+// are stored unchanged; this only tells the administrator what the players
+// will read.
 #pragma once
 
 #include <optional>
@@ -18,11 +20,15 @@ struct GameGlyph {
     // The glyph the game draws: 0x00-0x1F its own symbols, 0x20-0x7E ASCII.
     unsigned char code;
     bool bronze;
+    // False for the one byte the client leaves out.
+    bool drawn = true;
 };
+
+inline constexpr unsigned char UndrawnByte = 0xFF;
 
 // The glyph the game draws for a stored byte.
 constexpr GameGlyph AsTheGameDraws(unsigned char byte) {
-    return {static_cast<unsigned char>(byte & 0x7F), byte >= 0x80};
+    return {static_cast<unsigned char>(byte & 0x7F), byte >= 0x80, byte != UndrawnByte};
 }
 
 // The first character of `text` that the game draws differently from how it
@@ -35,8 +41,9 @@ std::optional<char16_t> FirstRecolouredCharacter(std::u16string_view text);
 std::u16string GameViewText(char16_t character);
 
 // Stored bytes as the game draws them, for a terminal: each glyph as its
-// ASCII character, the game's symbols as "\xNN" (their glyph code); with
-// `colour`, bronze runs in the terminal's yellow (ANSI SGR 33).
+// ASCII character, the game's symbols as "\xNN" (their glyph code), and
+// nothing for a byte the game does not draw; with `colour`, bronze runs in
+// the terminal's yellow (ANSI SGR 33).
 std::u16string AsTheGameShows(std::string_view bytes, bool colour);
 
 // `text` in plain letters, which the game draws in plain white: accents
