@@ -1,20 +1,31 @@
 # bash completion for kelvra-welcome
 _kelvra_welcome() {
-    local cur prev command= word
-    _init_completion || return
+    local cur prev words cword split command= word
+    # -s: "--directory=/s" is completed as "--directory" "/s".
+    _init_completion -s || return
+    for word in "${words[@]:1:cword-1}"; do
+        # After "--" every word is a line.
+        [[ "$word" == -- ]] && return
+    done
     for word in "${words[@]:1:cword-1}"; do
         case "$word" in show|set) command=$word; break ;; esac
     done
     case "$prev" in
         -C|--directory) _filedir -d; return ;;
         --from) _filedir; return ;;
+        --backup) $split && COMPREPLY=($(compgen -W 'numbered existing simple' -- "$cur")); return ;;
     esac
+    $split && return
     case "$command" in
-        show) COMPREPLY=($(compgen -W '-C --directory --raw --as-game --json -h --help' -- "$cur")) ;;
+        show) [[ "$cur" == -* ]] &&
+            COMPREPLY=($(compgen -W '-C --directory= --raw --as-game --json -h --help
+                --version' -- "$cur")) ;;
         set) [[ "$cur" == -* ]] &&
-            COMPREPLY=($(compgen -W '-C --directory --from --clear --middle --plain -n --dry-run
-                --backup --json -v --verbose -q --quiet -h --help --' -- "$cur")) ;;
-        *) COMPREPLY=($(compgen -W 'show set -C --directory -h --help --version' -- "$cur")) ;;
+            COMPREPLY=($(compgen -W '-C --directory= --from= --clear --middle --plain -n
+                --dry-run --backup --backup= --json -v --verbose -q --quiet -h --help --version
+                --' -- "$cur")) ;;
+        *) COMPREPLY=($(compgen -W 'show set -C --directory= -h --help --version' -- "$cur")) ;;
     esac
+    [[ ${COMPREPLY-} == *= ]] && compopt -o nospace
 }
 complete -F _kelvra_welcome kelvra-welcome
