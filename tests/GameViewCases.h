@@ -45,9 +45,15 @@ inline constexpr std::array GameViewCases = {
     GameViewCase{"Ç", 0xC7, "G", "No jogo, \"Ç\" aparece como \"G\" em cor de bronze"},
     GameViewCase{"°", 0xB0, "0", "No jogo, \"°\" aparece como \"0\" em cor de bronze"},
     GameViewCase{"¹", 0xB9, "9", "No jogo, \"¹\" aparece como \"9\" em cor de bronze"},
-    // The one byte a real client (ezquake) does not draw at all.
-    GameViewCase{"ÿ", 0xFF, "",
-                 "No jogo, \"ÿ\" não aparece: o jogo não o desenha, e o resto da linha se "
+    // Characters that show as nothing are named.
+    GameViewCase{"\u00A0", 0xA0, " ",
+                 "No jogo, o espaço não separável (U+00A0) aparece como um espaço"},
+    GameViewCase{"\u00AD", 0xAD, "-",
+                 "No jogo, o hífen condicional (U+00AD) aparece como \"-\" em cor de bronze"},
+    // The one byte a real client (ezquake) does not draw at all: an empty
+    // cell in the console, left out of a line centred on the screen.
+    GameViewCase{"ÿ", 0xFF, " ",
+                 "No jogo, \"ÿ\" não aparece: fica em branco, e no centro da tela a linha se "
                  "desloca meio caractere"},
     // 0x80-0x9F: the game's own symbols, the twins of 0x00-0x1F.
     GameViewCase{"€", 0x80, "\\x00",

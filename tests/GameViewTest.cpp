@@ -18,9 +18,10 @@ TEST_P(GameViewTable, StoredByteGlyphAndWords) {
     ASSERT_EQ(stored, std::string(1, static_cast<char>(row.stored)));
     EXPECT_TRUE(AsTheGameDraws(row.stored).bronze);
     EXPECT_EQ(ToUtf8(AsTheGameShows(stored, false)), row.shown);
-    // Nothing at all, no colour either, for what is not drawn.
+    // An empty cell, in no colour, for what is not drawn.
     EXPECT_EQ(ToUtf8(AsTheGameShows(stored, true)),
-              *row.shown == '\0' ? "" : std::string("\x1b[33m") + row.shown + "\x1b[0m");
+              row.stored == UndrawnByte ? std::string(" ")
+                                        : std::string("\x1b[33m") + row.shown + "\x1b[0m");
     EXPECT_EQ(FirstRecolouredCharacter(u"ok " + typed), typed.front());
     EXPECT_EQ(ToUtf8(GameViewText(typed.front())), row.balloon);
 }

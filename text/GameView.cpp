@@ -49,18 +49,24 @@ std::optional<char16_t> FirstRecolouredCharacter(std::u16string_view text) {
 
 std::u16string GameViewText(char16_t character) {
     const GameGlyph glyph = AsTheGameDraws(CodeOf(character));
-    const std::u16string typed(1, character);
+    // Characters that show as nothing are named, not drawn between quotes.
+    const std::u16string typed = character == u'\u00A0' ? u"o espaço não separável (U+00A0)"
+                                 : character == u'\u00AD'
+                                     ? u"o hífen condicional (U+00AD)"
+                                     : u"\"" + std::u16string(1, character) + u"\"";
     if (!glyph.drawn) {
-        return u"No jogo, \"" + typed +
-               u"\" não aparece: o jogo não o desenha, e o resto da linha se desloca meio "
+        return u"No jogo, " + typed +
+               u" não aparece: fica em branco, e no centro da tela a linha se desloca meio "
                u"caractere";
     }
+    if (glyph.code == u' ') {
+        return u"No jogo, " + typed + u" aparece como um espaço";
+    }
     if (glyph.code < 0x20) {
-        return u"No jogo, \"" + typed + u"\" aparece como um símbolo do próprio jogo (" +
+        return u"No jogo, " + typed + u" aparece como um símbolo do próprio jogo (" +
                GlyphText(glyph) + u") em cor de bronze";
     }
-    return u"No jogo, \"" + typed + u"\" aparece como \"" + GlyphText(glyph) +
-           u"\" em cor de bronze";
+    return u"No jogo, " + typed + u" aparece como \"" + GlyphText(glyph) + u"\" em cor de bronze";
 }
 
 std::u16string AsTheGameShows(std::string_view bytes, bool colour) {
@@ -69,6 +75,11 @@ std::u16string AsTheGameShows(std::string_view bytes, bool colour) {
     for (const char byte : bytes) {
         const GameGlyph glyph = AsTheGameDraws(static_cast<unsigned char>(byte));
         if (!glyph.drawn) {
+            if (inBronze) {
+                shown += u"\x1b[0m";
+                inBronze = false;
+            }
+            shown += u' ';
             continue;
         }
         if (colour && glyph.bronze != inBronze) {

@@ -3,9 +3,9 @@
 // 0x80 lower, in the game's alternate (bronze) colour. So 0xA0-0xFE show as
 // coloured copies of the printable 0x20-0x7E, and 0x80-0x9F as the game's
 // own symbols, the twins of 0x00-0x1F. 0xFF (ÿ) is not drawn at all: the
-// client leaves it out, and a centred line moves by half a cell. The bytes
-// are stored unchanged; this only tells the administrator what the players
-// will read.
+// console shows an empty cell, and a line centred on the screen leaves it
+// out and moves by half a cell. The bytes are stored unchanged; this only
+// tells the administrator what the players will read.
 #pragma once
 
 #include <optional>
@@ -41,9 +41,9 @@ std::optional<char16_t> FirstRecolouredCharacter(std::u16string_view text);
 std::u16string GameViewText(char16_t character);
 
 // Stored bytes as the game draws them, for a terminal: each glyph as its
-// ASCII character, the game's symbols as "\xNN" (their glyph code), and
-// nothing for a byte the game does not draw; with `colour`, bronze runs in
-// the terminal's yellow (ANSI SGR 33).
+// ASCII character, the game's symbols as "\xNN" (their glyph code), and a
+// byte the game does not draw as the console's empty cell, a space; with
+// `colour`, bronze runs in the terminal's yellow (ANSI SGR 33).
 std::u16string AsTheGameShows(std::string_view bytes, bool colour);
 
 // `text` in plain letters, which the game draws in plain white: accents
