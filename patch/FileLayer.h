@@ -19,7 +19,20 @@ namespace kelvra {
 using FileHandle = std::intptr_t;
 inline constexpr FileHandle NoFileHandle = -1;
 
-enum class Access { ReadWrite, ReadOnly };
+enum class Access {
+    ReadWrite,
+    ReadOnly,
+    // Read and write access, as a change needs, for the lock a run holds
+    // from the read to the last write: on Windows shared with renaming and
+    // deleting too, so that holding it keeps no other program from
+    // replacing the file (which the checks before and after the writes
+    // tell).
+    Lock,
+};
+
+constexpr bool Writes(Access access) {
+    return access != Access::ReadOnly;
+}
 
 // What one try of the tool's own lock found.
 enum class LockResult { Taken, Busy, Failed };

@@ -31,7 +31,7 @@ class Posix final : public SystemCalls {
     FileHandle OpenExisting(const char* path, Access access) override {
         // O_NONBLOCK: a pipe or a device by that name must not hold the open
         // up; it changes nothing for a regular file.
-        const int flags = (access == Access::ReadOnly ? O_RDONLY : O_RDWR) | O_CLOEXEC | O_NONBLOCK;
+        const int flags = (Writes(access) ? O_RDWR : O_RDONLY) | O_CLOEXEC | O_NONBLOCK;
         const int fd = ::open(path, flags);
         if (fd < 0) {
             return NoFileHandle;
@@ -40,7 +40,7 @@ class Posix final : public SystemCalls {
         // read-only, and stays so for root, who may otherwise write anything
         // (as the read-only attribute does on Windows for administrators).
         struct stat status {};
-        if (access == Access::ReadWrite && ::fstat(fd, &status) == 0 && S_ISREG(status.st_mode) &&
+        if (Writes(access) && ::fstat(fd, &status) == 0 && S_ISREG(status.st_mode) &&
             (status.st_mode & 0222) == 0) {
             ::close(fd);
             errno = EACCES;

@@ -43,9 +43,11 @@ class Windows final : public SystemCalls {
             ::SetLastError(ERROR_INVALID_NAME);
             return NoFileHandle;
         }
-        const DWORD wanted = GENERIC_READ | (access == Access::ReadWrite ? GENERIC_WRITE : 0);
-        const HANDLE file = ::CreateFileW(name.c_str(), wanted, FILE_SHARE_READ | FILE_SHARE_WRITE,
-                                          nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+        const DWORD wanted = GENERIC_READ | (Writes(access) ? GENERIC_WRITE : 0);
+        const DWORD shared =
+            FILE_SHARE_READ | FILE_SHARE_WRITE | (access == Access::Lock ? FILE_SHARE_DELETE : 0);
+        const HANDLE file = ::CreateFileW(name.c_str(), wanted, shared, nullptr, OPEN_EXISTING,
+                                          FILE_ATTRIBUTE_NORMAL, nullptr);
         if (file == INVALID_HANDLE_VALUE) {
             return NoFileHandle;
         }
@@ -53,7 +55,7 @@ class Windows final : public SystemCalls {
         // administrators too; asked here as well, so that the rule holds
         // wherever the calls run (Wine as root would let the write through).
         BY_HANDLE_FILE_INFORMATION information{};
-        if (access == Access::ReadWrite && ::GetFileInformationByHandle(file, &information) &&
+        if (Writes(access) && ::GetFileInformationByHandle(file, &information) &&
             (information.dwFileAttributes & FILE_ATTRIBUTE_READONLY) != 0) {
             ::CloseHandle(file);
             ::SetLastError(ERROR_ACCESS_DENIED);

@@ -153,7 +153,7 @@ FoundMessage ReadWelcomeMessage(SystemCalls& calls, Access access) {
 }
 
 MessageLock::MessageLock(SystemCalls& calls)
-    : file_(calls, GameLogicFileName, Access::ReadWrite), status_(file_.Status()) {
+    : file_(calls, GameLogicFileName, Access::Lock), status_(file_.Status()) {
     if (status_.regular && !file_.Lock(MessageLockWait)) {
         throw FileBusy(
             AboutTheFile("está sendo alterado agora por outra execução do Kelvra Admin ou do "

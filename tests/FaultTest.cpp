@@ -228,10 +228,8 @@ TEST(TwoRuns, NeverMixTheirLines) {
               MakeSampleGameFile({.fillerBefore = Marker, .message = Message}));
 }
 
-#ifndef _WIN32
 // A deploy renames the file away and puts another in its place while the
 // lines are written: the lines are in the old file, and the run says so.
-// (Windows lets no other program rename the file while the run holds it.)
 TEST(RenamedWhileWritten, FailsSayingWhereTheMessageWent) {
     testing::ScratchDirectory scratch;
     const auto original = MakeSampleGameFile({.fillerBefore = Marker});
@@ -248,7 +246,6 @@ TEST(RenamedWhileWritten, FailsSayingWhereTheMessageWent) {
     EXPECT_EQ(testing::ReadWholeFile(GameLogicFileName), original);
     EXPECT_TRUE(calls.openHandles().empty());
 }
-#endif
 
 // Every step of a backup fails in turn: the failure is reported, no
 // handle stays open, no temporary file and no backup are left, and the

@@ -49,24 +49,35 @@ std::optional<char16_t> FirstRecolouredCharacter(std::u16string_view text) {
 
 std::u16string GameViewText(char16_t character) {
     const GameGlyph glyph = AsTheGameDraws(CodeOf(character));
+    // Appended piece by piece: GCC 12 at -O3 warns falsely (-Wrestrict) on
+    // a literal + std::u16string here.
+    std::u16string text = u"No jogo, ";
     // Characters that show as nothing are named, not drawn between quotes.
-    const std::u16string typed = character == u'\u00A0' ? u"o espaço não separável (U+00A0)"
-                                 : character == u'\u00AD'
-                                     ? u"o hífen condicional (U+00AD)"
-                                     : u"\"" + std::u16string(1, character) + u"\"";
+    if (character == u'\u00A0') {
+        text += u"o espaço não separável (U+00A0)";
+    } else if (character == u'\u00AD') {
+        text += u"o hífen condicional (U+00AD)";
+    } else {
+        text += u'"';
+        text += character;
+        text += u'"';
+    }
     if (!glyph.drawn) {
-        return u"No jogo, " + typed +
-               u" não aparece: fica em branco, e no centro da tela a linha se desloca meio "
-               u"caractere";
+        text +=
+            u" não aparece: fica em branco, e no centro da tela a linha se desloca meio "
+            u"caractere";
+    } else if (glyph.code == u' ') {
+        text += u" aparece como um espaço";
+    } else if (glyph.code < 0x20) {
+        text += u" aparece como um símbolo do próprio jogo (";
+        text += GlyphText(glyph);
+        text += u") em cor de bronze";
+    } else {
+        text += u" aparece como \"";
+        text += GlyphText(glyph);
+        text += u"\" em cor de bronze";
     }
-    if (glyph.code == u' ') {
-        return u"No jogo, " + typed + u" aparece como um espaço";
-    }
-    if (glyph.code < 0x20) {
-        return u"No jogo, " + typed + u" aparece como um símbolo do próprio jogo (" +
-               GlyphText(glyph) + u") em cor de bronze";
-    }
-    return u"No jogo, " + typed + u" aparece como \"" + GlyphText(glyph) + u"\" em cor de bronze";
+    return text;
 }
 
 std::u16string AsTheGameShows(std::string_view bytes, bool colour) {

@@ -965,10 +965,8 @@ TEST_F(WelcomeFile, TenRunsAtOnceLeaveOneWholeMessage) {
     }
 }
 
-#ifndef _WIN32
 // A deploy puts a new file in place while a run waits for the lock on the
-// old one: the run writes into neither. (Windows lets no program rename a
-// file this tool holds open.)
+// old one: the run writes into neither.
 TEST_F(WelcomeFile, FileReplacedWhileWaitingGetsNothing) {
     const auto original = SampleWith(Original);
     WriteNewFile(GameLogicFileName, original);
@@ -990,6 +988,7 @@ TEST_F(WelcomeFile, FileReplacedWhileWaitingGetsNothing) {
     EXPECT_EQ(testing::ReadWholeFile(GameLogicFileName), original);
 }
 
+#ifndef _WIN32
 // A directory whose name is no UTF-8: the JSON still comes, with the path
 // whole in "file_hex".
 TEST_F(WelcomeFile, JsonOfAPathThatIsNoUtf8) {

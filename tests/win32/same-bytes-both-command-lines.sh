@@ -24,12 +24,19 @@ mkdir "$work/linux" "$work/windows"
 "$make_sample" "$work/linux" >/dev/null
 cp "$work/linux/qwprogs.dat" "$work/windows/"
 printf 'Bem-vindo\r\n  ao servidor\r\n\r\nção\r\n' >"$work/lines.txt"
+# As Notepad saves UTF-8 (a byte-order mark first), and as Windows
+# PowerShell's ">" saves (UTF-16 with its mark).
+printf '\xef\xbb\xbfOlá, Notepad\r\n' >"$work/lines-bom.txt"
+printf '\xff\xfeP\0S\0 \0\xe9\0\r\0\n\0' >"$work/lines-utf16.txt"
 give_to_user "$work/linux" "$work/windows"
 
 failed=0
+commands=0
+help_only=false
 # Runs one command in both; the file "lines.txt" is at "../lines.txt".
 both() {
     local status_linux=0 status_windows=0
+    commands=$((commands + 1))
     (cd "$work/linux" && "${as_user[@]}" "$linux" "$@") >"$work/out.linux" 2>"$work/err.linux" ||
         status_linux=$?
     (cd "$work/windows" && "$wine_run" "$windows" "$@") >"$work/out.windows" \
@@ -38,6 +45,14 @@ both() {
     sed -i "s|$work/linux/|DIR|g" "$work/out.linux" "$work/err.linux"
     sed -i 's|Z:\\[^ "]*\\windows\\\\*|DIR|g; s|Z:\\\\[^ "]*\\\\windows\\\\\\\\|DIR|g' \
         "$work/out.windows" "$work/err.windows"
+    # Each system's help shows its own paths: both must have printed one.
+    if $help_only; then
+        head -c 4 "$work/out.linux" >"$work/out.linux.start"
+        head -c 4 "$work/out.windows" >"$work/out.windows.start"
+        mv "$work/out.linux.start" "$work/out.linux"
+        mv "$work/out.windows.start" "$work/out.windows"
+        [ "$(cat "$work/out.linux")" = "Uso:" ] || status_linux=help-missing
+    fi
     if [ "$status_linux" != "$status_windows" ] ||
         ! cmp -s "$work/out.linux" "$work/out.windows" ||
         ! cmp -s "$work/err.linux" "$work/err.windows" ||
@@ -65,7 +80,22 @@ both set "a"$'\t'"b"
 both set "日本"
 both set "$(printf 'x%.0s' $(seq 41))"
 both set 1 2 3 4 5 6
-both set
+both set </dev/null
 both set --clear
-[ "$failed" -eq 0 ] && echo "same-bytes-both-command-lines.sh: 16 commands, the same bytes from both"
+both set --from ../lines-bom.txt
+both set --from ../lines-utf16.txt
+# What people type by habit is never stored.
+help_only=true
+both set /?
+both set "x" -?
+help_only=false
+both set "depois" --middle -q
+both set "Olá" --dry-run
+both set -- -C --dry-run
+both set -
+both set --json
+both -C ../nao-existe show --json
+both show --raw --as-game
+[ "$failed" -eq 0 ] &&
+    echo "same-bytes-both-command-lines.sh: $commands commands, the same bytes from both"
 exit "$failed"
