@@ -217,15 +217,21 @@ int main(int argc, char** argv) {
             peaks.emplace_back("512 KiB", PatchPeakKiB(dir));
             // The command a user waits for, writing every round (its lines
             // alternate, or it would find nothing to change), against the
-            // core alone and the Python peer.
+            // core alone writing the same alternating lines, and the Python
+            // peer.
             int round = 0;
+            int floorRound = 0;
             std::vector<Operation> set = {
                 {"kelvra-welcome set",
                  [&] {
-                     RunProcess({kelvra::bench::WelcomeProgram, "set", "-q",
+                     RunProcess({kelvra::bench::WelcomeProgram, "set", "-q", "",
                                  ++round % 2 == 0 ? "Bem-vindo!" : "Boas-vindas!"});
                  }},
-                {"kelvra-bench-patch", [] { RunProcess({kelvra::bench::CorePatchProgram}); }},
+                {"kelvra-bench-patch",
+                 [&] {
+                     RunProcess({kelvra::bench::CorePatchProgram,
+                                 ++floorRound % 2 == 0 ? "Bem-vindo!" : "Boas-vindas!"});
+                 }},
                 {"python3 peer",
                  [&] {
                      RunProcess({python, kelvra::bench::PythonPeerScript});

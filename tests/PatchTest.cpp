@@ -209,8 +209,12 @@ class ChangedMeanwhile : public ::testing::TestWithParam<ChangeCase> {
 
 // A new build put in place as deployments do (written beside, renamed over):
 // its message lies 300 bytes later.
+// The old build moved aside, then the new one put in its place: Windows
+// lets no program replace a file that is open, as it is while a run holds
+// it.
 void ReplaceWithNewBuild(const std::vector<std::byte>&) {
     WriteNewFile("novo.dat", MakeSampleGameFile({.fillerBefore = 400, .fillerAfter = 100}));
+    std::filesystem::rename(GameLogicFileName, "anterior.dat");
     std::filesystem::rename("novo.dat", GameLogicFileName);
 }
 

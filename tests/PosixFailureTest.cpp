@@ -15,6 +15,7 @@
 #include "FileLayer.h"
 #include "PatchCases.h"
 #include "PosixSupport.h"
+#include "SideFiles.h"
 #include "Support.h"
 
 namespace kelvra {
@@ -146,6 +147,9 @@ TEST_F(RealFailure, TwoGibibytesIsRefusedBeforeReading) {
     EXPECT_EQ(Outcome([&] { PatchWelcomeMessage(NewMessage, calls); }),
               "O arquivo \"qwprogs.dat\" tem 2 GiB ou mais e não pode ser alterado");
     EXPECT_EQ(calls.steps(), testing::UnderTheLock({Step::Open, Step::Status, Step::Close}));
+    // Only read, it cannot be read, rather than changed.
+    EXPECT_EQ(Outcome([&] { ReadMessageSlots(); }),
+              "O arquivo \"qwprogs.dat\" tem 2 GiB ou mais e não pode ser lido");
     EXPECT_EQ(std::filesystem::file_size(GameLogicFileName), std::uint64_t{1} << 31);
 }
 
@@ -175,6 +179,26 @@ INSTANTIATE_TEST_SUITE_P(
                       testing::ErrorCase{"ENOSPC", ENOSPC, "I/O error 28"},
                       testing::ErrorCase{"EBUSY", EBUSY, "I/O error 16"}),
     [](const auto& info) { return std::string(info.param.name); });
+
+// The words for the system's error numbers that have no text in the
+// core's table: what a person can act on, never a number or the system's
+// English.
+TEST(SystemErrorWords, SayWhatHappened) {
+    const std::pair<int, std::string> rows[] = {
+        {ELOOP, "o caminho tem links simbólicos que apontam uns para os outros em laço"},
+        {ENOSPC, "disco cheio"},
+        {EDQUOT, "disco cheio"},
+        {ENOMEM, "memória insuficiente"},
+        {EIO, "erro de leitura ou gravação no disco ou na rede"},
+        {EROFS, "o sistema de arquivos só permite leitura"},
+        {ETXTBSY, "está em uso por outro programa"},
+        {EEXIST, "já existe"},
+        {ENOTSUP, "erro " + std::to_string(ENOTSUP) + " do sistema"},
+    };
+    for (const auto& [error, words] : rows) {
+        EXPECT_EQ(SystemErrorWords(error), words) << error;
+    }
+}
 
 }  // namespace
 }  // namespace kelvra

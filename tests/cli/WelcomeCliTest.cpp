@@ -989,6 +989,25 @@ TEST_F(WelcomeFile, FileReplacedWhileWaitingGetsNothing) {
 }
 
 #ifndef _WIN32
+// A file larger than the memory the run may take: words, not an exception's
+// name, and nothing written.
+TEST_F(WelcomeFile, TooLittleMemoryToReadTheFileIsSaid) {
+#ifdef __SANITIZE_ADDRESS__
+    GTEST_SKIP() << "AddressSanitizer maps terabytes of shadow memory at start: no limit on the "
+                    "address space leaves it room; the suite without it runs this";
+#endif
+    { std::ofstream create(GameLogicFileName); }
+    // Sparse: no disk is used for it.
+    fs::resize_file(GameLogicFileName, std::uint64_t{512} << 20);
+    const std::string program = fs::absolute(tests::WelcomeProgram).string();
+    const Ran ran =
+        testing::RunProgram("/bin/sh", {"-c", "ulimit -v 262144 && exec \"$0\" set a", program});
+    EXPECT_EQ(ran.status, 1);
+    EXPECT_TRUE(ran.err.ends_with("qwprogs.dat: memória insuficiente para ler o arquivo.\n"))
+        << ran.err;
+    EXPECT_EQ(fs::file_size(GameLogicFileName), std::uint64_t{512} << 20);
+}
+
 // A directory whose name is no UTF-8: the JSON still comes, with the path
 // whole in "file_hex".
 TEST_F(WelcomeFile, JsonOfAPathThatIsNoUtf8) {
