@@ -28,6 +28,9 @@ struct ProcessOptions {
     // program that user can reach wherever the checkout lives (POSIX; the
     // Windows tests never run privileged).
     bool unprivileged = false;
+    // Windows: the command line after the arguments, exactly as written
+    // (a user's own quoting); ignored elsewhere.
+    std::string commandLine{};
     // Exactly these variables; none given: the tests' own.
     std::optional<std::vector<std::string>> environment{};
     // A program still running then is killed, and its run fails.

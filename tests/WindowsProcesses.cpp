@@ -136,6 +136,9 @@ ProgramRun RunProgram(const std::string& program, const std::vector<std::string>
         for (const std::string& argument : arguments) {
             commandLine += L" " + QuotedArgument(Wide(argument));
         }
+        if (!options.commandLine.empty()) {
+            commandLine += L" " + Wide(options.commandLine);
+        }
         std::wstring environment;
         if (options.environment) {
             for (const std::string& variable : *options.environment) {

@@ -988,6 +988,21 @@ TEST_F(WelcomeFile, FileReplacedWhileWaitingGetsNothing) {
     EXPECT_EQ(testing::ReadWholeFile(GameLogicFileName), original);
 }
 
+#ifdef _WIN32
+// A folder's path as Explorer copies it, in quotes and ending in a
+// backslash: the folder, with the command after it still a command.
+TEST_F(WelcomeFile, AQuotedFolderEndingInABackslash) {
+    WriteNewFile(GameLogicFileName, SampleWith(Original));
+    const std::string dir = fs::canonical(scratch.path()).string();
+    const Ran shown = RunWelcome({}, {.commandLine = "-C \"" + dir + "\\\" show"});
+    EXPECT_EQ(shown.status, 0) << shown.err;
+    EXPECT_EQ(shown.out, "\nBem-vindo ao servidor Kelvra!\n\n\n\n");
+    const Ran set = RunWelcome({}, {.commandLine = "set \"Bem-vindo\" -C \"" + dir + "\\\""});
+    EXPECT_EQ(set.status, 0) << set.err;
+    EXPECT_EQ(testing::ReadWholeFile(GameLogicFileName), SampleWith({"Bem-vindo", "", "", "", ""}));
+}
+#endif
+
 #ifndef _WIN32
 // A file larger than the memory the run may take: words, not an exception's
 // name, and nothing written.
