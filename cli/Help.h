@@ -102,5 +102,4 @@ inline constexpr std::string_view SetHelp =
 #endif
     "  kelvra-welcome set --backup -- \"-=[ Kelvra QW ]=-\" \"boa partida\"\n";
 
-
 }  // namespace kelvra::welcome

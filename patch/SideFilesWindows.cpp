@@ -107,7 +107,6 @@ std::string ReadConsoleText(HANDLE console, std::size_t limit) {
     }
 }
 
-
 }  // namespace
 
 PathProblem ProblemOfSystemError(int error) noexcept {
