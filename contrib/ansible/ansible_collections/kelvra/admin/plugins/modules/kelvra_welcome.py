@@ -1,0 +1,192 @@
+#!/usr/bin/python
+# Copyright (c) 2026 The Kelvra Admin developers
+# MIT License (see LICENSE in the repository)
+from __future__ import absolute_import, division, print_function
+
+__metaclass__ = type
+
+DOCUMENTATION = r"""
+---
+module: kelvra_welcome
+short_description: Set the welcome message of a QuakeWorld server
+version_added: "1.0.0"
+description:
+  - Writes up to five lines into the welcome message of the C(qwprogs.dat) in
+    a game directory, each centred in 40 columns, by running the
+    C(kelvra-welcome) command installed on the managed host.
+  - Idempotent. When the file already holds the lines, nothing is written and
+    the task reports no change.
+  - In check mode the command runs as a dry run, which needs read access only,
+    and reports whether a real run would change the file, or fail.
+  - In diff mode the five lines before and after are shown.
+  - Two runs on one file at once never mix their lines; the command line
+    waits up to 5 seconds for the other.
+  - Use M(kelvra.admin.kelvra_welcome_info) to read the message.
+options:
+  directory:
+    description:
+      - The game directory, which holds C(qwprogs.dat).
+    type: path
+    required: true
+  lines:
+    description:
+      - The lines, top first, at most five; the missing ones are written empty.
+      - Each line holds at most 40 characters of Windows-1252. Characters from
+        0x80 up are written as typed and shown by the game in another colour.
+      - An empty list writes five empty lines.
+    type: list
+    elements: str
+    required: true
+  middle:
+    description:
+      - Put fewer than five lines in the middle rows, so that the text comes
+        out centred.
+    type: bool
+    default: false
+  plain:
+    description:
+      - Write plain letters only (accents taken off), which players read in
+        plain white; a line with a character that has no plain form fails.
+    type: bool
+    default: false
+  backup:
+    description:
+      - Before writing, copy the file whole beside it, never replacing a file,
+        named as C(cp --backup) names copies.
+      - C(numbered) makes C(qwprogs.dat.~N~); C(simple) makes C(qwprogs.dat~)
+        and fails when that name is taken; C(existing) is numbered when a
+        numbered backup is there already, simple otherwise.
+      - No backup when not given.
+    type: str
+    choices: [numbered, existing, simple]
+  executable:
+    description:
+      - The C(kelvra-welcome) program, when it is not on the host's C(PATH).
+    type: path
+requirements:
+  - kelvra-welcome (Debian package C(kelvra-welcome)) on the managed host
+attributes:
+  check_mode:
+    support: full
+  diff_mode:
+    support: full
+notes:
+  - The game server reads C(qwprogs.dat) when it starts; restart it, in a
+    handler, where the message changed.
+author:
+  - The Kelvra Admin developers
+"""
+
+EXAMPLES = r"""
+- name: The league's welcome message
+  kelvra.admin.kelvra_welcome:
+    directory: /srv/quake/qw
+    middle: true
+    backup: numbered
+    lines:
+      - Bem-vindo ao Kelvra!
+      - "Regras: sem trapaça"
+  notify: Restart the server
+
+- name: Five empty lines
+  kelvra.admin.kelvra_welcome:
+    directory: /srv/quake/qw
+    lines: []
+"""
+
+RETURN = r"""
+file:
+  description: The full path of the game file.
+  returned: always
+  type: str
+  sample: /srv/quake/qw/qwprogs.dat
+lines:
+  description: The five lines as the file holds them afterwards (in check
+    mode, as it would hold them), without their centring spaces.
+  returned: success
+  type: list
+  elements: str
+  sample: ["", "Bem-vindo ao Kelvra!", "Regras: sem trapaça", "", ""]
+backup:
+  description: The full path of the backup made.
+  returned: when a backup was made
+  type: str
+  sample: /srv/quake/qw/qwprogs.dat.~1~
+rc:
+  description: The exit status of C(kelvra-welcome) (1 nothing was written,
+    2 a refused line or wrong use, 3 written, then a later step failed).
+  returned: failure
+  type: int
+error:
+  description: The kind of failure, as C(kelvra-welcome --json) names it
+    (C(usage), C(source), C(directory), C(file), C(busy), C(output),
+    C(moved), C(unexpected)).
+  returned: failure
+  type: str
+written:
+  description: Whether the message was written before the failure.
+  returned: failure
+  type: bool
+"""
+
+from ansible.module_utils.basic import AnsibleModule
+from ansible_collections.kelvra.admin.plugins.module_utils.welcome import fail_with, run_welcome
+
+
+def shown(lines):
+    return "".join(line + "\n" for line in lines)
+
+
+def main():
+    module = AnsibleModule(
+        argument_spec=dict(
+            directory=dict(type="path", required=True),
+            lines=dict(type="list", elements="str", required=True),
+            middle=dict(type="bool", default=False),
+            plain=dict(type="bool", default=False),
+            backup=dict(type="str", choices=["numbered", "existing", "simple"]),
+            executable=dict(type="path"),
+        ),
+        supports_check_mode=True,
+    )
+    lines = module.params["lines"]
+    if len(lines) > 5:
+        module.fail_json(msg="%d lines; the message holds at most 5" % len(lines))
+
+    before = None
+    if module._diff:
+        status, answer = run_welcome(module, ["show", "--json"])
+        if status != 0:
+            fail_with(module, status, answer)
+        before = answer["lines"]
+
+    arguments = ["set", "--json", "--quiet"]
+    if module.params["middle"]:
+        arguments.append("--middle")
+    if module.params["plain"]:
+        arguments.append("--plain")
+    if module.params["backup"] and not module.check_mode:
+        arguments.append("--backup=" + module.params["backup"])
+    if module.check_mode:
+        arguments.append("--dry-run")
+    # After "--", every argument is a line, whatever it begins with.
+    arguments += ["--"] + lines if lines else ["--clear"]
+    status, answer = run_welcome(module, arguments)
+    if status != 0:
+        fail_with(module, status, answer, changed=status == 3)
+
+    result = dict(changed=answer["changed"], file=answer["file"], lines=answer["lines"])
+    if "backup" in answer:
+        result["backup"] = answer["backup"]
+    if before is not None:
+        result["diff"] = dict(
+            before=shown(before),
+            after=shown(answer["lines"]),
+            before_header=answer["file"],
+            after_header=answer["file"],
+        )
+    module.exit_json(**result)
+
+
+if __name__ == "__main__":
+    main()

@@ -1,0 +1,90 @@
+#!/usr/bin/python
+# Copyright (c) 2026 The Kelvra Admin developers
+# MIT License (see LICENSE in the repository)
+from __future__ import absolute_import, division, print_function
+
+__metaclass__ = type
+
+DOCUMENTATION = r"""
+---
+module: kelvra_welcome_info
+short_description: Read the welcome message of a QuakeWorld server
+version_added: "1.0.0"
+description:
+  - Reads the five lines of the welcome message in the C(qwprogs.dat) of a
+    game directory, by running C(kelvra-welcome show) on the managed host. The
+    file is opened for reading only and never changed.
+  - For audits, such as which servers run which message.
+options:
+  directory:
+    description:
+      - The game directory, which holds C(qwprogs.dat).
+    type: path
+    required: true
+  executable:
+    description:
+      - The C(kelvra-welcome) program, when it is not on the host's C(PATH).
+    type: path
+requirements:
+  - kelvra-welcome (Debian package C(kelvra-welcome)) on the managed host
+attributes:
+  check_mode:
+    support: full
+author:
+  - The Kelvra Admin developers
+"""
+
+EXAMPLES = r"""
+- name: Which message each server shows
+  kelvra.admin.kelvra_welcome_info:
+    directory: /srv/quake/qw
+  register: welcome
+
+- name: Say it
+  ansible.builtin.debug:
+    msg: "{{ welcome.lines | select | join(' / ') }}"
+"""
+
+RETURN = r"""
+file:
+  description: The full path of the game file.
+  returned: always
+  type: str
+  sample: /srv/quake/qw/qwprogs.dat
+lines:
+  description: The five lines, each as the text that sets the same bytes
+    again (without its centring spaces).
+  returned: success
+  type: list
+  elements: str
+  sample: ["", "Bem-vindo ao Kelvra!", "", "", ""]
+rc:
+  description: The exit status of C(kelvra-welcome) on failure.
+  returned: failure
+  type: int
+error:
+  description: The kind of failure, as C(kelvra-welcome --json) names it.
+  returned: failure
+  type: str
+"""
+
+from ansible.module_utils.basic import AnsibleModule
+from ansible_collections.kelvra.admin.plugins.module_utils.welcome import fail_with, run_welcome
+
+
+def main():
+    module = AnsibleModule(
+        argument_spec=dict(
+            directory=dict(type="path", required=True),
+            executable=dict(type="path"),
+        ),
+        supports_check_mode=True,
+    )
+    status, answer = run_welcome(module, ["show", "--json"])
+    if status != 0:
+        fail_with(module, status, answer)
+    module.exit_json(changed=False, file=answer["file"], lines=answer["lines"])
+
+
+if __name__ == "__main__":
+    main()

@@ -1,0 +1,24 @@
+#!/usr/bin/env bash
+# The collection's modules as Ansible checks them: ansible-doc renders both,
+# and ansible-test's sanity tests that need no network pass. Run on a copy,
+# with a home of its own: ansible-test writes into the collection and ~.
+set -euo pipefail
+collection=$(cd "$(dirname "$0")/../../contrib/ansible" && pwd)
+scratch=$(mktemp -d)
+trap 'rm -rf "$scratch"' EXIT
+cp -r "$collection/ansible_collections" "$scratch/"
+export HOME=$scratch ANSIBLE_HOME=$scratch/ansible ANSIBLE_COLLECTIONS_PATH=$scratch
+for module in kelvra_welcome kelvra_welcome_info; do
+    documented=$(ansible-doc -t module "kelvra.admin.$module")
+    for part in OPTIONS EXAMPLES "RETURN VALUES"; do
+        grep -q "^$part" <<<"$documented" ||
+            { echo "sanity.sh: ansible-doc shows no $part for $module" >&2; exit 1; }
+    done
+done
+cd "$scratch/ansible_collections/kelvra/admin"
+# The rest need packages fetched from the network into a virtual
+# environment: this machine has none.
+tests=(compile future-import-boilerplate metaclass-boilerplate shebang line-endings
+    no-smart-quotes empty-init no-assert use-argspec-type-path symlinks no-illegal-filenames)
+ansible-test sanity --python "$(python3 -c 'import sys; print("%d.%d" % sys.version_info[:2])')" \
+    "${tests[@]/#/--test=}" 2>&1 | grep -v '^WARNING: .*locale'
