@@ -22,12 +22,9 @@ description:
   - Two runs on one file at once never mix their lines; the command line
     waits up to 5 seconds for the other.
   - Use M(kelvra.admin.kelvra_welcome_info) to read the message.
+extends_documentation_fragment:
+  - kelvra.admin.common
 options:
-  directory:
-    description:
-      - The game directory, which holds C(qwprogs.dat).
-    type: path
-    required: true
   lines:
     description:
       - The lines, top first, at most five; the missing ones are written empty.
@@ -59,12 +56,6 @@ options:
       - No backup when not given.
     type: str
     choices: [numbered, existing, simple]
-  executable:
-    description:
-      - The C(kelvra-welcome) program, when it is not on the host's C(PATH).
-    type: path
-requirements:
-  - kelvra-welcome (Debian package C(kelvra-welcome)) on the managed host
 attributes:
   check_mode:
     support: full
@@ -73,8 +64,6 @@ attributes:
 notes:
   - The game server reads C(qwprogs.dat) when it starts; restart it, in a
     handler, where the message changed.
-author:
-  - The Kelvra Admin developers
 """
 
 EXAMPLES = r"""

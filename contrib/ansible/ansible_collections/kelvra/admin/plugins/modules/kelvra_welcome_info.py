@@ -15,23 +15,11 @@ description:
     game directory, by running C(kelvra-welcome show) on the managed host. The
     file is opened for reading only and never changed.
   - For audits, such as which servers run which message.
-options:
-  directory:
-    description:
-      - The game directory, which holds C(qwprogs.dat).
-    type: path
-    required: true
-  executable:
-    description:
-      - The C(kelvra-welcome) program, when it is not on the host's C(PATH).
-    type: path
-requirements:
-  - kelvra-welcome (Debian package C(kelvra-welcome)) on the managed host
+extends_documentation_fragment:
+  - kelvra.admin.common
 attributes:
   check_mode:
     support: full
-author:
-  - The Kelvra Admin developers
 """
 
 EXAMPLES = r"""
