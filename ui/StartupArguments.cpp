@@ -27,17 +27,6 @@ bool IsSet(const char* name) {
     return value != nullptr && *value != '\0';
 }
 
-// Whether the X server of $DISPLAY takes a connection.
-bool XServerReachable() {
-    if (!IsSet("DISPLAY")) {
-        return false;
-    }
-    xcb_connection_t* connection = xcb_connect(nullptr, nullptr);
-    const bool reachable = xcb_connection_has_error(connection) == 0;
-    xcb_disconnect(connection);
-    return reachable;
-}
-
 // Whether a compositor listens on $WAYLAND_DISPLAY's socket (by default
 // wayland-0 in $XDG_RUNTIME_DIR), as a Wayland client finds it.
 bool WaylandCompositorReachable() {
@@ -130,19 +119,33 @@ std::optional<QString> AskForServerDirectory() {
     return chooser.selectedFiles().front();
 }
 
-bool DesktopAvailable(int argc, char** argv) {
+void DesktopProbe::CloseConnection::operator()(xcb_connection_t* connection) const noexcept {
+    xcb_disconnect(connection);
+}
+
+DesktopProbe::DesktopProbe(int argc, char** argv) {
     for (int i = 1; i < argc; ++i) {
         if (QtOptionName(argv[i]) == "platform") {
-            return true;
+            available_ = true;
+            return;
         }
     }
     // A platform asked for by name is taken at its word.
     if (IsSet("QT_QPA_PLATFORM")) {
-        return true;
+        available_ = true;
+        return;
     }
     // A display named but gone (after ssh or su, say) counts as none: Qt
     // would abort on it.
-    return XServerReachable() || WaylandCompositorReachable();
+    if (IsSet("DISPLAY")) {
+        x_.reset(xcb_connect(nullptr, nullptr));
+        if (xcb_connection_has_error(x_.get()) == 0) {
+            available_ = true;
+            return;
+        }
+        x_.reset();
+    }
+    available_ = WaylandCompositorReachable();
 }
 
 QString NoDesktopText() {

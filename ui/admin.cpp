@@ -4,6 +4,7 @@
 #include <QDir>
 
 #include <cstdio>
+#include <optional>
 #include <vector>
 
 #include "Application.h"
@@ -39,7 +40,8 @@ int Answer(const kelvra::form::Startup& startup) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    if (!kelvra::DesktopAvailable(argc, argv)) {
+    std::optional<kelvra::DesktopProbe> desktop(std::in_place, argc, argv);
+    if (!desktop->available()) {
         // QApplication would abort without a display: answer what needs
         // none, then say why there is no window.
         const QCoreApplication application(argc, argv);
@@ -52,6 +54,8 @@ int main(int argc, char** argv) {
         return 1;
     }
     QApplication application(argc, argv);
+    // Qt holds its own connection now.
+    desktop.reset();
     const kelvra::TApplicationSetup setup;
     kelvra::form::Startup startup = kelvra::ParseStartupArguments(QCoreApplication::arguments());
     if (startup.kind == kelvra::form::Startup::Kind::AskForDirectory) {
