@@ -154,6 +154,10 @@ void WriteStandardOutput(std::string_view text) {
             }
             FailWith(errno);
         }
+        // Success without a byte written would loop for ever.
+        if (put == 0) {
+            FailWith(EIO);
+        }
         text.remove_prefix(static_cast<std::size_t>(put));
     }
 }

@@ -137,6 +137,7 @@ PathProblem ProblemOfSystemError(int error) noexcept {
         case ERROR_LOCK_VIOLATION:
             return PathProblem::InUse;
         case ERROR_CRC:
+        case ERROR_WRITE_FAULT:
         case ERROR_IO_DEVICE:
         case ERROR_NETNAME_DELETED:
         case ERROR_UNEXP_NET_ERR:
@@ -247,6 +248,10 @@ void WriteStandardOutput(std::string_view text) {
             if (!::WriteConsoleW(output, wide.data() + done, count, &put, nullptr)) {
                 FailWith(::GetLastError());
             }
+            // Success without a character written would loop for ever.
+            if (put == 0) {
+                FailWith(ERROR_WRITE_FAULT);
+            }
             done += put;
         }
         return;
@@ -256,6 +261,9 @@ void WriteStandardOutput(std::string_view text) {
         const auto count = static_cast<DWORD>(std::min<std::size_t>(text.size(), 1U << 20));
         if (!::WriteFile(output, text.data(), count, &put, nullptr)) {
             FailWith(::GetLastError());
+        }
+        if (put == 0) {
+            FailWith(ERROR_WRITE_FAULT);
         }
         text.remove_prefix(put);
     }
