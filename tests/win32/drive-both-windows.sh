@@ -4,9 +4,13 @@
 # the Qt window on Linux and into the Win32 window under Wine, each over a
 # sample "qwprogs.dat" of its own; Tab to Ok, Space, Enter on the box. Both
 # files must come out byte for byte the same, and hold the lines.
-# Runs on an X server of its own (Xvfb, openbox), the programs as an
+# Runs on an X server of its own (on-xvfb.sh, with openbox), the programs as an
 # unprivileged user when this is started as root.
 set -euo pipefail
+if [ "${1:-}" != --on-display ]; then
+    exec "$(dirname "$0")/../on-xvfb.sh" --window-manager "$0" --on-display "$@"
+fi
+shift
 # xdotool types and the checks compare non-ASCII text: never the caller's
 # locale, which may be none.
 export LC_ALL=C.UTF-8
@@ -26,13 +30,6 @@ stop() {
 trap stop EXIT
 trap 'echo "drive-both-windows.sh: failed at line $LINENO" >&2' ERR
 
-Xvfb -displayfd 4 -screen 0 1024x768x24 -nolisten tcp 4>"$work/display" </dev/null >/dev/null 2>&1 &
-pids+=($!)
-for _ in $(seq 100); do [ -s "$work/display" ] && break; sleep 0.1; done
-export DISPLAY=:$(cat "$work/display")
-openbox >/dev/null 2>&1 &
-pids+=($!)
-sleep 1
 "$wine_run" --stop "$windows_admin"
 
 # Accented characters each get a key of their own first: typed through
