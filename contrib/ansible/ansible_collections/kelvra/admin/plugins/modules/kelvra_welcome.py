@@ -46,6 +46,14 @@ options:
         plain white; a line with a character that has no plain form fails.
     type: bool
     default: false
+  state:
+    description:
+      - C(present), the only state a welcome message has, where the file
+        holds these lines. To read the message, use
+        M(kelvra.admin.kelvra_welcome_info).
+    type: str
+    choices: [present]
+    default: present
   backup:
     description:
       - Before writing, copy the file whole beside it, never replacing a file,
@@ -133,6 +141,7 @@ def main():
             lines=dict(type="list", elements="str", required=True),
             middle=dict(type="bool", default=False),
             plain=dict(type="bool", default=False),
+            state=dict(type="str", choices=["present"], default="present"),
             backup=dict(type="str", choices=["numbered", "existing", "simple"]),
             executable=dict(type="path"),
         ),
