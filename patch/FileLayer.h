@@ -1,4 +1,6 @@
-// The thin file layer: the only code that makes system calls.
+// The thin file layer: the only code that opens, reads, writes or locks the
+// game file and its backup (the other files a command uses are in
+// SideFiles.h).
 //
 // Every call goes through one SystemCalls object, so that a test can put a
 // failing one in its place and make any single step fail.
