@@ -311,11 +311,10 @@ int DryRun(const std::string& path, const WelcomeMessage& message, bool json) {
             output.Add("nada mudaria.\n");
         }
     }
-    if (refused && json) {
-        // The failure's own JSON object is the output.
-        throw *refused;
+    // With JSON, a refusal's own object is the whole output.
+    if (!(refused && json)) {
+        output.Finish();
     }
-    output.Finish();
     if (refused) {
         throw *refused;
     }
@@ -394,8 +393,7 @@ int Set(const Invocation& given) {
     try {
         SystemCalls& calls = OperatingSystemCalls();
         const MessageLock lock(calls);
-        const FoundMessage found = ReadWelcomeMessage(calls, Access::ReadWrite);
-        lock.RequireHolds(found);
+        const FoundMessage found = lock.Read();
         changed = !WritesNothingNew(found, message);
         if (changed) {
             if (backup) {

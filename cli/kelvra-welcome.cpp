@@ -45,13 +45,13 @@ int Run(const std::vector<std::string>& arguments) {
 
 // The failure as one JSON object on standard output, for a script that
 // reads only that.
-void PrintJsonFailure(const CommandFailure& failure, const std::string& path) {
+void PrintJsonFailure(const CommandFailure& failure) {
     nlohmann::json object{{"error", KindName(failure.kind())},
                           {"message", failure.what()},
                           {"status", failure.status()},
                           {"written", failure.status() == WrittenThenFailed}};
-    if (!path.empty()) {
-        AddFileTo(object, path);
+    if (!failure.path().empty()) {
+        AddFileTo(object, failure.path());
     }
     try {
         WriteStandardOutput(JsonDocument(object));
@@ -84,7 +84,7 @@ int RunProgram(const std::vector<std::string>& arguments) noexcept {
     } catch (const CommandFailure& failure) {
         PrintError(std::string(ProgramName) + ": " + failure.what() + "\n");
         if (json) {
-            PrintJsonFailure(failure, failure.path());
+            PrintJsonFailure(failure);
         }
         return failure.status();
     } catch (...) {

@@ -7,6 +7,7 @@
 #include <random>
 #include <vector>
 
+#include "SideFiles.h"
 #include "WelcomePatch.h"
 
 namespace kelvra {
@@ -28,6 +29,11 @@ std::optional<unsigned long> BackupNumber(std::string_view file, std::string_vie
         return std::nullopt;
     }
     return number;
+}
+
+// Whether a call failed because its name was taken already.
+bool Taken(int error) {
+    return ProblemOfSystemError(error) == PathProblem::Exists;
 }
 
 std::string Numbered(std::string_view file, unsigned long number) {
@@ -82,7 +88,7 @@ std::pair<FileHandle, std::string> CreateTemporary(SystemCalls& calls) {
             return {handle, std::move(name)};
         }
         const int error = calls.LastError();
-        if (!calls.Exists(error) || attempt == 16) {
+        if (!Taken(error) || attempt == 16) {
             throw FailureFromSystemError(error);
         }
     }
@@ -111,11 +117,11 @@ std::string BackupName(std::string_view file, BackupControl control,
 std::string MakeBackup(SystemCalls& calls, BackupControl control) {
     const std::vector<std::string> names = NamesHere();
     std::string name = BackupName(GameLogicFileName, control, names);
-    const bool numbered = BackupNumber(GameLogicFileName, name).has_value();
+    std::optional<unsigned long> number = BackupNumber(GameLogicFileName, name);
     if (FileStatus there;
-        !numbered && Retried(
-                         calls, [&] { return calls.StatusOfPath(name.c_str(), there); },
-                         [](bool known) { return known; })) {
+        !number && Retried(
+                       calls, [&] { return calls.StatusOfPath(name.c_str(), there); },
+                       [](bool known) { return known; })) {
         throw BackupExists(name);
     }
     GameFile source(calls, GameLogicFileName, Access::ReadOnly);
@@ -142,20 +148,17 @@ std::string MakeBackup(SystemCalls& calls, BackupControl control) {
     source.Close();
     // A name taken meanwhile: the next number, or, for a simple backup,
     // no backup.
-    for (unsigned long number = numbered ? *BackupNumber(GameLogicFileName, name) : 0;;) {
-        if (Retried(
-                calls, [&] { return calls.RenameNoReplace(temporary.name(), name.c_str()); },
-                [](bool done) { return done; })) {
-            break;
-        }
+    while (!Retried(
+        calls, [&] { return calls.RenameNoReplace(temporary.name(), name.c_str()); },
+        [](bool done) { return done; })) {
         const int error = calls.LastError();
-        if (!calls.Exists(error)) {
+        if (!Taken(error)) {
             throw FailureFromSystemError(error);
         }
-        if (!numbered) {
+        if (!number) {
             throw BackupExists(name);
         }
-        name = Numbered(GameLogicFileName, ++number);
+        name = Numbered(GameLogicFileName, ++*number);
     }
     temporary.Keep();
     return name;

@@ -86,9 +86,8 @@ void GameFile::Flush() {
 bool GameFile::Lock(std::chrono::milliseconds wait) {
     constexpr std::chrono::milliseconds Between{50};
     for (std::chrono::milliseconds waited{0};; waited += Between) {
-        LockResult result = LockResult::Failed;
-        Retried(
-            calls_, [&] { return result = calls_.TryLock(handle_); },
+        const LockResult result = Retried(
+            calls_, [&] { return calls_.TryLock(handle_); },
             [](LockResult tried) { return tried != LockResult::Failed; });
         if (result == LockResult::Taken) {
             return true;

@@ -102,8 +102,6 @@ class SystemCalls {
     // name is on the disk.
     virtual bool RenameNoReplace(const char* from, const char* to) = 0;
     virtual bool Remove(const char* path) = 0;
-    // Whether a call failed because its name was taken already.
-    virtual bool Exists(int error) = 0;
     // Releases the handle whatever it returns: never to be called twice.
     virtual bool Close(FileHandle file) = 0;
     virtual int LastError() = 0;

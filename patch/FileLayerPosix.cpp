@@ -122,7 +122,6 @@ class Posix final : public SystemCalls {
         return true;
     }
     bool Remove(const char* path) override { return ::unlink(path) == 0; }
-    bool Exists(int error) override { return error == EEXIST; }
     // Never retried: Linux releases the descriptor even when close fails.
     bool Close(FileHandle file) override { return ::close(Descriptor(file)) == 0; }
     int LastError() override { return errno; }

@@ -144,10 +144,8 @@ class Windows final : public SystemCalls {
             ::SetLastError(ERROR_INVALID_NAME);
             return NoFileHandle;
         }
-        // Read access too: the owner's permissions are taken from the
-        // original by handle.
-        const HANDLE file = ::CreateFileW(name.c_str(), GENERIC_READ | GENERIC_WRITE, 0, nullptr,
-                                          CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr);
+        const HANDLE file = ::CreateFileW(name.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW,
+                                          FILE_ATTRIBUTE_NORMAL, nullptr);
         return file == INVALID_HANDLE_VALUE ? NoFileHandle : reinterpret_cast<FileHandle>(file);
     }
     // A new file takes the permissions of its directory, as the original
@@ -165,9 +163,6 @@ class Windows final : public SystemCalls {
     bool Remove(const char* path) override {
         const std::wstring name = Wide(path);
         return !name.empty() && ::DeleteFileW(name.c_str()) != 0;
-    }
-    bool Exists(int error) override {
-        return error == ERROR_FILE_EXISTS || error == ERROR_ALREADY_EXISTS;
     }
     bool Close(FileHandle file) override {
         // Windows may release a lock some time after its handle closes:

@@ -1,6 +1,7 @@
 // The files a command uses besides the game file: the directory it works
-// in, the text its lines come from, and the standard streams. Like the game file, they are reached
-// only through this layer, one implementation per system. Every text here is UTF-8.
+// in, the text its lines come from, and the standard streams. Like the
+// game file, they are reached only through this layer, one implementation
+// per system. Every text here is UTF-8.
 #pragma once
 
 #include <cstddef>

@@ -153,7 +153,7 @@ FoundMessage ReadWelcomeMessage(SystemCalls& calls, Access access) {
 }
 
 MessageLock::MessageLock(SystemCalls& calls)
-    : file_(calls, GameLogicFileName, Access::Lock), status_(file_.Status()) {
+    : calls_(calls), file_(calls, GameLogicFileName, Access::Lock), status_(file_.Status()) {
     if (status_.regular && !file_.Lock(MessageLockWait)) {
         throw FileBusy(
             AboutTheFile("está sendo alterado agora por outra execução do Kelvra Admin ou do "
@@ -161,10 +161,12 @@ MessageLock::MessageLock(SystemCalls& calls)
     }
 }
 
-void MessageLock::RequireHolds(const FoundMessage& found) const {
+FoundMessage MessageLock::Read() const {
+    FoundMessage found = ReadWelcomeMessage(calls_, Access::ReadWrite);
     if (found.file != status_.identity) {
         throw Replaced();
     }
+    return found;
 }
 
 FoundMessage ReadWelcomeMessage(Access access) {
@@ -242,9 +244,7 @@ void RequireWritable() {
 
 void PatchWelcomeMessage(const WelcomeMessage& message, SystemCalls& calls) {
     const MessageLock lock(calls);
-    const FoundMessage found = ReadWelcomeMessage(calls, Access::ReadWrite);
-    lock.RequireHolds(found);
-    WriteMessageArea(found, message, calls);
+    WriteMessageArea(lock.Read(), message, calls);
 }
 
 void PatchWelcomeMessage(const WelcomeMessage& message) {

@@ -113,10 +113,12 @@ class MessageLock {
     // file that is no regular file gets no lock: nothing will be written.
     explicit MessageLock(SystemCalls& calls);
 
-    // Throws UnsuitableFile unless `found` was read from the locked file.
-    void RequireHolds(const FoundMessage& found) const;
+    // ReadWelcomeMessage for a change, of the very file locked: one put in
+    // its place meanwhile fails with UnsuitableFile.
+    FoundMessage Read() const;
 
   private:
+    SystemCalls& calls_;
     GameFile file_;
     FileStatus status_;
 };

@@ -235,7 +235,10 @@ TEST(RenamedWhileWritten, FailsSayingWhereTheMessageWent) {
     const auto original = MakeSampleGameFile({.fillerBefore = Marker});
     WriteNewFile(GameLogicFileName, original);
     RecordingCalls calls;
-    calls.beforePathStatus = [] {
+    // Just before the name is looked up again, after the last write.
+    calls.beforeCall = static_cast<std::size_t>(
+        std::find(AllSteps.begin(), AllSteps.end(), Step::PathStatus) - AllSteps.begin() + 1);
+    calls.meanwhile = [] {
         std::filesystem::rename(GameLogicFileName, "old.dat");
         WriteNewFile(GameLogicFileName, MakeSampleGameFile({.fillerBefore = Marker}));
     };

@@ -202,9 +202,6 @@ bool RecordingCalls::StatusOfPath(const char* path, FileStatus& status) {
     if (Intercept(Step::PathStatus)) {
         return false;
     }
-    if (beforePathStatus) {
-        beforePathStatus();
-    }
     return OperatingSystemCalls().StatusOfPath(path, status);
 }
 
@@ -236,10 +233,6 @@ bool RecordingCalls::RenameNoReplace(const char* from, const char* to) {
 bool RecordingCalls::Remove(const char* path) {
     const bool fails = Intercept(Step::Remove).has_value();
     return !fails && OperatingSystemCalls().Remove(path);
-}
-
-bool RecordingCalls::Exists(int error) {
-    return OperatingSystemCalls().Exists(error);
 }
 
 bool RecordingCalls::Close(FileHandle file) {

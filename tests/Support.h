@@ -85,7 +85,6 @@ class RecordingCalls final : public SystemCalls {
     bool CopyPermissions(FileHandle from, FileHandle to) override;
     bool RenameNoReplace(const char* from, const char* to) override;
     bool Remove(const char* path) override;
-    bool Exists(int error) override;
     bool Close(FileHandle file) override;
     int LastError() override;
     bool Interrupted(int error) override;
@@ -105,9 +104,6 @@ class RecordingCalls final : public SystemCalls {
     // Or just before the Nth call of any kind (1-based) goes to the system.
     std::size_t beforeCall = 0;
     std::function<void()> meanwhile;
-    // Runs just before the path's status is asked: another program
-    // renaming the file while it was written.
-    std::function<void()> beforePathStatus;
     // Answer this many tries of the lock as busy, as when another run
     // holds it; every pause asked for adds up in `paused`.
     std::size_t busyTries = 0;

@@ -933,8 +933,10 @@ TEST_F(WelcomeFile, SetGivesUpOnARunThatNeverEnds) {
     EXPECT_EQ(testing::ReadWholeFile(GameLogicFileName), original);
 }
 
-// Ten runs started together, each with five lines of its own: the file ends
-// with one whole message, never lines of two.
+// Ten runs started together, each with five lines of its own: every one
+// succeeds (none gives up waiting for the others), and the file ends with
+// one whole message. Lines of two runs mix too seldom here to be seen
+// without the lock; TwoRuns.NeverMixTheirLines makes them meet.
 TEST_F(WelcomeFile, TenRunsAtOnceLeaveOneWholeMessage) {
     for (int round = 0; round < 3; ++round) {
         fs::remove(GameLogicFileName);
