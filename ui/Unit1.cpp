@@ -21,7 +21,6 @@
 #include "Form1.h"
 #include "QtText.h"
 #include "Windows1252.h"
-#include "ui_Unit1.h"
 
 namespace {
 
@@ -83,14 +82,15 @@ class DefaultFontWhileBuilding {
 
 }  // namespace
 
-TForm1::TForm1(QWidget* parent) : QWidget(parent), ui(std::make_unique<Ui::TForm1>()) {
+TForm1::TForm1(QWidget* parent) : QWidget(parent) {
+    setObjectName(QStringLiteral("Form1"));
     // The window's face before the controls: they are made in it, rather
     // than laid out again when it is given (the fields take their own face
     // in UseDesignFonts).
     setFont(WindowFont(*this));
     {
         const DefaultFontWhileBuilding building(font());
-        ui->setupUi(this);
+        controls = kelvra::MakeDesignedControls(*this);
     }
     // Fixed size, minimise and close; maximising is not offered.
     setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
@@ -109,28 +109,26 @@ TForm1::TForm1(QWidget* parent) : QWidget(parent), ui(std::make_unique<Ui::TForm
             TellOfGameColours(line, text.left(field->cursorPosition()));
         });
     }
-    // Ok is neither default nor auto-default, so Enter in a field presses
-    // nothing; on Ok itself Enter presses it, as a focused button does on
-    // Windows.
-    ui->Button2->installEventFilter(this);
+    // On Ok, Enter presses it, as a focused button does on Windows (in a
+    // field, it presses nothing).
+    controls.ok->installEventFilter(this);
     UseDesignFonts();
     PlaceOnScreen();
-    DescribeForScreenReaders();
-    connect(ui->Button2, &QPushButton::clicked, this,
+    connect(controls.ok, &QPushButton::clicked, this,
             [this] { kelvra::ReportFailures(this, spare, [this] { Button2Click(); }); });
 }
 
 TForm1::~TForm1() = default;
 
 std::array<QLineEdit*, kelvra::MessageLineCount> TForm1::Fields() const {
-    return {ui->Edit2, ui->Edit3, ui->Edit4, ui->Edit5, ui->Edit6};
+    return controls.fields;
 }
 
 bool TForm1::eventFilter(QObject* watched, QEvent* event) {
-    if (watched == ui->Button2 && event->type() == QEvent::KeyPress) {
+    if (watched == controls.ok && event->type() == QEvent::KeyPress) {
         const int key = static_cast<QKeyEvent*>(event)->key();
         if (key == Qt::Key_Return || key == Qt::Key_Enter) {
-            ui->Button2->click();
+            controls.ok->click();
             return true;
         }
         return false;
@@ -292,7 +290,7 @@ void TForm1::UseDesignFonts() {
     // A label at least as wide as its text, into its room: in the design's
     // face nothing moves.
     const QFontMetrics labelMetrics(font());
-    for (QLabel* label : {ui->Label4, ui->Label5, ui->Label6}) {
+    for (QLabel* label : controls.labels) {
         label->resize(std::max(label->width(), labelMetrics.horizontalAdvance(label->text())),
                       label->height());
     }
@@ -312,22 +310,5 @@ void TForm1::PlaceOnScreen() {
     const QPoint designed(kelvra::form::Left, kelvra::form::Top);
     if (desktop != nullptr && desktop->availableGeometry().contains(QRect(designed, size()))) {
         move(designed);
-    }
-}
-
-void TForm1::DescribeForScreenReaders() {
-    // A screen reader reads the controls in the order of the window's
-    // children: top to bottom as drawn, while the class declares them in
-    // its own order and Tab keeps the stored order.
-    for (const auto& control : kelvra::form::Controls) {
-        findChild<QWidget*>(QString::fromLatin1(control.name))->raise();
-    }
-    // The heading names the first field (a label names only one), and every
-    // field says which line it is and what it holds.
-    ui->Label4->setBuddy(ui->Edit2);
-    const auto fields = Fields();
-    for (std::size_t line = 0; line < fields.size(); ++line) {
-        fields[line]->setAccessibleDescription(AsQString(
-            kelvra::form::Controls[kelvra::form::FieldIndex(line)].accessibleDescription));
     }
 }

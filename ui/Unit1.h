@@ -10,15 +10,10 @@
 #include <memory>
 
 #include "Balloons.h"
+#include "Controls.h"
 #include "SpareDescriptors.h"
 #include "Validator.h"
 #include "WelcomePatch.h"
-
-class QLineEdit;
-
-namespace Ui {
-class TForm1;
-}
 
 class TForm1 : public QWidget {
     Q_OBJECT
@@ -41,7 +36,6 @@ class TForm1 : public QWidget {
     std::array<QLineEdit*, kelvra::MessageLineCount> Fields() const;
     void UseDesignFonts();
     void PlaceOnScreen();
-    void DescribeForScreenReaders();
     // `text` pasted into field `line`: one trailing line break dropped, each
     // further line into the next field down, a refused character refusing
     // the whole paste; the user is told of whatever is not pasted.
@@ -54,8 +48,8 @@ class TForm1 : public QWidget {
     // unacceptable character.
     void ShowBalloon(QLineEdit* field, const QString& text);
 
-    // The controls, made from the stored layout in the order it declares them.
-    std::unique_ptr<Ui::TForm1> ui;
+    // The controls, made from the design table.
+    kelvra::DesignedControls controls;
     std::array<std::unique_ptr<kelvra::TMessageLineValidator>, kelvra::MessageLineCount> validators;
     // Whether field i has told, since it last got the focus, how the game
     // recolours a character: told once, not at every key.

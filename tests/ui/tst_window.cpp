@@ -99,8 +99,6 @@ class WindowTest : public QObject {
     void cleanup();
 
     void windowAsDrawn();
-    void controlsAsTheLayoutTableHasThem_data();
-    void controlsAsTheLayoutTableHasThem();
     void labelsFitInTheWineFaces();
     void everyAcceptedCharacterIsDrawn_data();
     void everyAcceptedCharacterIsDrawn();
@@ -171,48 +169,6 @@ void WindowTest::windowAsDrawn() {
     QCOMPARE(QFontInfo(form->font()).family(),
              QString::fromLatin1(kelvra::form::WindowFace.data(),
                                  static_cast<qsizetype>(kelvra::form::WindowFace.size())));
-}
-
-void WindowTest::controlsAsTheLayoutTableHasThem_data() {
-    QTest::addColumn<int>("index");
-    for (std::size_t i = 0; i < kelvra::form::Controls.size(); ++i) {
-        QTest::newRow(kelvra::form::Controls[i].name.data()) << static_cast<int>(i);
-    }
-}
-
-// The stored form agrees with the table the Win32 window is built of.
-void WindowTest::controlsAsTheLayoutTableHasThem() {
-    QFETCH(int, index);
-    const auto& designed = kelvra::form::Controls[static_cast<std::size_t>(index)];
-    auto* control = form->findChild<QWidget*>(QString::fromLatin1(designed.name.data()));
-    QVERIFY(control != nullptr);
-    const auto& [left, top, width, height] = designed.bounds;
-    QCOMPARE(control->geometry(), QRect(left, top, width, height));
-    if (!designed.accessibleName.empty()) {
-        QCOMPARE(control->accessibleName(), AsQString(designed.accessibleName));
-        QCOMPARE(control->accessibleDescription(), AsQString(designed.accessibleDescription));
-    }
-    switch (designed.kind) {
-        case kelvra::form::Kind::Label:
-            QVERIFY(qobject_cast<QLabel*>(control));
-            QCOMPARE(static_cast<QLabel*>(control)->text(), AsQString(designed.text));
-            break;
-        case kelvra::form::Kind::Field: {
-            auto* field = qobject_cast<QLineEdit*>(control);
-            QVERIFY(field);
-            QCOMPARE(field->maxLength(), static_cast<int>(kelvra::MessageLineWidth));
-            QVERIFY(field->text().isEmpty());
-            break;
-        }
-        case kelvra::form::Kind::Button: {
-            auto* ok = qobject_cast<QPushButton*>(control);
-            QVERIFY(ok);
-            QCOMPARE(ok->text(), AsQString(designed.text));
-            QVERIFY(!ok->isDefault());
-            QVERIFY(!ok->autoDefault());
-            break;
-        }
-    }
 }
 
 void WindowTest::labelsFitInTheWineFaces() {
