@@ -112,14 +112,8 @@ std::string AsUtf8(std::string bytes, const std::string& name) {
         const auto second = static_cast<unsigned char>(bytes[at + 1]);
         text += static_cast<char16_t>(little ? first | (second << 8) : (first << 8) | second);
     }
-    for (std::size_t at = 0; at < text.size(); ++at) {
-        const bool high = text[at] >= 0xD800 && text[at] < 0xDC00;
-        const bool low = text[at] >= 0xDC00 && text[at] < 0xE000;
-        if (low ||
-            (high && (at + 1 == text.size() || text[at + 1] < 0xDC00 || text[at + 1] >= 0xE000))) {
-            throw refuse(2 + 2 * at);
-        }
-        at += high;
+    if (const auto lone = FirstLoneSurrogate(text)) {
+        throw refuse(2 + 2 * *lone);
     }
     return ToUtf8(text);
 }
@@ -221,14 +215,6 @@ std::string ByteEscapeRefusal(std::size_t number, unsigned char byte) {
         words += "Esse byte não é caractere e não pode ser gravado numa linha.";
     }
     return words;
-}
-
-std::size_t CharacterCount(std::u16string_view text) {
-    std::size_t count = 0;
-    for (const char16_t unit : text) {
-        count += unit < 0xDC00 || unit > 0xDFFF;  // a low surrogate ends a pair
-    }
-    return count;
 }
 
 // One line as it will be stored, or why not.

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "FileLayer.h"
+#include "Utf.h"
 
 namespace kelvra {
 namespace {
@@ -13,15 +14,10 @@ HANDLE Handle(FileHandle file) {
     return reinterpret_cast<HANDLE>(file);
 }
 
+// Empty when the path is no UTF-8: no file is named by it.
 std::wstring Wide(const char* path) {
-    const int size = ::MultiByteToWideChar(CP_UTF8, MB_ERR_INVALID_CHARS, path, -1, nullptr, 0);
-    std::wstring wide(static_cast<std::size_t>(std::max(size, 1)), L'\0');
-    if (size <= 0 ||
-        ::MultiByteToWideChar(CP_UTF8, MB_ERR_INVALID_CHARS, path, -1, wide.data(), size) <= 0) {
-        return {};
-    }
-    wide.resize(static_cast<std::size_t>(size - 1));
-    return wide;
+    const auto wide = FromUtf8Exactly(path);
+    return wide ? std::wstring(wide->begin(), wide->end()) : std::wstring();
 }
 
 // A position for ReadFile and WriteFile.

@@ -9,6 +9,7 @@
 
 #include "FileLayer.h"
 #include "SideFiles.h"
+#include "Utf.h"
 
 namespace kelvra {
 namespace {
@@ -18,30 +19,15 @@ namespace {
 }
 
 std::wstring Wide(std::string_view text) {
-    if (text.empty()) {
-        return {};
-    }
-    const int size = ::MultiByteToWideChar(CP_UTF8, MB_ERR_INVALID_CHARS, text.data(),
-                                           static_cast<int>(text.size()), nullptr, 0);
-    if (size <= 0) {
+    const auto wide = FromUtf8Exactly(text);
+    if (!wide) {
         throw PathFailure(PathProblem::Other, ERROR_NO_UNICODE_TRANSLATION);
     }
-    std::wstring wide(static_cast<std::size_t>(size), L'\0');
-    ::MultiByteToWideChar(CP_UTF8, MB_ERR_INVALID_CHARS, text.data(), static_cast<int>(text.size()),
-                          wide.data(), size);
-    return wide;
+    return {wide->begin(), wide->end()};
 }
 
 std::string Narrow(std::wstring_view wide) {
-    if (wide.empty()) {
-        return {};
-    }
-    const int size = ::WideCharToMultiByte(CP_UTF8, 0, wide.data(), static_cast<int>(wide.size()),
-                                           nullptr, 0, nullptr, nullptr);
-    std::string text(static_cast<std::size_t>(std::max(size, 0)), '\0');
-    ::WideCharToMultiByte(CP_UTF8, 0, wide.data(), static_cast<int>(wide.size()), text.data(), size,
-                          nullptr, nullptr);
-    return text;
+    return ToUtf8({reinterpret_cast<const char16_t*>(wide.data()), wide.size()});
 }
 
 // A handle closed when it goes out of scope, unchecked: only what was read

@@ -2,6 +2,7 @@
 // which byte, and which are refused and why.
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <string>
 
 #include "Windows1252.h"
@@ -109,6 +110,67 @@ INSTANTIATE_TEST_SUITE_P(
 
 // Every byte reads back as the character it was stored from, or as an
 // escape when it is none that can be printed.
+// UTF-8 as every part of the program reads it, and UTF-16 back, on both
+// systems alike.
+struct Utf8Case {
+    const char* name;
+    std::string bytes;
+    std::optional<std::size_t> firstNonUtf8;
+    std::u16string decoded;  // each byte that is not UTF-8 as U+FFFD
+};
+
+void PrintTo(const Utf8Case& utf8, std::ostream* out) {
+    *out << utf8.name;
+}
+
+class Utf8 : public ::testing::TestWithParam<Utf8Case> {};
+
+TEST_P(Utf8, IsReadStrictlyOrWithOneReplacementPerByte) {
+    const Utf8Case& utf8 = GetParam();
+    EXPECT_EQ(FirstNonUtf8Byte(utf8.bytes), utf8.firstNonUtf8);
+    EXPECT_EQ(FromUtf8(utf8.bytes), utf8.decoded);
+    EXPECT_EQ(FromUtf8Exactly(utf8.bytes).has_value(), !utf8.firstNonUtf8);
+    if (!utf8.firstNonUtf8) {
+        EXPECT_EQ(ToUtf8(utf8.decoded), utf8.bytes);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Sequences, Utf8,
+    ::testing::Values(Utf8Case{"Empty", "", std::nullopt, u""},
+                      Utf8Case{"OneToFourBytes", "a\xC3\xA9\xE2\x82\xAC\xF0\x9F\x98\x80",
+                               std::nullopt, u"aé€\U0001F600"},
+                      Utf8Case{"Limits", "\x7F\xDF\xBF\xEF\xBF\xBF\xF4\x8F\xBF\xBF", std::nullopt,
+                               u"\u007F\u07FF\uFFFF\U0010FFFF"},
+                      Utf8Case{"Overlong", "a\xC0\xAF", 1, u"a\uFFFD\uFFFD"},
+                      Utf8Case{"OverlongOfThree", "\xE0\x80\xAF", 0, u"\uFFFD\uFFFD\uFFFD"},
+                      Utf8Case{"EncodedSurrogate", "x\xED\xA0\x80", 1, u"x\uFFFD\uFFFD\uFFFD"},
+                      Utf8Case{"PastUnicode", "\xF4\x90\x80\x80", 0, u"\uFFFD\uFFFD\uFFFD\uFFFD"},
+                      Utf8Case{"CutByTheEnd", "ab\xE2\x82", 2, u"ab\uFFFD\uFFFD"},
+                      Utf8Case{"LoneContinuation", "\x80z", 0, u"\uFFFDz"},
+                      Utf8Case{"Latin1Byte", "Ol\xE1!", 2, u"Ol\uFFFD!"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST(Utf16, SurrogatesPairOrStandAlone) {
+    const std::u16string pair = u"\U0001F600";
+    EXPECT_EQ(Utf16CharacterAt(pair, 0).character, U'\U0001F600');
+    EXPECT_EQ(Utf16CharacterAt(pair, 0).units, 2U);
+    EXPECT_EQ(CharacterCount(u"a\U0001F600b"), 3U);
+
+    const std::u16string lone = {u'a', 0xD83D, u'b', 0xDE00};
+    EXPECT_EQ(FirstLoneSurrogate(lone), 1U);
+    EXPECT_EQ(FirstLoneSurrogate(std::u16string{0xDE00, 0xD83D}), 0U);
+    EXPECT_EQ(FirstLoneSurrogate(u"a\U0001F600"), std::nullopt);
+    EXPECT_EQ(CharacterCount(lone), 4U);
+    // A lone surrogate goes to UTF-8 as its own three bytes, which no
+    // reader of UTF-8 takes: refused where it stands.
+    const std::string bytes = ToUtf8(lone);
+    EXPECT_EQ(bytes,
+              "a\xED\xA0\xBD"
+              "b\xED\xB8\x80");
+    EXPECT_EQ(FirstNonUtf8Byte(bytes), 1U);
+}
+
 TEST(FromWindows1252, ReadsEveryByteBackOrEscapesIt) {
     const std::string printable80To9F =
         "\x80\x82\x83\x84\x85\x86\x87\x88\x89\x8A\x8B\x8C\x8E\x91\x92"

@@ -8,23 +8,17 @@
 #include <stdexcept>
 
 #include "Processes.h"
+#include "Utf.h"
 
 namespace kelvra::testing {
 namespace {
 
 std::wstring Wide(const std::string& text) {
-    if (text.empty()) {
-        return {};
-    }
-    const int size = ::MultiByteToWideChar(CP_UTF8, MB_ERR_INVALID_CHARS, text.data(),
-                                           static_cast<int>(text.size()), nullptr, 0);
-    if (size <= 0) {
+    const auto wide = FromUtf8Exactly(text);
+    if (!wide) {
         throw std::invalid_argument("not UTF-8: " + text);
     }
-    std::wstring wide(static_cast<std::size_t>(size), L'\0');
-    ::MultiByteToWideChar(CP_UTF8, MB_ERR_INVALID_CHARS, text.data(), static_cast<int>(text.size()),
-                          wide.data(), size);
-    return wide;
+    return {wide->begin(), wide->end()};
 }
 
 // One argument as the C runtime splits a command line: in quotes, with the

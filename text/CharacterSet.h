@@ -26,11 +26,4 @@ std::optional<char16_t> Windows1252Character(char byte);
 // A combining mark that takes no room of its own (an accent).
 bool IsNonSpacingMark(char16_t unit);
 
-// The index of the first byte of `text` that cannot be (or begin) UTF-8, a
-// sequence cut by the end of the text included; nothing when all is UTF-8.
-std::optional<std::size_t> InvalidUtf8At(std::string_view text);
-
-std::u16string FromUtf8(std::string_view text);
-std::string ToUtf8(std::u16string_view text);
-
 }  // namespace kelvra::charset

@@ -83,48 +83,4 @@ bool IsNonSpacingMark(char16_t unit) {
     return GetStringTypeW(CT_CTYPE3, &wide, 1, &type) && (type & C3_NONSPACING) != 0;
 }
 
-std::optional<std::size_t> InvalidUtf8At(std::string_view text) {
-    // Each sequence as its lead byte announces it, checked by the system's
-    // strict decoder.
-    for (std::size_t at = 0; at < text.size();) {
-        const auto lead = static_cast<unsigned char>(text[at]);
-        const std::size_t length = lead < 0x80 ? 1 : lead >= 0xF0 ? 4 : lead >= 0xE0 ? 3 : 2;
-        wchar_t units[2];
-        if (at + length > text.size() ||
-            MultiByteToWideChar(CP_UTF8, MB_ERR_INVALID_CHARS, text.data() + at,
-                                static_cast<int>(length), units, 2) <= 0) {
-            return at;
-        }
-        at += length;
-    }
-    return std::nullopt;
-}
-
-std::u16string FromUtf8(std::string_view text) {
-    if (text.empty()) {
-        return {};
-    }
-    if (text.size() > static_cast<std::size_t>(std::numeric_limits<int>::max())) {
-        throw std::length_error("text too long");
-    }
-    const int size = static_cast<int>(text.size());
-    const int units = MultiByteToWideChar(CP_UTF8, 0, text.data(), size, nullptr, 0);
-    std::u16string result(static_cast<std::size_t>(units), u'\0');
-    MultiByteToWideChar(CP_UTF8, 0, text.data(), size, reinterpret_cast<wchar_t*>(result.data()),
-                        units);
-    return result;
-}
-
-std::string ToUtf8(std::u16string_view text) {
-    if (text.empty()) {
-        return {};
-    }
-    const int bytes =
-        WideCharToMultiByte(CP_UTF8, 0, Wide(text), Units(text), nullptr, 0, nullptr, nullptr);
-    std::string result(static_cast<std::size_t>(bytes), '\0');
-    WideCharToMultiByte(CP_UTF8, 0, Wide(text), Units(text), result.data(), bytes, nullptr,
-                        nullptr);
-    return result;
-}
-
 }  // namespace kelvra::charset

@@ -5,14 +5,6 @@
 namespace kelvra {
 namespace {
 
-constexpr bool IsHighSurrogate(char16_t unit) {
-    return unit >= 0xD800 && unit <= 0xDBFF;
-}
-
-constexpr bool IsLowSurrogate(char16_t unit) {
-    return unit >= 0xDC00 && unit <= 0xDFFF;
-}
-
 // Unicode's control characters (general category Cc): C0, DEL and C1.
 constexpr bool IsControl(char32_t character) {
     return character < 0x20 || (character >= 0x7F && character <= 0x9F);
@@ -39,12 +31,7 @@ std::u16string Composed(std::u16string_view text) {
 
 std::optional<RefusedCharacter> FindRefusedCharacter(std::u16string_view text) {
     for (std::size_t at = 0; at < text.size();) {
-        const bool pair =
-            IsHighSurrogate(text[at]) && at + 1 < text.size() && IsLowSurrogate(text[at + 1]);
-        const std::size_t units = pair ? 2 : 1;
-        const char32_t character =
-            pair ? 0x10000 + ((char32_t{text[at]} - 0xD800) << 10) + (text[at + 1] - 0xDC00)
-                 : text[at];
+        const auto [character, units] = Utf16CharacterAt(text, at);
         if (IsControl(character)) {
             return RefusedCharacter{character, RefusedCharacter::Reason::ControlCharacter, at};
         }
@@ -62,12 +49,7 @@ std::u16string RefusalText(const RefusedCharacter& refused) {
                u" não pode ser gravado na mensagem";
     }
     std::u16string character;
-    if (refused.character >= 0x10000) {
-        character = {static_cast<char16_t>(0xD800 + ((refused.character - 0x10000) >> 10)),
-                     static_cast<char16_t>(0xDC00 + ((refused.character - 0x10000) & 0x3FF))};
-    } else {
-        character = {static_cast<char16_t>(refused.character)};
-    }
+    AppendUtf16(character, refused.character);
     const std::u16string named =
         u"O caractere \"" + character + u"\" (" + CodePointName(refused.character) + u")";
     if (refused.reason == RefusedCharacter::Reason::NoPlainForm) {
@@ -130,18 +112,6 @@ std::u16string FromWindows1252(std::string_view bytes) {
         }
     }
     return text;
-}
-
-std::optional<std::size_t> FirstNonUtf8Byte(std::string_view text) {
-    return charset::InvalidUtf8At(text);
-}
-
-std::u16string FromUtf8(std::string_view text) {
-    return charset::FromUtf8(text);
-}
-
-std::string ToUtf8(std::u16string_view text) {
-    return charset::ToUtf8(text);
 }
 
 }  // namespace kelvra

@@ -1,7 +1,8 @@
 // The rule for what a welcome-message line may hold: the single-byte
 // Windows-1252 code of each character, in composed form, with no control
 // characters. Every front-end decides through these functions. Text is
-// UTF-16, as both windows' toolkits hold it.
+// UTF-16, as both windows' toolkits hold it; Utf.h, included here, brings
+// it from and to the UTF-8 of the core and the command line.
 #pragma once
 
 #include <cstddef>
@@ -9,6 +10,8 @@
 #include <stdexcept>
 #include <string>
 #include <string_view>
+
+#include "Utf.h"
 
 namespace kelvra {
 
@@ -61,15 +64,5 @@ bool HoldsOnlyCharacters(std::string_view bytes);
 
 // "\xNN" for a byte, two lower-case hex digits.
 std::u16string ByteEscape(unsigned char byte);
-
-// The index of the first byte of `text` that is not UTF-8 (a sequence cut
-// by the text's end included), if any.
-std::optional<std::size_t> FirstNonUtf8Byte(std::string_view text);
-
-// UTF-8, in which the core's and the system's texts come, to UTF-16 and
-// back, with the system's own converter; a byte that is not UTF-8 becomes
-// U+FFFD.
-std::u16string FromUtf8(std::string_view text);
-std::string ToUtf8(std::u16string_view text);
 
 }  // namespace kelvra

@@ -573,12 +573,12 @@ LRESULT TForm1::HandleField(std::size_t line, UINT message, WPARAM wParam, LPARA
             if (unit == 0x7F) {
                 return 0;
             }
-            if (unit >= 0xD800 && unit <= 0xDBFF) {
+            if (IsHighSurrogate(unit)) {
                 highSurrogate = unit;
                 return 0;
             }
             std::u16string typed;
-            if (unit >= 0xDC00 && unit <= 0xDFFF && highSurrogate != 0) {
+            if (IsLowSurrogate(unit) && highSurrogate != 0) {
                 typed = {highSurrogate, unit};
             } else {
                 typed = {unit};
