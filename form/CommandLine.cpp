@@ -45,7 +45,12 @@ constexpr std::u16string_view HelpText =
 #endif
 
 Startup Refuse(const std::u16string& why) {
-    return {Startup::Kind::Refuse, u"kelvra-admin: " + why + u"\nVeja \"kelvra-admin --help\".\n"};
+    return {.kind = Startup::Kind::Refuse,
+            .text = u"kelvra-admin: " + why + u"\nVeja \"kelvra-admin --help\".\n"};
+}
+
+std::u16string DirectoryRefusal(std::u16string_view directory, PathProblem problem) {
+    return std::u16string(directory) + u": " + FromUtf8(DirectoryProblemWords(problem)) + u".";
 }
 
 }  // namespace
@@ -79,10 +84,10 @@ Startup ParseCommandLine(std::span<const std::u16string> arguments) {
         }
     }
     if (help) {
-        return {Startup::Kind::Help, std::u16string(HelpText)};
+        return {.kind = Startup::Kind::Help, .text = std::u16string(HelpText)};
     }
     if (version) {
-        return {Startup::Kind::Version, u"kelvra-admin " + Ascii(Version) + u"\n"};
+        return {.kind = Startup::Kind::Version, .text = u"kelvra-admin " + Ascii(Version) + u"\n"};
     }
     if (directories.size() > 1) {
         std::u16string why =
@@ -101,46 +106,47 @@ Startup ParseCommandLine(std::span<const std::u16string> arguments) {
         return Refuse(why);
     }
     if (directories.empty()) {
-        return {ask ? Startup::Kind::AskForDirectory : Startup::Kind::OpenWindow, {}};
+        return {.kind = ask ? Startup::Kind::AskForDirectory : Startup::Kind::OpenWindow};
     }
     if (directories.front().empty()) {
-        return Refuse(u"\"\": " + FromUtf8(DirectoryProblemWords(PathProblem::Empty)) + u".");
+        return Refuse(DirectoryRefusal(u"\"\"", PathProblem::Empty));
     }
     std::filesystem::path directory(directories.front());
     std::error_code failed;
-    std::filesystem::file_status status = std::filesystem::status(directory, failed);
     // The game file itself ("Open with", a desktop's %f): its directory.
-    if (std::filesystem::is_regular_file(status) &&
+    if (std::filesystem::is_regular_file(directory, failed) &&
         directory.filename() == std::filesystem::path(GameLogicFileName)) {
         directory = std::filesystem::absolute(directory, failed).parent_path();
-        status = std::filesystem::status(directory, failed);
     }
-    if (!std::filesystem::is_directory(status)) {
-        const PathProblem problem =
-            std::filesystem::exists(status)                          ? PathProblem::NotADirectory
-            : status.type() == std::filesystem::file_type::not_found ? PathProblem::Missing
-            : failed == std::errc::filename_too_long                 ? PathProblem::NameTooLong
-            : failed == std::errc::permission_denied                 ? PathProblem::Denied
-                                                                     : PathProblem::Other;
-        return Refuse(directories.front() + u": " + FromUtf8(DirectoryProblemWords(problem)) +
-                      u".");
+    if (const auto problem = DirectoryProblem(ToUtf8(directory.u16string()))) {
+        return Refuse(DirectoryRefusal(directories.front(), *problem));
     }
 #ifdef _WIN32
     // Paths for the system's own namespaces, taken as given: no C runtime
     // rule rewrites them, and a made-absolute one names another place.
     if (directories.front().starts_with(u"\\\\?\\") ||
         directories.front().starts_with(u"\\\\.\\")) {
-        return {Startup::Kind::OpenWindow, directory.u16string()};
+        return {.kind = Startup::Kind::OpenWindow, .directory = directory.u16string()};
     }
 #endif
     const std::filesystem::path absolute = std::filesystem::absolute(directory, failed);
-    return {Startup::Kind::OpenWindow,
-            failed ? directory.u16string() : absolute.lexically_normal().u16string()};
+    return {.kind = Startup::Kind::OpenWindow,
+            .directory = failed ? directory.u16string() : absolute.lexically_normal().u16string()};
 }
 
-std::u16string UnreachableDirectoryText(std::u16string_view directory) {
-    return u"kelvra-admin: " + std::u16string(directory) + u": " +
-           FromUtf8(DirectoryProblemWords(PathProblem::Other)) + u".\n";
+Startup EnterStartupDirectory(Startup startup) {
+    if (startup.kind != Startup::Kind::OpenWindow || startup.directory.empty()) {
+        return startup;
+    }
+    try {
+        EnterDirectory(ToUtf8(startup.directory));
+    } catch (const PathFailure& failure) {
+        // The arguments were right: no pointer to the help.
+        return {.kind = Startup::Kind::Refuse,
+                .text = u"kelvra-admin: " + DirectoryRefusal(startup.directory, failure.problem()) +
+                        u"\n"};
+    }
+    return startup;
 }
 
 }  // namespace kelvra::form

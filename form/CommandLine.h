@@ -15,10 +15,12 @@ struct Startup {
     // the program; the window asks for the directory first.
     enum class Kind { OpenWindow, AskForDirectory, Help, Version, Refuse };
     Kind kind = Kind::OpenWindow;
+    // Help, Version: the text to show. Refuse: why, as the whole text to
+    // show, ending with a line break.
+    std::u16string text{};
     // OpenWindow: the directory to work in, absolute, or empty for the
-    // current one. Help, Version: the text to show. Refuse: why, as the
-    // whole text to show, ending with a line break.
-    std::u16string text;
+    // current one.
+    std::u16string directory{};
 };
 
 // The title of the folder chooser that --ask opens.
@@ -29,7 +31,9 @@ inline constexpr std::u16string_view AskForDirectoryTitle =
 // options are taken out).
 Startup ParseCommandLine(std::span<const std::u16string> arguments);
 
-// Why the window does not open when `directory` cannot be entered.
-std::u16string UnreachableDirectoryText(std::u16string_view directory);
+// Enters the directory `startup` names, if any (every later step works on
+// "qwprogs.dat" in the current directory); when it cannot be entered, a
+// refusal that says why, as ParseCommandLine words it.
+Startup EnterStartupDirectory(Startup startup);
 
 }  // namespace kelvra::form

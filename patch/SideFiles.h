@@ -5,6 +5,7 @@
 #pragma once
 
 #include <cstddef>
+#include <optional>
 #include <stdexcept>
 #include <string>
 #include <string_view>
@@ -63,8 +64,12 @@ std::string_view DirectoryProblemWords(PathProblem problem) noexcept;
 // it, a long one up to any "=" ("Opção desconhecida '--bogus'."), UTF-8.
 std::string UnknownOptionWords(std::string_view written);
 
+// What keeps `directory` from being one, if anything: checked, not
+// entered.
+std::optional<PathProblem> DirectoryProblem(const std::string& directory);
+
 // Makes `directory` the current one, and returns its absolute path. Throws
-// PathFailure.
+// PathFailure. The one way every front-end enters the game's directory.
 std::string EnterDirectory(const std::string& directory);
 
 // `name` inside `directory`, with the system's separator.

@@ -101,6 +101,20 @@ std::string PathInDirectory(const std::string& directory, std::string_view name)
     return path;
 }
 
+std::optional<PathProblem> DirectoryProblem(const std::string& directory) {
+    if (directory.empty()) {
+        return PathProblem::Empty;
+    }
+    struct stat status {};
+    if (::stat(directory.c_str(), &status) != 0) {
+        return ProblemOfSystemError(errno);
+    }
+    if (!S_ISDIR(status.st_mode)) {
+        return PathProblem::NotADirectory;
+    }
+    return std::nullopt;
+}
+
 std::string EnterDirectory(const std::string& directory) {
     if (directory.empty()) {
         throw PathFailure(PathProblem::Empty, 0);

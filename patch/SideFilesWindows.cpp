@@ -143,6 +143,24 @@ PathFailure::PathFailure(PathProblem problem, int error)
       problem_(problem),
       error_(error) {}
 
+std::optional<PathProblem> DirectoryProblem(const std::string& directory) {
+    if (directory.empty()) {
+        return PathProblem::Empty;
+    }
+    try {
+        const DWORD attributes = ::GetFileAttributesW(Wide(directory).c_str());
+        if (attributes == INVALID_FILE_ATTRIBUTES) {
+            return ProblemOfSystemError(static_cast<int>(::GetLastError()));
+        }
+        if ((attributes & FILE_ATTRIBUTE_DIRECTORY) == 0) {
+            return PathProblem::NotADirectory;
+        }
+    } catch (const PathFailure& failure) {
+        return failure.problem();
+    }
+    return std::nullopt;
+}
+
 std::string EnterDirectory(const std::string& directory) {
     if (directory.empty()) {
         throw PathFailure(PathProblem::Empty, 0);

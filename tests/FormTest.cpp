@@ -225,10 +225,12 @@ TEST_P(CommandLines, AreAnsweredOrRefusedBeforeAnyWindow) {
         // The help's first words; the whole text is the help's own.
         EXPECT_TRUE(ToUtf8(startup.text).starts_with(row.text)) << ToUtf8(startup.text);
     } else if (row.kind == Startup::Kind::OpenWindow && std::string(row.text) == ".") {
-        EXPECT_TRUE(std::filesystem::path(startup.text).is_absolute());
-        EXPECT_TRUE(std::filesystem::equivalent(startup.text, std::filesystem::current_path()));
+        EXPECT_TRUE(std::filesystem::path(startup.directory).is_absolute());
+        EXPECT_TRUE(
+            std::filesystem::equivalent(startup.directory, std::filesystem::current_path()));
     } else {
-        EXPECT_EQ(ToUtf8(startup.text), row.text);
+        EXPECT_EQ(ToUtf8(row.kind == Startup::Kind::OpenWindow ? startup.directory : startup.text),
+                  row.text);
     }
 }
 
@@ -311,7 +313,7 @@ TEST(CommandLines, TakeNamespacePathsAsGiven) {
     for (const std::u16string prefix : {u"\\\\?\\", u"\\\\.\\"}) {
         const Startup startup = ParseCommandLine(std::vector{prefix + local});
         EXPECT_EQ(startup.kind, Startup::Kind::OpenWindow) << ToUtf8(startup.text);
-        EXPECT_EQ(ToUtf8(startup.text), ToUtf8(prefix + local));
+        EXPECT_EQ(ToUtf8(startup.directory), ToUtf8(prefix + local));
     }
 }
 #endif
@@ -327,8 +329,8 @@ TEST(CommandLines, TakeTheGameFilesDirectoryForTheFile) {
     const Startup game = ParseCommandLine(std::vector{(directory / GameLogicFileName).u16string()});
     const Startup other = ParseCommandLine(std::vector{(directory / "other.dat").u16string()});
     EXPECT_EQ(game.kind, Startup::Kind::OpenWindow);
-    EXPECT_TRUE(std::filesystem::path(game.text).is_absolute());
-    EXPECT_TRUE(std::filesystem::equivalent(game.text, directory));
+    EXPECT_TRUE(std::filesystem::path(game.directory).is_absolute());
+    EXPECT_TRUE(std::filesystem::equivalent(game.directory, directory));
     EXPECT_EQ(other.kind, Startup::Kind::Refuse);
     std::filesystem::remove_all(directory);
 }

@@ -1,10 +1,10 @@
 // kelvra-admin [DIR]: changes the welcome message in the "qwprogs.dat" of
 // DIR, by default the current directory.
 #include <QApplication>
-#include <QDir>
 
 #include <cstdio>
 #include <optional>
+#include <utility>
 #include <vector>
 
 #include "Application.h"
@@ -66,13 +66,9 @@ int main(int argc, char** argv) {
         // From here on as if the directory had been given.
         startup = kelvra::form::ParseCommandLine(std::vector{chosen->toStdU16String()});
     }
-    if (const int status = Answer(startup); status >= 0) {
+    if (const int status = Answer(kelvra::form::EnterStartupDirectory(std::move(startup)));
+        status >= 0) {
         return status;
-    }
-    // Every later step works on "qwprogs.dat" in the current directory.
-    if (!startup.text.empty() && !QDir::setCurrent(kelvra::AsQString(startup.text))) {
-        Write(stderr, kelvra::AsQString(kelvra::form::UnreachableDirectoryText(startup.text)));
-        return 2;
     }
     TForm1 Form1;
     Form1.show();

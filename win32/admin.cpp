@@ -67,6 +67,7 @@ int WINAPI wWinMain(HINSTANCE, HINSTANCE, PWSTR, int show) {
             // From here on as if the folder had been given.
             startup = kelvra::form::ParseCommandLine(std::vector{*chosen});
         }
+        startup = kelvra::form::EnterStartupDirectory(std::move(startup));
         switch (startup.kind) {
             case kelvra::form::Startup::Kind::Help:
             case kelvra::form::Startup::Kind::Version:
@@ -78,11 +79,6 @@ int WINAPI wWinMain(HINSTANCE, HINSTANCE, PWSTR, int show) {
             case kelvra::form::Startup::Kind::OpenWindow:
             case kelvra::form::Startup::Kind::AskForDirectory:
                 break;
-        }
-        // Every later step works on "qwprogs.dat" in the current directory.
-        if (!startup.text.empty() && !SetCurrentDirectoryW(kelvra::win32::Wide(startup.text))) {
-            Answer(kelvra::form::UnreachableDirectoryText(startup.text), MB_ICONERROR);
-            return 2;
         }
         const INITCOMMONCONTROLSEX controls{sizeof(INITCOMMONCONTROLSEX), ICC_STANDARD_CLASSES};
         InitCommonControlsEx(&controls);
