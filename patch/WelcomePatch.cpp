@@ -173,20 +173,8 @@ FoundMessage ReadWelcomeMessage(Access access) {
     return ReadWelcomeMessage(OperatingSystemCalls(), access);
 }
 
-std::int32_t LocateMessageArea(SystemCalls& calls) {
-    return ReadWelcomeMessage(calls, Access::ReadWrite).marker;
-}
-
 std::int32_t LocateMessageArea() {
-    return LocateMessageArea(OperatingSystemCalls());
-}
-
-WelcomeMessage::Lines ReadMessageSlots(SystemCalls& calls) {
-    return ReadWelcomeMessage(calls, Access::ReadOnly).stored;
-}
-
-WelcomeMessage::Lines ReadMessageSlots() {
-    return ReadMessageSlots(OperatingSystemCalls());
+    return ReadWelcomeMessage(Access::ReadWrite).marker;
 }
 
 std::string LayOutLine(std::string_view text) {
@@ -221,12 +209,8 @@ bool WritesNothingNew(const FoundMessage& found, const WelcomeMessage& message) 
     return true;
 }
 
-void WriteMessageArea(std::int32_t marker, const WelcomeMessage& message, SystemCalls& calls) {
-    WriteLines(marker, message, calls, nullptr);
-}
-
 void WriteMessageArea(std::int32_t marker, const WelcomeMessage& message) {
-    WriteMessageArea(marker, message, OperatingSystemCalls());
+    WriteLines(marker, message, OperatingSystemCalls(), nullptr);
 }
 
 void WriteMessageArea(const FoundMessage& found, const WelcomeMessage& message,
@@ -234,12 +218,8 @@ void WriteMessageArea(const FoundMessage& found, const WelcomeMessage& message,
     WriteLines(found.marker, message, calls, &found.file);
 }
 
-void RequireWritable(SystemCalls& calls) {
-    GameFile(calls, GameLogicFileName, Access::ReadWrite).Close();
-}
-
 void RequireWritable() {
-    RequireWritable(OperatingSystemCalls());
+    GameFile(OperatingSystemCalls(), GameLogicFileName, Access::ReadWrite).Close();
 }
 
 void PatchWelcomeMessage(const WelcomeMessage& message, SystemCalls& calls) {

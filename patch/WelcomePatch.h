@@ -143,11 +143,6 @@ FoundMessage ReadWelcomeMessage(SystemCalls& calls, Access access);
 // Throws IoFailure at the first failing file step, or UnsuitableFile when the
 // file has no marker, no room for the whole area after it, or 2 GiB or more.
 std::int32_t LocateMessageArea();
-std::int32_t LocateMessageArea(SystemCalls& calls);
-
-// What the five slots hold now: ReadWelcomeMessage, read-only.
-WelcomeMessage::Lines ReadMessageSlots();
-WelcomeMessage::Lines ReadMessageSlots(SystemCalls& calls);
 
 // `text` centred in exactly MessageLineWidth characters; when the free space
 // is odd, the odd space goes to the right. Throws std::invalid_argument for a
@@ -174,15 +169,17 @@ bool WritesNothingNew(const FoundMessage& found, const WelcomeMessage& message);
 // from it on; lines already written stay. Given what a read found, it then
 // checks that "qwprogs.dat" still names the file written, and throws
 // WrittenElsewhere when it does not.
+//
+// Given only the marker's offset, it can check the marker but not that the
+// file is the one that was read, nor where the name leads afterwards: every
+// front-end gives it what the read found.
 void WriteMessageArea(std::int32_t marker, const WelcomeMessage& message);
-void WriteMessageArea(std::int32_t marker, const WelcomeMessage& message, SystemCalls& calls);
 void WriteMessageArea(const FoundMessage& found, const WelcomeMessage& message, SystemCalls& calls);
 
 // Opens "qwprogs.dat" as a change would, and closes it again at once,
 // writing nothing: throws the failure (IoFailure) that a change would meet
 // at its first open, so that a dry run can tell it.
 void RequireWritable();
-void RequireWritable(SystemCalls& calls);
 
 // Under a MessageLock: LocateMessageArea, then WriteMessageArea.
 void PatchWelcomeMessage(const WelcomeMessage& message);

@@ -173,7 +173,7 @@ INSTANTIATE_TEST_SUITE_P(Files, NoMessage,
                                            UnsuitableCase{"AreaOneByteShort", MissingLastByte()}),
                          [](const auto& info) { return std::string(info.param.name); });
 
-TEST_F(Patch, ReadMessageSlotsGivesTheFiveSlotsAsStoredAndChangesNothing) {
+TEST_F(Patch, AReadGivesTheFiveSlotsAsStoredAndChangesNothing) {
     const SampleLayout layout{.fillerBefore = 9, .fillerAfter = 9};
     auto original = MakeSampleGameFile(layout);
     // A control byte and an undefined code stay as they are.
@@ -181,7 +181,7 @@ TEST_F(Patch, ReadMessageSlotsGivesTheFiveSlotsAsStoredAndChangesNothing) {
     original[9 + 31 + 41 * 4 + 39] = std::byte{0x81};
     WriteFile(original);
     RecordingCalls calls;
-    const auto slots = ReadMessageSlots(calls);
+    const auto slots = ReadWelcomeMessage(calls, Access::ReadOnly).stored;
     for (std::size_t line = 0; line < 4; ++line) {
         EXPECT_EQ(slots[line], LayOutLine(layout.message.lines()[line]));
     }
@@ -267,6 +267,21 @@ TEST_F(Patch, TheSameFileUnchangedBetweenTheOpensIsWritten) {
     RecordingCalls calls;
     WriteMessageArea(found, NewMessage, calls);
     EXPECT_EQ(ReadWholeFile(GameLogicFileName), WithMessage(original, 100, NewMessage));
+}
+
+// Given only the marker's offset, the write checks the marker: it writes
+// after one still there, and nothing where it has moved.
+TEST_F(Patch, AWriteByTheMarkersOffsetChecksTheMarker) {
+    const SampleLayout layout{.fillerBefore = 100, .fillerAfter = 100};
+    const auto original = MakeSampleGameFile(layout);
+    WriteFile(original);
+    WriteMessageArea(LocateMessageArea(), NewMessage);
+    EXPECT_EQ(ReadWholeFile(GameLogicFileName), WithMessage(original, 100, NewMessage));
+
+    std::filesystem::remove(GameLogicFileName);
+    WriteFile(original);
+    EXPECT_THROW(WriteMessageArea(101, NewMessage), UnsuitableFile);
+    EXPECT_EQ(ReadWholeFile(GameLogicFileName), original);
 }
 
 // What a user types to get a slot back: set of that text writes the slot

@@ -76,7 +76,7 @@ TEST_P(ReadOnlyFile, IsRefusedForWritingAndCanBeRead) {
         RecordingCalls calls;
         auto outcome = Outcome([&] { PatchWelcomeMessage(NewMessage, calls); });
         outcome += " / " + std::to_string(calls.steps().size()) + " step";
-        const auto slots = ReadMessageSlots();
+        const auto slots = ReadWelcomeMessage(Access::ReadOnly).stored;
         return outcome + " / " + slots[1];
     });
     EXPECT_EQ(answer, std::to_string(EACCES) + " File access denied / 1 step / " +
@@ -113,9 +113,8 @@ TEST_F(RealFailure, PipeInPlaceOfTheFileIsRefusedWithoutWaiting) {
     ASSERT_EQ(::mkfifo(GameLogicFileName, 0666), 0);
     const std::string noMessage =
         "O arquivo \"qwprogs.dat\" não contém mensagem de boas-vindas que possa ser alterada";
-    EXPECT_EQ(Outcome([] { ReadMessageSlots(); }), noMessage);
-    EXPECT_EQ(Outcome([] { PatchWelcomeMessage(NewMessage); }), noMessage);
     EXPECT_EQ(Outcome([] { ReadWelcomeMessage(Access::ReadOnly); }), noMessage);
+    EXPECT_EQ(Outcome([] { PatchWelcomeMessage(NewMessage); }), noMessage);
 }
 
 TEST_F(RealFailure, TooManyOpenFiles) {
@@ -148,16 +147,17 @@ TEST_F(RealFailure, TwoGibibytesIsRefusedBeforeReading) {
               "O arquivo \"qwprogs.dat\" tem 2 GiB ou mais e não pode ser alterado");
     EXPECT_EQ(calls.steps(), testing::UnderTheLock({Step::Open, Step::Status, Step::Close}));
     // Only read, it cannot be read, rather than changed.
-    EXPECT_EQ(Outcome([&] { ReadMessageSlots(); }),
+    EXPECT_EQ(Outcome([&] { ReadWelcomeMessage(Access::ReadOnly); }),
               "O arquivo \"qwprogs.dat\" tem 2 GiB ou mais e não pode ser lido");
     EXPECT_EQ(std::filesystem::file_size(GameLogicFileName), std::uint64_t{1} << 31);
 }
 
-TEST_F(RealFailure, ReadMessageSlotsFailsAsThePatchDoes) {
-    EXPECT_EQ(Outcome([] { ReadMessageSlots(); }), std::to_string(ENOENT) + " File not found");
+TEST_F(RealFailure, AReadFailsAsThePatchDoes) {
+    EXPECT_EQ(Outcome([] { ReadWelcomeMessage(Access::ReadOnly); }),
+              std::to_string(ENOENT) + " File not found");
     WriteFile(Bytes("no marker here"));
     EXPECT_EQ(
-        Outcome([] { ReadMessageSlots(); }),
+        Outcome([] { ReadWelcomeMessage(Access::ReadOnly); }),
         "O arquivo \"qwprogs.dat\" não contém mensagem de boas-vindas que possa ser alterada");
 }
 

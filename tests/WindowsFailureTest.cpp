@@ -61,7 +61,8 @@ TEST_F(RealFailure, ReadOnlyAttributeIsRefusedAtTheFirstOpen) {
     RecordingCalls calls;
     EXPECT_EQ(Outcome([&] { PatchWelcomeMessage(NewMessage, calls); }), "5 File access denied");
     EXPECT_EQ(calls.steps().size(), 1U);
-    EXPECT_EQ(ReadMessageSlots()[1], LayOutLine(layout.message.lines()[1]));
+    EXPECT_EQ(ReadWelcomeMessage(Access::ReadOnly).stored[1],
+              LayOutLine(layout.message.lines()[1]));
     EXPECT_EQ(ReadWholeFile(GameLogicFileName), original);
     ::SetFileAttributesW(L"qwprogs.dat", FILE_ATTRIBUTE_NORMAL);
 }
