@@ -14,6 +14,7 @@
 #include <type_traits>
 
 #include "Balloons.h"
+#include "Faces.h"
 #include "Form1.h"
 #include "WelcomePatch.h"
 
@@ -31,11 +32,6 @@ struct MenuDeleter {
     void operator()(HMENU menu) const noexcept { DestroyMenu(menu); }
 };
 using Menu = std::unique_ptr<std::remove_pointer_t<HMENU>, MenuDeleter>;
-
-struct FontDeleter {
-    void operator()(HFONT font) const noexcept { DeleteObject(font); }
-};
-using Font = std::unique_ptr<std::remove_pointer_t<HFONT>, FontDeleter>;
 
 // COM on this thread for as long as it lives, as the annotation service
 // needs it.
@@ -129,12 +125,19 @@ class TForm1 {
     // after a while.
     void ShowBalloon(std::size_t line, const std::u16string& text);
     void HideBalloon();
+    // The balloon's tooltip window, with its one tool; none where the
+    // system makes none.
+    void MakeBalloon();
+    static constexpr UINT_PTR BalloonTimer = 1;
     void ShowBox(const std::u16string& text, UINT icon);
 
     // First made, last gone: the controls' screen-reader names need it.
     ComApartment apartment;
     // The system's annotation service; none where it has none.
     std::unique_ptr<IAccPropServices, ComReleaser<IAccPropServices>> names;
+    // The annotation service, and the names given through it, where the
+    // system has one.
+    void ConnectScreenReaders();
     // Takes the names back before the controls go.
     void ForgetScreenReaderNames() noexcept;
     HWND window = nullptr;
