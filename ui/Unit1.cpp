@@ -34,7 +34,7 @@ bool HasFace(std::string_view family) {
 
 // The design faces have one bitmap size each: on a scaled screen they would
 // not grow with the layout, so scalable faces take their place.
-bool Scaled(const QWidget& window) {
+bool OnAScaledScreen(const QWidget& window) {
     return window.devicePixelRatioF() != 1.0;
 }
 
@@ -42,7 +42,7 @@ bool Scaled(const QWidget& window) {
 QFont WindowFont(const QWidget& window) {
     QFont font(QString::fromLatin1(kelvra::form::WindowFace));
     font.setPixelSize(DesignPixels(kelvra::form::FacePoints));
-    if (Scaled(window) || !HasFace(kelvra::form::WindowFace)) {
+    if (OnAScaledScreen(window) || !HasFace(kelvra::form::WindowFace)) {
         // The desktop's sans-serif face is wider: take the largest size at
         // which every label's text fits the room the design leaves it, and
         // its height the labels'.
@@ -295,7 +295,7 @@ void TForm1::UseDesignFonts() {
                       label->height());
     }
     QFont fieldFont = kelvra::FieldFont(kelvra::FieldPixelSize);
-    if (Scaled(*this) || !HasFace(kelvra::form::FieldFace)) {
+    if (OnAScaledScreen(*this) || !HasFace(kelvra::form::FieldFace)) {
         fieldFont = QFontDatabase::systemFont(QFontDatabase::FixedFont);
         fieldFont.setPixelSize(kelvra::FieldPixelSize);
     }
