@@ -107,7 +107,9 @@ class ApplicationTest : public QObject {
         BoxWatcher watcher;
         int calls = 0;
         kelvra::ReportFailures(&window, spare, [&calls] { ++calls; });
-        QTest::qWait(30);
+        // A box is modal, shown (and closed by the watcher) before the call
+        // returns; one put off to the event loop would show here.
+        QCoreApplication::processEvents();
         QCOMPARE(calls, 1);
         QVERIFY(watcher.boxes().empty());
     }

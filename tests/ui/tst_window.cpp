@@ -292,7 +292,9 @@ void WindowTest::keysPressOkOnlyOnOk() {
     widget->setFocus();
     BoxWatcher watcher;
     QTest::keyClick(widget, static_cast<Qt::Key>(key), Qt::KeyboardModifiers(modifiers));
-    QTest::qWait(50);
+    // A box is modal, shown (and closed by the watcher) before the key
+    // returns; a press put off to the event loop would come here.
+    QCoreApplication::processEvents();
 
     QVERIFY(form->isVisible());
     QCOMPARE(Field(2)->text(), QStringLiteral("texto"));

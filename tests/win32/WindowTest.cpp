@@ -558,9 +558,9 @@ TEST_P(Keys, PressOkOnlyOnOk) {
     SetFocus(row.onOk ? form->Control(form::OkIndex) : form->Field(2));
     Pump();
     BoxWatcher watcher(form->Handle());
+    // A box is modal: shown, and closed by the watcher, while Key delivers
+    // the key's messages, every one of which it delivers before it returns.
     Key(row.key);
-    Sleep(50);
-    Pump();
     const auto boxes = watcher.Boxes();
     ASSERT_EQ(boxes.size(), row.pressesOk ? 1u : 0u);
     if (row.pressesOk) {
