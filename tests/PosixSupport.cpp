@@ -62,6 +62,8 @@ std::string DropRoot() {
     if (::geteuid() != 0) {
         return {};
     }
+    // nobody and nogroup, the user cmake/unprivileged.sh runs the scripts'
+    // programs as; by number, as a forked child may not look names up.
     constexpr uid_t Nobody = 65534;
     constexpr gid_t NoGroup = 65534;
     if (::setgroups(0, nullptr) != 0 || ::setresgid(NoGroup, NoGroup, NoGroup) != 0 ||

@@ -14,7 +14,7 @@ shift
 # xdotool types and the checks compare non-ASCII text: never the caller's
 # locale, which may be none.
 export LC_ALL=C.UTF-8
-source "$(dirname "$0")/test-user.sh"
+source "$(dirname "$0")/../../cmake/unprivileged.sh"
 linux_admin=$1 windows_admin=$2 make_sample=$3 welcome=$4
 wine_run=$(cd "$(dirname "$0")/../../cmake" && pwd)/wine-run
 work=$(mktemp -d)

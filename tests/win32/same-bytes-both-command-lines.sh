@@ -7,7 +7,7 @@
 # unprivileged user when this is started as root; no display needed.
 set -euo pipefail
 export LC_ALL=C.UTF-8
-source "$(dirname "$0")/test-user.sh"
+source "$(dirname "$0")/../../cmake/unprivileged.sh"
 linux=$1 windows=$2 make_sample=$3
 wine_run=$(cd "$(dirname "$0")/../../cmake" && pwd)/wine-run
 work=$(mktemp -d)
