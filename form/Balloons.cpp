@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <stdexcept>
 
+#include "Form1.h"
 #include "GameView.h"
 #include "WelcomePatch.h"
 
@@ -146,6 +147,12 @@ std::optional<FieldTexts> PasteUndo::Undo(const FieldTexts& now) {
     std::optional<FieldTexts> restored;
     restored.swap(before_);
     return restored;
+}
+
+bool NeedsFallbackFace(const FieldTexts& texts) {
+    return std::ranges::any_of(texts, [](const std::u16string& text) {
+        return text.find_first_of(FieldFaceDrawsAsBoxes) != std::u16string::npos;
+    });
 }
 
 }  // namespace kelvra::form

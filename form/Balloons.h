@@ -54,6 +54,11 @@ std::optional<std::u16string> GameColoursBalloon(std::u16string_view typed);
 // The five fields' texts, top first.
 using FieldTexts = std::array<std::u16string, MessageLineCount>;
 
+// Whether the fields draw in their fallback face (form::FieldFaceDrawsAsBoxes):
+// while any line holds a character the design's field face draws as a box,
+// all five do, so that the message is always drawn in one face.
+bool NeedsFallbackFace(const FieldTexts& texts);
+
 // One undo takes back a whole paste, in every field it filled, where each
 // field's own undo would take back its own part only. Each window says what
 // the fields held before and after a paste, and asks at an undo.

@@ -1,13 +1,10 @@
-// The entry fields' face. Fixedsys, as fonts-wine ships it, maps 19 of the
-// Windows-1252 characters in 0x80-0x9F (form::FieldFaceDrawsAsBoxes) to
-// glyphs whose only bitmap is a filled box, and Qt falls back to another
-// face only for characters a face does not map at all: they are taken out
-// of its character map.
+// The entry fields' faces: Fixedsys, the design's, and the fixed-pitch face
+// the fields take where Fixedsys is not theirs (a scaled screen, a system
+// without it) and while a line holds a character that fonts-wine's Fixedsys
+// draws as a filled box (form::FieldFaceDrawsAsBoxes).
 #pragma once
 
-#include <QByteArray>
 #include <QFont>
-#include <QList>
 #include <QString>
 
 #include "Form1.h"
@@ -17,17 +14,13 @@ namespace kelvra {
 // The fields' text size in pixels at 96 dpi.
 inline constexpr int FieldPixelSize = form::DesignPixels(form::FacePoints);
 
-// `fontData` (a TrueType file) with `characters` taken out of its Unicode
-// character maps, so that they count as missing and fall back. Characters
-// that share a range with others it cannot take out alone stay.
-QByteArray WithoutCharacters(QByteArray fontData, const QList<char32_t>& characters);
-
-// Adds the Fixedsys face from `path` without the characters it draws as
-// boxes (form::FieldFaceDrawsAsBoxes); returns whether the face is there.
+// Adds the Fixedsys face from `path`; returns whether the face is there.
 bool AddFieldFace(const QString& path);
 
-// The fields' font: Fixedsys, falling back to the fixed-pitch faces for
-// what Fixedsys lacks, at `pixelSize`.
+// Fixedsys at `pixelSize`.
 QFont FieldFont(int pixelSize);
+
+// The desktop's fixed-pitch face at `pixelSize`.
+QFont FallbackFieldFont(int pixelSize);
 
 }  // namespace kelvra

@@ -108,6 +108,7 @@ TForm1::TForm1(QWidget* parent) : QWidget(parent) {
         connect(field, &QLineEdit::textEdited, this, [this, line, field](const QString& text) {
             TellOfGameColours(line, text.left(field->cursorPosition()));
         });
+        connect(field, &QLineEdit::textChanged, this, [this] { DrawInOneFace(); });
     }
     // On Ok, Enter presses it, as a focused button does on Windows (in a
     // field, it presses nothing).
@@ -294,13 +295,19 @@ void TForm1::UseDesignFonts() {
         label->resize(std::max(label->width(), labelMetrics.horizontalAdvance(label->text())),
                       label->height());
     }
-    QFont fieldFont = kelvra::FieldFont(kelvra::FieldPixelSize);
-    if (OnAScaledScreen(*this) || !HasFace(kelvra::form::FieldFace)) {
-        fieldFont = QFontDatabase::systemFont(QFontDatabase::FixedFont);
-        fieldFont.setPixelSize(kelvra::FieldPixelSize);
-    }
+    fallbackFieldFont = kelvra::FallbackFieldFont(kelvra::FieldPixelSize);
+    fieldFont = OnAScaledScreen(*this) || !HasFace(kelvra::form::FieldFace)
+                    ? fallbackFieldFont
+                    : kelvra::FieldFont(kelvra::FieldPixelSize);
+    DrawInOneFace();
+}
+
+void TForm1::DrawInOneFace() {
+    const QFont& wanted = kelvra::form::NeedsFallbackFace(Texts()) ? fallbackFieldFont : fieldFont;
     for (QLineEdit* field : Fields()) {
-        field->setFont(fieldFont);
+        if (field->font() != wanted) {
+            field->setFont(wanted);
+        }
     }
 }
 

@@ -5,6 +5,7 @@
 #include <QWidget>
 
 #include <QClipboard>
+#include <QFont>
 
 #include <array>
 #include <memory>
@@ -35,6 +36,9 @@ class TForm1 : public QWidget {
     // Edit2 to Edit6, top line first.
     std::array<QLineEdit*, kelvra::MessageLineCount> Fields() const;
     void UseDesignFonts();
+    // The five fields in their face, or all in the fallback face while a
+    // line holds a character their face draws as a box.
+    void DrawInOneFace();
     void PlaceOnScreen();
     // `text` pasted into field `line`: one trailing line break dropped, each
     // further line into the next field down, a refused character refusing
@@ -58,6 +62,8 @@ class TForm1 : public QWidget {
     // Tells, once, how the game will show the first recoloured character
     // of `text` that field `line` got.
     void TellOfGameColours(std::size_t line, const QString& text);
+    QFont fieldFont;
+    QFont fallbackFieldFont;
     // Released while a "Too many open files" box shows.
     kelvra::SpareDescriptors spare;
 };

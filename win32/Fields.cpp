@@ -280,16 +280,16 @@ void TForm1::CheckWholeText(std::size_t line) {
         return;
     }
     accepted[line] = text;
-    DrawInAFaceThatHasItsCharacters(line);
+    DrawInOneFace();
 }
 
-void TForm1::DrawInAFaceThatHasItsCharacters(std::size_t line) {
-    const bool boxed =
-        accepted[line].find_first_of(form::FieldFaceDrawsAsBoxes) != std::u16string::npos;
-    const HFONT wanted = boxed ? fallbackFieldFont.get() : fieldFont.get();
-    const HWND field = Field(line);
-    if (reinterpret_cast<HFONT>(SendMessageW(field, WM_GETFONT, 0, 0)) != wanted) {
-        SendMessageW(field, WM_SETFONT, reinterpret_cast<WPARAM>(wanted), TRUE);
+void TForm1::DrawInOneFace() {
+    const HFONT wanted =
+        form::NeedsFallbackFace(accepted) ? fallbackFieldFont.get() : fieldFont.get();
+    for (std::size_t line = 0; line < MessageLineCount; ++line) {
+        if (reinterpret_cast<HFONT>(SendMessageW(Field(line), WM_GETFONT, 0, 0)) != wanted) {
+            SendMessageW(Field(line), WM_SETFONT, reinterpret_cast<WPARAM>(wanted), TRUE);
+        }
     }
 }
 

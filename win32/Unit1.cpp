@@ -143,8 +143,8 @@ void TForm1::LayOut() {
     }
     for (std::size_t line = 0; line < MessageLineCount; ++line) {
         SendMessageW(Field(line), WM_SETFONT, reinterpret_cast<WPARAM>(fieldFont.get()), TRUE);
-        DrawInAFaceThatHasItsCharacters(line);
     }
+    DrawInOneFace();
     if (balloon != nullptr) {
         SendMessageW(balloon, TTM_SETMAXTIPWIDTH, 0, Scaled(form::ClientWidth));
     }

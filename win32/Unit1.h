@@ -114,9 +114,9 @@ class TForm1 {
     // The last line of the rule, whatever changed the field: a text it
     // refuses is taken back.
     void CheckWholeText(std::size_t line);
-    // The field in Fixedsys, or in the fallback face while it holds a
-    // character Fixedsys draws as a box.
-    void DrawInAFaceThatHasItsCharacters(std::size_t line);
+    // The five fields in their face, or all in the fallback face while a
+    // line holds a character their face draws as a box.
+    void DrawInOneFace();
     // A label at least as wide as its text in its face.
     void WidenToItsText(HWND label, const std::u16string& text, HFONT font) const;
     void TellOfGameColours(std::size_t line);

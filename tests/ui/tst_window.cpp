@@ -204,14 +204,19 @@ void WindowTest::everyAcceptedCharacterIsDrawn_data() {
     }
 }
 
-// Drawn as itself, never as a filled box: what the face maps but draws as
-// a box falls back to another fixed-pitch face; what it draws well stays.
+// Drawn as itself, never as a filled box: while a line holds a character
+// Fixedsys draws as a box, all five fields take another fixed-pitch face
+// (one message, one face); what Fixedsys draws well stays in it.
 void WindowTest::everyAcceptedCharacterIsDrawn() {
     QFETCH(QString, character);
     QFETCH(bool, byFixedsys);
-    const QFont font = Field(0)->font();
-    QCOMPARE(QRawFont::fromFont(font).familyName(), QStringLiteral("Fixedsys"));
-    QCOMPARE(QRawFont::fromFont(font).supportsCharacter(character.front()), byFixedsys);
+    Field(0)->setText(QStringLiteral("Bem-vindo"));
+    Field(2)->setText(character);
+    const QFont font = Field(2)->font();
+    QCOMPARE(QRawFont::fromFont(font).familyName() == QStringLiteral("Fixedsys"), byFixedsys);
+    for (int line = 0; line < 5; ++line) {
+        QCOMPARE(Field(line)->font(), font);
+    }
     // The face that draws it keeps the columns of the text.
     QTextLayout layout(character, font);
     layout.beginLayout();
@@ -244,6 +249,11 @@ void WindowTest::everyAcceptedCharacterIsDrawn() {
     QVERIFY2(dark > 0, "nothing drawn");
     QVERIFY2(dark < ink.width() * ink.height() || ink.width() * ink.height() < 12,
              qPrintable(QStringLiteral("a filled %1x%2 box").arg(ink.width()).arg(ink.height())));
+
+    Field(2)->setText(QStringLiteral("ok"));
+    for (int line = 0; line < 5; ++line) {
+        QCOMPARE(QRawFont::fromFont(Field(line)->font()).familyName(), QStringLiteral("Fixedsys"));
+    }
 }
 
 void WindowTest::tabWalksFieldsThenOk() {

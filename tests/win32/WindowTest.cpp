@@ -799,10 +799,12 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto& info) { return std::string(info.param.name); });
 
 // Every accepted character of 0x80-0x9F is drawn as itself: where Fixedsys
-// would draw a box, the field takes a fixed-pitch face that has a glyph for
-// it, and Fixedsys again once the field no longer holds one.
-TEST_F(WindowTest, EveryAcceptedCharacterHasAGlyphInTheFieldsFace) {
-    const HWND field = form->Field(0);
+// would draw a box, the fields take a fixed-pitch face that has a glyph for
+// it, all five together (one message, one face), and Fixedsys again once
+// no line holds one.
+TEST_F(WindowTest, EveryAcceptedCharacterHasAGlyphInTheFieldsOneFace) {
+    SetWindowTextW(form->Field(0), L"Bem-vindo");
+    const HWND field = form->Field(2);
     SetFocus(field);
     for (int byte = 0x80; byte <= 0x9F; ++byte) {
         const std::u16string character = FromWindows1252(std::string(1, static_cast<char>(byte)));
@@ -817,12 +819,16 @@ TEST_F(WindowTest, EveryAcceptedCharacterHasAGlyphInTheFieldsFace) {
         EXPECT_EQ(name == "Fixedsys", !boxed) << "byte " << byte << " in " << name;
         EXPECT_TRUE(drawn.hasGlyphs) << "byte " << byte << " has no glyph in " << name;
         EXPECT_TRUE(drawn.fixedPitch) << name << " is not fixed-pitch";
+        for (std::size_t line = 0; line < MessageLineCount; ++line) {
+            EXPECT_EQ(DrawnIn(form->Field(line), u"B").face, name)
+                << "line " << line + 1 << " with byte " << byte << " in line 3";
+        }
     }
     SetWindowTextW(field, L"ok");
     Pump();
-    LOGFONTW font{};
-    GetObjectW(reinterpret_cast<HFONT>(SendMessageW(field, WM_GETFONT, 0, 0)), sizeof font, &font);
-    EXPECT_EQ(ToUtf8(reinterpret_cast<const char16_t*>(font.lfFaceName)), "Fixedsys");
+    for (std::size_t line = 0; line < MessageLineCount; ++line) {
+        EXPECT_EQ(DrawnIn(form->Field(line), u"ok").face, "Fixedsys") << "line " << line + 1;
+    }
 }
 
 // The fields' menu is Portuguese whatever Windows' language, and its
