@@ -13,16 +13,28 @@ std::wstring WideString(std::string_view text) {
     return std::wstring(text.begin(), text.end());
 }
 
-// `face`, `pixels` high; the fixed-pitch one asked for as such, so that a
-// stand-in for it is fixed-pitch too. No face name: whichever face of that
-// pitch the system has.
-Font MakeFont(std::string_view face, int pixels, bool fixedPitch = false) {
+// How a face is asked for: as named (a design face, taken as the system
+// has it), or so that a stand-in for it is of its kind too: fixed-pitch,
+// or scalable where it must grow past a bitmap face's few sizes.
+enum class Kind { AsNamed, FixedPitch, Scalable };
+
+// `face`, `pixels` high. No face name: whichever face of that kind the
+// system has.
+Font MakeFont(std::string_view face, int pixels, Kind kind) {
     const std::wstring name = WideString(face);
-    return Font(CreateFontW(
-        -pixels, 0, 0, 0, FW_NORMAL, FALSE, FALSE, FALSE, DEFAULT_CHARSET,
-        fixedPitch ? OUT_TT_PRECIS : OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY,
-        fixedPitch ? FIXED_PITCH | FF_MODERN : DEFAULT_PITCH | FF_DONTCARE, name.c_str()));
+    const DWORD precision = kind == Kind::AsNamed ? OUT_DEFAULT_PRECIS : OUT_TT_PRECIS;
+    const DWORD pitch = kind == Kind::FixedPitch ? FIXED_PITCH | FF_MODERN
+                        : kind == Kind::Scalable ? VARIABLE_PITCH | FF_SWISS
+                                                 : DEFAULT_PITCH | FF_DONTCARE;
+    return Font(CreateFontW(-pixels, 0, 0, 0, FW_NORMAL, FALSE, FALSE, FALSE, DEFAULT_CHARSET,
+                            precision, CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY, pitch, name.c_str()));
 }
+
+// The design's face, MS Sans Serif, is a bitmap face in a few sizes
+// (Windows' own sserife.fon as much as Wine's): past 144 dpi it no longer
+// grows. Away from 96 dpi the labels and Ok take its TrueType successor,
+// which every Windows since 2000 has.
+constexpr std::string_view ScalableWindowFace = "Microsoft Sans Serif";
 
 // What a font is once the system has mapped it to one of its faces.
 struct MappedFace {
@@ -61,11 +73,11 @@ int FaceHeight(int dpi) {
 // The fallback face, or, where the system has no such face (a bare Wine),
 // whichever fixed-pitch face it has.
 Font FallbackFieldFont(int dpi) {
-    Font font = MakeFont(FieldFallbackFace, FaceHeight(dpi), true);
+    Font font = MakeFont(FieldFallbackFace, FaceHeight(dpi), Kind::FixedPitch);
     if (MappedFaceOf(font.get()).fixedPitch) {
         return font;
     }
-    return MakeFont({}, FaceHeight(dpi), true);
+    return MakeFont({}, FaceHeight(dpi), Kind::FixedPitch);
 }
 
 // Fixedsys has one size, made for 96 dpi: on a scaled screen, or where the
@@ -73,7 +85,7 @@ Font FallbackFieldFont(int dpi) {
 // sized by the same rule as the labels'.
 Font FieldFont(int dpi) {
     if (dpi == form::DesignDpi) {
-        Font fixedsys = MakeFont(form::FieldFace, FaceHeight(dpi));
+        Font fixedsys = MakeFont(form::FieldFace, FaceHeight(dpi), Kind::AsNamed);
         if (IsNamed(MappedFaceOf(fixedsys.get()), form::FieldFace)) {
             return fixedsys;
         }
@@ -92,15 +104,29 @@ int TextWidth(HFONT font, std::u16string_view text) {
     return extent.cx;
 }
 
-// The window's face at `dpi`: the design's size, or where the system draws
-// it wider (another face in its place), the largest size at which every
-// label's text fits the room the design leaves it.
+// The window's face at `dpi`. At 96 dpi the design's, at its size, or
+// where the system draws it wider (another face in its place), the largest
+// size at which every label's text fits the room the design leaves it.
+// Elsewhere the scalable face, at the largest size at which each label's
+// text is at most as much wider than the design's as the screen's scale
+// (within a few per cent, as a face's sizes do not scale exactly), and
+// fits its room.
 Font WindowFont(int dpi) {
+    const bool design = dpi == form::DesignDpi;
     const int smallest = FaceHeight(dpi) / 2;
     for (int pixels = FaceHeight(dpi);; --pixels) {
-        Font font = MakeFont(form::WindowFace, pixels);
-        const bool fits = form::LabelsFit(
-            [&font](std::u16string_view text) { return TextWidth(font.get(), text); }, dpi);
+        Font font = design ? MakeFont(form::WindowFace, pixels, Kind::AsNamed)
+                           : MakeFont(ScalableWindowFace, pixels, Kind::Scalable);
+        const auto width = [&font](std::u16string_view text) {
+            return TextWidth(font.get(), text);
+        };
+        bool fits = form::LabelsFit(width, dpi);
+        for (const form::Control& control : form::Controls) {
+            if (!design && control.kind == form::Kind::Label) {
+                fits = fits && width(control.text) * 100 <=
+                                   MulDiv(control.bounds.width, dpi, form::DesignDpi) * 103;
+            }
+        }
         if (fits || pixels <= smallest) {
             return font;
         }

@@ -325,7 +325,9 @@ TEST_F(WindowTest, ControlsAsTheLayoutTableHasThem) {
     }
 }
 
-// On a screen of 144 dpi (150 %) every place, size and face grows by half.
+// On a screen of 144 dpi (150 %) every place and size grows by half, and
+// the faces grow, at most by half (the labels' face is sized to their
+// texts, which grow by half).
 TEST_F(WindowTest, ScalesItsLayoutAndFacesFromNinetySixDpi) {
     const TForm1 large(SW_SHOWNORMAL, 144);
     RECT client{};
@@ -341,7 +343,8 @@ TEST_F(WindowTest, ScalesItsLayoutAndFacesFromNinetySixDpi) {
               (form::Rect{420, 216, 110, 38}));
     LOGFONTW font{};
     GetObjectW(reinterpret_cast<HFONT>(SendMessageW(ok, WM_GETFONT, 0, 0)), sizeof font, &font);
-    EXPECT_EQ(font.lfHeight, -16);
+    EXPECT_GT(-font.lfHeight, form::DesignPixels(form::FacePoints));
+    EXPECT_LE(-font.lfHeight, 16);
 }
 
 // Moved to a screen of 144 dpi (WM_DPICHANGED), the window lays itself out
@@ -383,23 +386,34 @@ TEST_F(WindowTest, LaysItselfOutAgainOnAScreenOfAnotherScale) {
 // at 96 dpi each keeps the design's size exactly.
 class Scalings : public WindowTest, public ::testing::WithParamInterface<int> {};
 
-TEST_P(Scalings, LabelsShowTheirWholeText) {
+TEST_P(Scalings, LabelsShowTheirWholeTextGrownWithTheScreen) {
     const int dpi = GetParam();
     const TForm1 scaled(SW_SHOWNORMAL, dpi);
     for (std::size_t i = 0; i < form::Controls.size(); ++i) {
         const form::Control& designed = form::Controls[i];
+        if (designed.kind == form::Kind::Field) {
+            continue;
+        }
+        const HWND control = scaled.Control(i);
+        const SIZE extent = DrawnIn(control, designed.text).extent;
+        RECT shown{};
+        GetClientRect(control, &shown);
+        EXPECT_LE(extent.cx, shown.right) << designed.name << " at " << dpi << " dpi";
+        EXPECT_LE(extent.cy, shown.bottom) << designed.name << " at " << dpi << " dpi";
+        if (dpi == form::DesignDpi && designed.kind == form::Kind::Label) {
+            EXPECT_EQ(shown.right, designed.bounds.width) << designed.name;
+        }
         if (designed.kind != form::Kind::Label) {
             continue;
         }
-        const HWND label = scaled.Control(i);
-        const SIZE extent = DrawnIn(label, designed.text).extent;
-        RECT shown{};
-        GetClientRect(label, &shown);
-        EXPECT_LE(extent.cx, shown.right) << designed.name << " at " << dpi << " dpi";
-        EXPECT_LE(extent.cy, shown.bottom) << designed.name << " at " << dpi << " dpi";
-        if (dpi == form::DesignDpi) {
-            EXPECT_EQ(shown.right, designed.bounds.width) << designed.name;
-        }
+        // Its text as much wider as the screen's scale, within a few per
+        // cent (a face's sizes do not scale exactly): of the design's text
+        // width at 96 dpi, which is the label's width.
+        const int designedWidth = DrawnIn(form->Control(i), designed.text).extent.cx;
+        const double scale = static_cast<double>(dpi) / form::DesignDpi;
+        EXPECT_NEAR(extent.cx, scale * designedWidth, 0.06 * scale * designedWidth)
+            << designed.name << " at " << dpi << " dpi: " << extent.cx << " px, " << designedWidth
+            << " at 96";
     }
     // The fields: Fixedsys at 96 dpi; elsewhere a fixed-pitch face that
     // grows with the screen.
