@@ -49,6 +49,36 @@ DWORD StyleOf(form::Kind kind) {
 // no resizing.
 constexpr DWORD WindowStyle = WS_OVERLAPPED | WS_CAPTION | WS_SYSMENU | WS_MINIMIZEBOX;
 
+// A function of user32 that Windows 7, the oldest system the program runs
+// on, does not have: looked up at run time, null where it is missing.
+template <typename Function>
+Function* User32Function(const char* name) {
+    const HMODULE user32 = GetModuleHandleW(L"user32.dll");
+    return user32 != nullptr
+               ? reinterpret_cast<Function*>(reinterpret_cast<void*>(GetProcAddress(user32, name)))
+               : nullptr;
+}
+
+// The dpi of the monitor `window` is on (Windows 10 1607 on); 0 where the
+// system cannot tell.
+int WindowDpi(HWND window) {
+    static auto* const dpiForWindow = User32Function<UINT WINAPI(HWND)>("GetDpiForWindow");
+    return dpiForWindow != nullptr ? static_cast<int>(dpiForWindow(window)) : 0;
+}
+
+// The window's outer size for a client area of the design's size at `dpi`:
+// the frame's own parts scaled for that dpi where the system can.
+SIZE FrameSize(int clientWidth, int clientHeight, int dpi) {
+    static auto* const adjustForDpi =
+        User32Function<BOOL WINAPI(LPRECT, DWORD, BOOL, DWORD, UINT)>("AdjustWindowRectExForDpi");
+    RECT frame{0, 0, clientWidth, clientHeight};
+    if (adjustForDpi == nullptr ||
+        !adjustForDpi(&frame, WindowStyle, FALSE, 0, static_cast<UINT>(dpi))) {
+        AdjustWindowRectEx(&frame, WindowStyle, FALSE, 0);
+    }
+    return {frame.right - frame.left, frame.bottom - frame.top};
+}
+
 }  // namespace
 
 TForm1::TForm1(int show, int drawnAt) : dpi(drawnAt > 0 ? drawnAt : ScreenDpi()) {
@@ -70,10 +100,8 @@ TForm1::TForm1(int show, int drawnAt) : dpi(drawnAt > 0 ? drawnAt : ScreenDpi())
     if (RegisterClassExW(&windowClass) == 0 && GetLastError() != ERROR_CLASS_ALREADY_EXISTS) {
         throw NoWindow("RegisterClassExW failed");
     }
-    RECT frame{0, 0, Scaled(form::ClientWidth), Scaled(form::ClientHeight)};
-    AdjustWindowRectEx(&frame, WindowStyle, FALSE, 0);
-    const int width = frame.right - frame.left;
-    const int height = frame.bottom - frame.top;
+    const auto [width, height] =
+        FrameSize(Scaled(form::ClientWidth), Scaled(form::ClientHeight), dpi);
     // At the design's place where the desktop has room for it there;
     // otherwise where the system puts new windows.
     RECT work{};
@@ -86,6 +114,16 @@ TForm1::TForm1(int show, int drawnAt) : dpi(drawnAt > 0 ? drawnAt : ScreenDpi())
                              nullptr, nullptr, instance, this);
     if (window == nullptr) {
         throw NoWindow("CreateWindowExW failed");
+    }
+    // Made, the window is on a monitor: drawn for that monitor's dpi from
+    // its first frame, which on a second monitor of another scale is not
+    // the system's (no WM_DPICHANGED comes at creation).
+    if (const int own = WindowDpi(window); drawnAt <= 0 && own > 0 && own != dpi) {
+        dpi = own;
+        const auto [ownWidth, ownHeight] =
+            FrameSize(Scaled(form::ClientWidth), Scaled(form::ClientHeight), dpi);
+        SetWindowPos(window, nullptr, 0, 0, ownWidth, ownHeight,
+                     SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
     }
     try {
         MakeControls();
