@@ -66,14 +66,15 @@ int WindowDpi(HWND window) {
     return dpiForWindow != nullptr ? static_cast<int>(dpiForWindow(window)) : 0;
 }
 
-// The window's outer size for a client area of the design's size at `dpi`:
-// the frame's own parts scaled for that dpi where the system can.
-SIZE FrameSize(int clientWidth, int clientHeight, int dpi) {
+// The window's outer size for a client area of that size, in a frame drawn
+// for `frameDpi` (its monitor's): the frame's own parts scaled for that dpi
+// where the system can.
+SIZE FrameSize(int clientWidth, int clientHeight, int frameDpi) {
     static auto* const adjustForDpi =
         User32Function<BOOL WINAPI(LPRECT, DWORD, BOOL, DWORD, UINT)>("AdjustWindowRectExForDpi");
     RECT frame{0, 0, clientWidth, clientHeight};
     if (adjustForDpi == nullptr ||
-        !adjustForDpi(&frame, WindowStyle, FALSE, 0, static_cast<UINT>(dpi))) {
+        !adjustForDpi(&frame, WindowStyle, FALSE, 0, static_cast<UINT>(frameDpi))) {
         AdjustWindowRectEx(&frame, WindowStyle, FALSE, 0);
     }
     return {frame.right - frame.left, frame.bottom - frame.top};
@@ -100,8 +101,10 @@ TForm1::TForm1(int show, int drawnAt) : dpi(drawnAt > 0 ? drawnAt : ScreenDpi())
     if (RegisterClassExW(&windowClass) == 0 && GetLastError() != ERROR_CLASS_ALREADY_EXISTS) {
         throw NoWindow("RegisterClassExW failed");
     }
+    // The frame as the system draws it for now; a layout drawn for another
+    // dpi (drawnAt) sits inside it.
     const auto [width, height] =
-        FrameSize(Scaled(form::ClientWidth), Scaled(form::ClientHeight), dpi);
+        FrameSize(Scaled(form::ClientWidth), Scaled(form::ClientHeight), ScreenDpi());
     // At the design's place where the desktop has room for it there;
     // otherwise where the system puts new windows.
     RECT work{};
