@@ -1,4 +1,4 @@
-# Writes AVISOS.txt: what kelvra-admin.exe carries inside it, linked in
+# Writes AVISOS.txt: what both programs carry inside them, linked in
 # statically, with the licence texts Debian ships with those libraries, and
 # the text of every licence those name by a path of a Debian system (a
 # Windows user has no such path).
@@ -6,8 +6,8 @@
 cmake_policy(VERSION 3.25)
 set(text "Avisos de terceiros / Third-party notices\n\
 ==========================================\n\n\
-kelvra-admin.exe leva dentro de si, ligadas estaticamente:\n\
-kelvra-admin.exe carries, statically linked:\n\n\
+kelvra-admin.exe e kelvra-welcome.exe levam dentro de si, ligadas estaticamente:\n\
+kelvra-admin.exe and kelvra-welcome.exe carry, statically linked:\n\n\
 - o runtime do mingw-w64 e a winpthreads (licenças abaixo, em \"mingw-w64\");\n\
   the mingw-w64 runtime and winpthreads (licences below, under \"mingw-w64\");\n\
 - a libstdc++ e a libgcc do GCC, sob a GPL 3 com a GCC Runtime Library\n\
