@@ -296,6 +296,9 @@ void TForm1::UseDesignFonts() {
                       label->height());
     }
     fallbackFieldFont = kelvra::FallbackFieldFont(kelvra::FieldPixelSize);
+    // At the design's scale it stands in for Fixedsys, whose strokes are two
+    // pixels wide: bold, as near as a face comes to it.
+    fallbackFieldFont.setBold(!OnAScaledScreen(*this));
     fieldFont = OnAScaledScreen(*this) || !HasFace(kelvra::form::FieldFace)
                     ? fallbackFieldFont
                     : kelvra::FieldFont(kelvra::FieldPixelSize);

@@ -20,13 +20,13 @@ enum class Kind { AsNamed, FixedPitch, Scalable };
 
 // `face`, `pixels` high. No face name: whichever face of that kind the
 // system has.
-Font MakeFont(std::string_view face, int pixels, Kind kind) {
+Font MakeFont(std::string_view face, int pixels, Kind kind, int weight = FW_NORMAL) {
     const std::wstring name = WideString(face);
     const DWORD precision = kind == Kind::AsNamed ? OUT_DEFAULT_PRECIS : OUT_TT_PRECIS;
     const DWORD pitch = kind == Kind::FixedPitch ? FIXED_PITCH | FF_MODERN
                         : kind == Kind::Scalable ? VARIABLE_PITCH | FF_SWISS
                                                  : DEFAULT_PITCH | FF_DONTCARE;
-    return Font(CreateFontW(-pixels, 0, 0, 0, FW_NORMAL, FALSE, FALSE, FALSE, DEFAULT_CHARSET,
+    return Font(CreateFontW(-pixels, 0, 0, 0, weight, FALSE, FALSE, FALSE, DEFAULT_CHARSET,
                             precision, CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY, pitch, name.c_str()));
 }
 
@@ -71,13 +71,15 @@ int FaceHeight(int dpi) {
 }
 
 // The fallback face, or, where the system has no such face (a bare Wine),
-// whichever fixed-pitch face it has.
+// whichever fixed-pitch face it has. At 96 dpi it stands in for Fixedsys,
+// whose strokes are two pixels wide: bold, as near as a face comes to it.
 Font FallbackFieldFont(int dpi) {
-    Font font = MakeFont(FieldFallbackFace, FaceHeight(dpi), Kind::FixedPitch);
+    const int weight = dpi == form::DesignDpi ? FW_BOLD : FW_NORMAL;
+    Font font = MakeFont(FieldFallbackFace, FaceHeight(dpi), Kind::FixedPitch, weight);
     if (MappedFaceOf(font.get()).fixedPitch) {
         return font;
     }
-    return MakeFont({}, FaceHeight(dpi), Kind::FixedPitch);
+    return MakeFont({}, FaceHeight(dpi), Kind::FixedPitch, weight);
 }
 
 // Fixedsys has one size, made for 96 dpi: on a scaled screen, or where the

@@ -217,6 +217,8 @@ void WindowTest::everyAcceptedCharacterIsDrawn() {
     for (int line = 0; line < 5; ++line) {
         QCOMPARE(Field(line)->font(), font);
     }
+    // Standing in for Fixedsys, whose strokes are two pixels wide.
+    QCOMPARE(QFontInfo(font).bold(), !byFixedsys);
     // The face that draws it keeps the columns of the text.
     QTextLayout layout(character, font);
     layout.beginLayout();

@@ -833,6 +833,8 @@ TEST_F(WindowTest, EveryAcceptedCharacterHasAGlyphInTheFieldsOneFace) {
         EXPECT_EQ(name == "Fixedsys", !boxed) << "byte " << byte << " in " << name;
         EXPECT_TRUE(drawn.hasGlyphs) << "byte " << byte << " has no glyph in " << name;
         EXPECT_TRUE(drawn.fixedPitch) << name << " is not fixed-pitch";
+        // Standing in for Fixedsys, whose strokes are two pixels wide.
+        EXPECT_TRUE(!boxed || drawn.metrics.tmWeight >= FW_BOLD) << name << " is not bold";
         for (std::size_t line = 0; line < MessageLineCount; ++line) {
             EXPECT_EQ(DrawnIn(form->Field(line), u"B").face, name)
                 << "line " << line + 1 << " with byte " << byte << " in line 3";
