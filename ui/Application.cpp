@@ -1,5 +1,7 @@
 #include "Application.h"
 
+#include <cstdio>
+
 #include <QAccessibleWidget>
 #include <QApplication>
 #include <QDir>
@@ -88,6 +90,15 @@ void ShowBox(QWidget* window, QMessageBox::Icon icon, const QString& text) {
                                                                    : QString());
     }
     box.exec();
+}
+
+void TellRefusal(const QString& text, bool onATerminal) {
+    const QByteArray bytes = text.toUtf8();
+    std::fwrite(bytes.constData(), 1, static_cast<std::size_t>(bytes.size()), stderr);
+    std::fflush(stderr);
+    if (!onATerminal) {
+        ShowBox(nullptr, QMessageBox::Critical, text.trimmed());
+    }
 }
 
 void ReportFailures(QWidget* window, SpareDescriptors& spare,

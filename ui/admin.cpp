@@ -1,5 +1,7 @@
 // kelvra-admin [DIR]: changes the welcome message in the "qwprogs.dat" of
 // DIR, by default the current directory.
+#include <unistd.h>
+
 #include <QApplication>
 
 #include <cstdio>
@@ -21,14 +23,19 @@ void Write(std::FILE* stream, const QString& text) {
 }
 
 // Prints what `startup` asks for; the exit status, or -1 to open the window.
-int Answer(const kelvra::form::Startup& startup) {
+// With a desktop, a refusal shows in a box too when no terminal shows it.
+int Answer(const kelvra::form::Startup& startup, bool desktop = false) {
     switch (startup.kind) {
         case kelvra::form::Startup::Kind::Help:
         case kelvra::form::Startup::Kind::Version:
             Write(stdout, kelvra::AsQString(startup.text));
             return 0;
         case kelvra::form::Startup::Kind::Refuse:
-            Write(stderr, kelvra::AsQString(startup.text));
+            if (desktop) {
+                kelvra::TellRefusal(kelvra::AsQString(startup.text), ::isatty(STDERR_FILENO) != 0);
+            } else {
+                Write(stderr, kelvra::AsQString(startup.text));
+            }
             return 2;
         case kelvra::form::Startup::Kind::OpenWindow:
         case kelvra::form::Startup::Kind::AskForDirectory:
@@ -66,7 +73,8 @@ int main(int argc, char** argv) {
         // From here on as if the directory had been given.
         startup = kelvra::form::ParseCommandLine(std::vector{chosen->toStdU16String()});
     }
-    if (const int status = Answer(kelvra::form::EnterStartupDirectory(std::move(startup)));
+    if (const int status =
+            Answer(kelvra::form::EnterStartupDirectory(std::move(startup)), /*desktop=*/true);
         status >= 0) {
         return status;
     }

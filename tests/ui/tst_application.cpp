@@ -102,6 +102,31 @@ class ApplicationTest : public QObject {
         }
     }
 
+    // Started from a menu or a file manager, nobody reads standard error:
+    // a refused argument shows in a box too. From a terminal it does not.
+    void refusalsShowInABoxWhereNoTerminalShowsThem_data() {
+        QTest::addColumn<bool>("onATerminal");
+        QTest::newRow("from a menu") << false;
+        QTest::newRow("from a terminal") << true;
+    }
+
+    void refusalsShowInABoxWhereNoTerminalShowsThem() {
+        QFETCH(bool, onATerminal);
+        const QString refusal = QString::fromUtf8(
+            "kelvra-admin: /etc/hostname: não é um diretório.\nVeja \"kelvra-admin --help\".\n");
+        BoxWatcher watcher;
+        kelvra::TellRefusal(refusal, onATerminal);
+        QCoreApplication::processEvents();
+        if (onATerminal) {
+            QVERIFY(watcher.boxes().empty());
+            return;
+        }
+        QCOMPARE(watcher.boxes().size(), 1U);
+        QCOMPARE(watcher.boxes().front().text, refusal.trimmed());
+        QCOMPARE(watcher.boxes().front().icon, QMessageBox::Critical);
+        QCOMPARE(watcher.boxes().front().title, QStringLiteral("Kelvra Admin"));
+    }
+
     void normalReturnShowsNoBox() {
         QWidget window;
         BoxWatcher watcher;
