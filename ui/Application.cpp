@@ -51,7 +51,7 @@ TQtTextsInPortuguese::TQtTextsInPortuguese() {
 
 TApplicationSetup::TApplicationSetup(const QString& fontDirectory) {
     QApplication::setApplicationDisplayName(AsQString(form::Caption));
-    QGuiApplication::setDesktopFileName(QStringLiteral("kelvra-admin"));
+    QGuiApplication::setDesktopFileName(QStringLiteral("org.kelvra.admin"));
     QIcon icon;
     for (const auto& [size, argb] : icon::Sizes) {
         icon.addPixmap(QPixmap::fromImage(QImage(reinterpret_cast<const uchar*>(argb), size, size,
