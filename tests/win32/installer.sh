@@ -7,6 +7,9 @@
 set -euo pipefail
 root=$(cd "$(dirname "$0")/../.." && pwd)
 build=$(cd "$1" && pwd)
+# Wine starts in the caller's folder, which that user may not enter (a
+# checkout in root's home): start where anyone may.
+cd /
 wine_run=$root/cmake/wine-run
 export KELVRA_WINE_SESSION=installer
 setup=$(ls "$build"/kelvra-admin-*-setup.exe)
