@@ -815,11 +815,15 @@ INSTANTIATE_TEST_SUITE_P(
 // Every accepted character of 0x80-0x9F is drawn as itself: where Fixedsys
 // would draw a box, the fields take a fixed-pitch face that has a glyph for
 // it, all five together (one message, one face), and Fixedsys again once
-// no line holds one.
-TEST_F(WindowTest, EveryAcceptedCharacterHasAGlyphInTheFieldsOneFace) {
-    SetWindowTextW(form->Field(0), L"Bem-vindo");
-    const HWND field = form->Field(2);
-    SetFocus(field);
+// no line holds one; on a scaled screen all five keep their one face.
+class OneFace : public WindowTest, public ::testing::WithParamInterface<int> {};
+
+TEST_P(OneFace, EveryAcceptedCharacterHasAGlyphInTheFieldsOneFace) {
+    const int dpi = GetParam();
+    const bool design = dpi == form::DesignDpi;
+    const TForm1 scaled(SW_SHOWNORMAL, dpi);
+    SetWindowTextW(scaled.Field(0), L"Bem-vindo");
+    const HWND field = scaled.Field(2);
     for (int byte = 0x80; byte <= 0x9F; ++byte) {
         const std::u16string character = FromWindows1252(std::string(1, static_cast<char>(byte)));
         if (character.empty() || FindRefusedCharacter(character)) {
@@ -830,22 +834,28 @@ TEST_F(WindowTest, EveryAcceptedCharacterHasAGlyphInTheFieldsOneFace) {
         const Drawn drawn = DrawnIn(field, character);
         const std::string& name = drawn.face;
         const bool boxed = form::FieldFaceDrawsAsBoxes.find(character) != std::u16string_view::npos;
-        EXPECT_EQ(name == "Fixedsys", !boxed) << "byte " << byte << " in " << name;
+        EXPECT_EQ(name == "Fixedsys", design && !boxed) << "byte " << byte << " in " << name;
         EXPECT_TRUE(drawn.hasGlyphs) << "byte " << byte << " has no glyph in " << name;
         EXPECT_TRUE(drawn.fixedPitch) << name << " is not fixed-pitch";
         // Standing in for Fixedsys, whose strokes are two pixels wide.
-        EXPECT_TRUE(!boxed || drawn.metrics.tmWeight >= FW_BOLD) << name << " is not bold";
+        EXPECT_TRUE(!(design && boxed) || drawn.metrics.tmWeight >= FW_BOLD)
+            << name << " is not bold";
         for (std::size_t line = 0; line < MessageLineCount; ++line) {
-            EXPECT_EQ(DrawnIn(form->Field(line), u"B").face, name)
+            EXPECT_EQ(DrawnIn(scaled.Field(line), u"B").face, name)
                 << "line " << line + 1 << " with byte " << byte << " in line 3";
         }
     }
     SetWindowTextW(field, L"ok");
     Pump();
+    const std::string face = DrawnIn(field, u"ok").face;
+    EXPECT_EQ(face == "Fixedsys", design) << face;
     for (std::size_t line = 0; line < MessageLineCount; ++line) {
-        EXPECT_EQ(DrawnIn(form->Field(line), u"ok").face, "Fixedsys") << "line " << line + 1;
+        EXPECT_EQ(DrawnIn(scaled.Field(line), u"ok").face, face) << "line " << line + 1;
     }
 }
+
+INSTANTIATE_TEST_SUITE_P(Window, OneFace, ::testing::Values(96, 144),
+                         [](const auto& info) { return std::to_string(info.param) + "Dpi"; });
 
 // The fields' menu is Portuguese whatever Windows' language, and its
 // "Colar" goes through the paste rule as Ctrl+V does.
