@@ -53,9 +53,24 @@ std::u16string DirectoryRefusal(std::u16string_view directory, PathProblem probl
     return std::u16string(directory) + u": " + FromUtf8(DirectoryProblemWords(problem)) + u".";
 }
 
+Startup Parse(std::span<const std::u16string> arguments);
+
 }  // namespace
 
 Startup ParseCommandLine(std::span<const std::u16string> arguments) {
+    Startup startup = Parse(arguments);
+    for (const std::u16string& argument : arguments) {
+        if (argument == u"--") {
+            break;
+        }
+        startup.fromDesktop = startup.fromDesktop || argument == u"--ask";
+    }
+    return startup;
+}
+
+namespace {
+
+Startup Parse(std::span<const std::u16string> arguments) {
     std::vector<std::u16string> directories;
     bool optionsEnd = false;
     bool help = false;
@@ -133,6 +148,8 @@ Startup ParseCommandLine(std::span<const std::u16string> arguments) {
     return {.kind = Startup::Kind::OpenWindow,
             .directory = failed ? directory.u16string() : absolute.lexically_normal().u16string()};
 }
+
+}  // namespace
 
 Startup EnterStartupDirectory(Startup startup) {
     if (startup.kind != Startup::Kind::OpenWindow || startup.directory.empty()) {

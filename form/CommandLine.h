@@ -21,6 +21,9 @@ struct Startup {
     // OpenWindow: the directory to work in, absolute, or empty for the
     // current one.
     std::u16string directory{};
+    // --ask was given, as the desktop entry starts the program (from a
+    // menu, or "Open with" a qwprogs.dat).
+    bool fromDesktop = false;
 };
 
 // The title of the folder chooser that --ask opens.

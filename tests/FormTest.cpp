@@ -285,6 +285,19 @@ TEST(CommandLines, RefuseAFileGivenAsTheDirectory) {
                                         ": não é um diretório.\nVeja \"kelvra-admin --help\".\n");
 }
 
+// The desktop entry starts the program with --ask: a refusal then is one
+// nobody may read on standard error, whatever else the arguments hold.
+TEST(CommandLines, SayWhetherTheDesktopEntryStartedTheProgram) {
+    using Arguments = std::vector<std::u16string>;
+    const Startup refused = ParseCommandLine(Arguments{u"--ask", u"nao-existe"});
+    EXPECT_EQ(refused.kind, Startup::Kind::Refuse);
+    EXPECT_TRUE(refused.fromDesktop);
+    EXPECT_TRUE(ParseCommandLine(Arguments{u"--ask"}).fromDesktop);
+    EXPECT_TRUE(ParseCommandLine(Arguments{u"--message", u"--ask"}).fromDesktop);
+    EXPECT_FALSE(ParseCommandLine(Arguments{u"nao-existe"}).fromDesktop);
+    EXPECT_FALSE(ParseCommandLine(Arguments{u"--", u"--ask"}).fromDesktop);
+}
+
 // A path with spaces typed without quotes comes as several arguments: when
 // together they name a directory, the refusal says to quote it.
 TEST(CommandLines, HintToQuoteAPathWithSpaces) {

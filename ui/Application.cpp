@@ -92,11 +92,11 @@ void ShowBox(QWidget* window, QMessageBox::Icon icon, const QString& text) {
     box.exec();
 }
 
-void TellRefusal(const QString& text, bool onATerminal) {
+void TellRefusal(const QString& text, bool alsoInABox) {
     const QByteArray bytes = text.toUtf8();
     std::fwrite(bytes.constData(), 1, static_cast<std::size_t>(bytes.size()), stderr);
     std::fflush(stderr);
-    if (!onATerminal) {
+    if (alsoInABox) {
         ShowBox(nullptr, QMessageBox::Critical, text.trimmed());
     }
 }

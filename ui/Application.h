@@ -48,10 +48,10 @@ class TApplicationSetup {
 void ShowBox(QWidget* window, QMessageBox::Icon icon, const QString& text);
 
 // A refusal of the program's arguments, `text` (its lines ending in line
-// breaks): on standard error, and, where no terminal shows standard error
-// (started from a menu, "Open with", --ask), in a stop box as well, so
-// that the user sees why no window opens. Needs a QApplication.
-void TellRefusal(const QString& text, bool onATerminal);
+// breaks): on standard error, and, `alsoInABox`, in a stop box as well, so
+// that a user who started the program where nobody reads standard error
+// sees why no window opens. Needs a QApplication.
+void TellRefusal(const QString& text, bool alsoInABox);
 
 // The outermost error reporting. Qt must never see an exception unwind
 // through its event or signal frames, so every event handler runs inside

@@ -23,16 +23,16 @@ void Write(std::FILE* stream, const QString& text) {
 }
 
 // Prints what `startup` asks for; the exit status, or -1 to open the window.
-// With a desktop, a refusal shows in a box too when no terminal shows it.
-int Answer(const kelvra::form::Startup& startup, bool desktop = false) {
+// `inABox`: a refusal shows in a box too.
+int Answer(const kelvra::form::Startup& startup, bool inABox = false) {
     switch (startup.kind) {
         case kelvra::form::Startup::Kind::Help:
         case kelvra::form::Startup::Kind::Version:
             Write(stdout, kelvra::AsQString(startup.text));
             return 0;
         case kelvra::form::Startup::Kind::Refuse:
-            if (desktop) {
-                kelvra::TellRefusal(kelvra::AsQString(startup.text), ::isatty(STDERR_FILENO) != 0);
+            if (inABox) {
+                kelvra::TellRefusal(kelvra::AsQString(startup.text), true);
             } else {
                 Write(stderr, kelvra::AsQString(startup.text));
             }
@@ -65,6 +65,9 @@ int main(int argc, char** argv) {
     desktop.reset();
     const kelvra::TApplicationSetup setup;
     kelvra::form::Startup startup = kelvra::ParseStartupArguments(QCoreApplication::arguments());
+    // Started by the desktop entry (a menu, "Open with") where no terminal
+    // shows standard error: a refusal is shown in a box as well.
+    const bool refusalsInABox = startup.fromDesktop && ::isatty(STDERR_FILENO) == 0;
     if (startup.kind == kelvra::form::Startup::Kind::AskForDirectory) {
         const auto chosen = kelvra::AskForServerDirectory();
         if (!chosen) {
@@ -74,7 +77,7 @@ int main(int argc, char** argv) {
         startup = kelvra::form::ParseCommandLine(std::vector{chosen->toStdU16String()});
     }
     if (const int status =
-            Answer(kelvra::form::EnterStartupDirectory(std::move(startup)), /*desktop=*/true);
+            Answer(kelvra::form::EnterStartupDirectory(std::move(startup)), refusalsInABox);
         status >= 0) {
         return status;
     }

@@ -105,19 +105,19 @@ class ApplicationTest : public QObject {
     // Started from a menu or a file manager, nobody reads standard error:
     // a refused argument shows in a box too. From a terminal it does not.
     void refusalsShowInABoxWhereNoTerminalShowsThem_data() {
-        QTest::addColumn<bool>("onATerminal");
-        QTest::newRow("from a menu") << false;
-        QTest::newRow("from a terminal") << true;
+        QTest::addColumn<bool>("inABox");
+        QTest::newRow("from a menu") << true;
+        QTest::newRow("from a terminal") << false;
     }
 
     void refusalsShowInABoxWhereNoTerminalShowsThem() {
-        QFETCH(bool, onATerminal);
+        QFETCH(bool, inABox);
         const QString refusal = QString::fromUtf8(
             "kelvra-admin: /etc/hostname: não é um diretório.\nVeja \"kelvra-admin --help\".\n");
         BoxWatcher watcher;
-        kelvra::TellRefusal(refusal, onATerminal);
+        kelvra::TellRefusal(refusal, inABox);
         QCoreApplication::processEvents();
-        if (onATerminal) {
+        if (!inABox) {
             QVERIFY(watcher.boxes().empty());
             return;
         }
