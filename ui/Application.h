@@ -50,7 +50,7 @@ void ShowBox(QWidget* window, QMessageBox::Icon icon, const QString& text);
 // A refusal of the program's arguments, `text` (its lines ending in line
 // breaks): on standard error, and, `alsoInABox`, in a stop box as well, so
 // that a user who started the program where nobody reads standard error
-// sees why no window opens. Needs a QApplication.
+// sees why no window opens. The box needs a QApplication.
 void TellRefusal(const QString& text, bool alsoInABox);
 
 // The outermost error reporting. Qt must never see an exception unwind

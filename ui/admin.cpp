@@ -31,11 +31,7 @@ int Answer(const kelvra::form::Startup& startup, bool inABox = false) {
             Write(stdout, kelvra::AsQString(startup.text));
             return 0;
         case kelvra::form::Startup::Kind::Refuse:
-            if (inABox) {
-                kelvra::TellRefusal(kelvra::AsQString(startup.text), true);
-            } else {
-                Write(stderr, kelvra::AsQString(startup.text));
-            }
+            kelvra::TellRefusal(kelvra::AsQString(startup.text), inABox);
             return 2;
         case kelvra::form::Startup::Kind::OpenWindow:
         case kelvra::form::Startup::Kind::AskForDirectory:
