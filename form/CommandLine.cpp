@@ -53,23 +53,8 @@ std::u16string DirectoryRefusal(std::u16string_view directory, PathProblem probl
     return std::u16string(directory) + u": " + FromUtf8(DirectoryProblemWords(problem)) + u".";
 }
 
-Startup Parse(std::span<const std::u16string> arguments);
-
-}  // namespace
-
-Startup ParseCommandLine(std::span<const std::u16string> arguments) {
-    Startup startup = Parse(arguments);
-    for (const std::u16string& argument : arguments) {
-        if (argument == u"--") {
-            break;
-        }
-        startup.fromDesktop = startup.fromDesktop || argument == u"--ask";
-    }
-    return startup;
-}
-
-namespace {
-
+// What `arguments` ask for; ParseCommandLine adds whether --ask was among
+// them.
 Startup Parse(std::span<const std::u16string> arguments) {
     std::vector<std::u16string> directories;
     bool optionsEnd = false;
@@ -150,6 +135,17 @@ Startup Parse(std::span<const std::u16string> arguments) {
 }
 
 }  // namespace
+
+Startup ParseCommandLine(std::span<const std::u16string> arguments) {
+    Startup startup = Parse(arguments);
+    for (const std::u16string& argument : arguments) {
+        if (argument == u"--") {
+            break;
+        }
+        startup.fromDesktop = startup.fromDesktop || argument == u"--ask";
+    }
+    return startup;
+}
 
 Startup EnterStartupDirectory(Startup startup) {
     if (startup.kind != Startup::Kind::OpenWindow || startup.directory.empty()) {

@@ -122,13 +122,13 @@ Font WindowFont(int dpi) {
         const auto width = [&font](std::u16string_view text) {
             return TextWidth(font.get(), text);
         };
-        bool fits = form::LabelsFit(width, dpi);
-        for (const form::Control& control : form::Controls) {
-            if (!design && control.kind == form::Kind::Label) {
-                fits = fits && width(control.text) * 100 <=
-                                   MulDiv(control.bounds.width, dpi, form::DesignDpi) * 103;
-            }
-        }
+        const auto grownWithTheScreen = [&width, dpi](const form::Control& control) {
+            return control.kind != form::Kind::Label ||
+                   width(control.text) * 100 <=
+                       MulDiv(control.bounds.width, dpi, form::DesignDpi) * 103;
+        };
+        const bool fits = form::LabelsFit(width, dpi) &&
+                          (design || std::ranges::all_of(form::Controls, grownWithTheScreen));
         if (fits || pixels <= smallest) {
             return font;
         }
