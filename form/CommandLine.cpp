@@ -1,6 +1,7 @@
 #include "CommandLine.h"
 
 #include <filesystem>
+#include <optional>
 #include <system_error>
 #include <vector>
 
@@ -53,35 +54,49 @@ std::u16string DirectoryRefusal(std::u16string_view directory, PathProblem probl
     return std::u16string(directory) + u": " + FromUtf8(DirectoryProblemWords(problem)) + u".";
 }
 
-// What `arguments` ask for; ParseCommandLine adds whether --ask was among
-// them.
-Startup Parse(std::span<const std::u16string> arguments) {
+// The arguments sorted: options, and the rest, which names directories.
+struct Arguments {
     std::vector<std::u16string> directories;
-    bool optionsEnd = false;
     bool help = false;
     bool version = false;
     bool ask = false;
+    // The first option the program does not know.
+    std::optional<std::u16string> unknown;
+};
+
+Arguments Classify(std::span<const std::u16string> arguments) {
+    Arguments sorted;
+    bool optionsEnd = false;
     for (const std::u16string& argument : arguments) {
 #ifdef _WIN32
         // How Windows' own programs are asked for their help.
         if (!optionsEnd && argument == u"/?") {
-            help = true;
+            sorted.help = true;
             continue;
         }
 #endif
         if (optionsEnd || argument.empty() || argument.front() != u'-' || argument == u"-") {
-            directories.push_back(argument);
+            sorted.directories.push_back(argument);
         } else if (argument == u"--") {
             optionsEnd = true;
         } else if (argument == u"-h" || argument == u"--help") {
-            help = true;
+            sorted.help = true;
         } else if (argument == u"--version") {
-            version = true;
+            sorted.version = true;
         } else if (argument == u"--ask") {
-            ask = true;
-        } else {
-            return Refuse(FromUtf8(UnknownOptionWords(ToUtf8(argument))));
+            sorted.ask = true;
+        } else if (!sorted.unknown) {
+            sorted.unknown = argument;
         }
+    }
+    return sorted;
+}
+
+// What the sorted arguments ask for.
+Startup Decide(const Arguments& arguments) {
+    const auto& [directories, help, version, ask, unknown] = arguments;
+    if (unknown) {
+        return Refuse(FromUtf8(UnknownOptionWords(ToUtf8(*unknown))));
     }
     if (help) {
         return {.kind = Startup::Kind::Help, .text = std::u16string(HelpText)};
@@ -137,13 +152,9 @@ Startup Parse(std::span<const std::u16string> arguments) {
 }  // namespace
 
 Startup ParseCommandLine(std::span<const std::u16string> arguments) {
-    Startup startup = Parse(arguments);
-    for (const std::u16string& argument : arguments) {
-        if (argument == u"--") {
-            break;
-        }
-        startup.fromDesktop = startup.fromDesktop || argument == u"--ask";
-    }
+    const Arguments sorted = Classify(arguments);
+    Startup startup = Decide(sorted);
+    startup.fromDesktop = sorted.ask;
     return startup;
 }
 

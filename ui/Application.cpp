@@ -92,10 +92,14 @@ void ShowBox(QWidget* window, QMessageBox::Icon icon, const QString& text) {
     box.exec();
 }
 
-void TellRefusal(const QString& text, bool alsoInABox) {
+void WriteText(std::FILE* stream, const QString& text) {
     const QByteArray bytes = text.toUtf8();
-    std::fwrite(bytes.constData(), 1, static_cast<std::size_t>(bytes.size()), stderr);
-    std::fflush(stderr);
+    std::fwrite(bytes.constData(), 1, static_cast<std::size_t>(bytes.size()), stream);
+    std::fflush(stream);
+}
+
+void TellRefusal(const QString& text, bool alsoInABox) {
+    WriteText(stderr, text);
     if (alsoInABox) {
         ShowBox(nullptr, QMessageBox::Critical, text.trimmed());
     }

@@ -7,6 +7,7 @@
 #include <QString>
 #include <QTranslator>
 
+#include <cstdio>
 #include <functional>
 
 class QWidget;
@@ -46,6 +47,9 @@ class TApplicationSetup {
 // caption, one OK button and no other window button than close; returns
 // when it is closed.
 void ShowBox(QWidget* window, QMessageBox::Icon icon, const QString& text);
+
+// `text` on `stream` (standard output or error), in UTF-8.
+void WriteText(std::FILE* stream, const QString& text);
 
 // A refusal of the program's arguments, `text` (its lines ending in line
 // breaks): on standard error, and, `alsoInABox`, in a stop box as well, so

@@ -17,18 +17,13 @@
 
 namespace {
 
-void Write(std::FILE* stream, const QString& text) {
-    const QByteArray bytes = text.toUtf8();
-    std::fwrite(bytes.constData(), 1, static_cast<std::size_t>(bytes.size()), stream);
-}
-
 // Prints what `startup` asks for; the exit status, or -1 to open the window.
 // `inABox`: a refusal shows in a box too.
 int Answer(const kelvra::form::Startup& startup, bool inABox = false) {
     switch (startup.kind) {
         case kelvra::form::Startup::Kind::Help:
         case kelvra::form::Startup::Kind::Version:
-            Write(stdout, kelvra::AsQString(startup.text));
+            kelvra::WriteText(stdout, kelvra::AsQString(startup.text));
             return 0;
         case kelvra::form::Startup::Kind::Refuse:
             kelvra::TellRefusal(kelvra::AsQString(startup.text), inABox);
@@ -53,7 +48,7 @@ int main(int argc, char** argv) {
             status >= 0) {
             return status;
         }
-        Write(stderr, kelvra::NoDesktopText());
+        kelvra::WriteText(stderr, kelvra::NoDesktopText());
         return 1;
     }
     QApplication application(argc, argv);

@@ -182,9 +182,8 @@ void TForm1::LayOut() {
             WidenToItsText(controls[i], std::u16string(designed.text), windowFont.get());
         }
     }
-    for (std::size_t line = 0; line < MessageLineCount; ++line) {
-        SendMessageW(Field(line), WM_SETFONT, reinterpret_cast<WPARAM>(fieldFont.get()), TRUE);
-    }
+    // The old faces live until the end of this: every field's handle is
+    // another, and each takes its new one.
     DrawInOneFace();
     if (balloon != nullptr) {
         SendMessageW(balloon, TTM_SETMAXTIPWIDTH, 0, Scaled(form::ClientWidth));
