@@ -332,6 +332,25 @@ void PrintError(std::string_view text) {
     WriteStandardError(text);
 }
 
+void PrintWarnings(const Warnings& warnings) {
+    std::string text;
+    for (const std::string& warning : warnings) {
+        text += std::string(ProgramName) + ": " + warning + "\n";
+    }
+    PrintError(text);
+}
+
+void WarnOfNativeGameLibraries(Warnings& warnings) {
+    for (const char* name : {"qwprogs.so", "qwprogs.dll", "qwprogs.qvm"}) {
+        if (NameInCurrentDirectory(name)) {
+            warnings.push_back(Quoted(name) + " está ao lado de " + std::string(GameLogicFileName) +
+                               ": um servidor que roda a biblioteca nativa do jogo (sv_progtype "
+                               "no mvdsv) nunca lê " +
+                               std::string(GameLogicFileName) + ", nem a mensagem gravada nele.");
+        }
+    }
+}
+
 bool ColourOnStandardOutput() {
     const char* noColour = std::getenv("NO_COLOR");
     const char* term = std::getenv("TERM");

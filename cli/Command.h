@@ -164,6 +164,18 @@ int PrintAll(std::string_view text);
 // Writes UTF-8 text to standard error, as far as it can.
 void PrintError(std::string_view text);
 
+// Warnings of a run: each a sentence without the program's name, printed
+// on standard error unless --quiet, and listed in the JSON either way.
+using Warnings = std::vector<std::string>;
+
+// Prints `warnings`, one line each after "kelvra-welcome: ".
+void PrintWarnings(const Warnings& warnings);
+
+// Adds a warning for each native game library in the current directory
+// (qwprogs.so, .dll, .qvm): a server set to run one never reads
+// qwprogs.dat.
+void WarnOfNativeGameLibraries(Warnings& warnings);
+
 // Whether to colour standard output: a terminal, and neither NO_COLOR nor
 // TERM=dumb.
 bool ColourOnStandardOutput();

@@ -5,6 +5,13 @@
 
 namespace kelvra::welcome {
 
+// What a written message needs to reach the players, said after a write and
+// in the help.
+inline constexpr std::string_view NextMapLoad =
+    "O servidor lê a mensagem nova no próximo carregamento de mapa (o comando\n"
+    "map no console dele, ou por rcon, faz isso já); reiniciar também serve, mas\n"
+    "derruba os jogadores.";
+
 inline constexpr std::string_view Usage =
     "Uso: kelvra-welcome [-C DIR] COMANDO [OPÇÕES]\n"
     "Mostra ou altera a mensagem de boas-vindas do qwprogs.dat de um servidor\n"
@@ -37,14 +44,21 @@ inline constexpr std::string_view ShowHelp =
     "Opções:\n"
     "  -C, --directory DIR   usa o qwprogs.dat de DIR (o padrão: o diretório atual)\n"
     "  --raw                 as 40 colunas de cada linha, como estão gravadas\n"
-    "  --as-game             as linhas como o jogo as desenha: cada caractere a\n"
-    "                        partir de 0x80 como o de 0x80 abaixo, em cor de bronze\n"
-    "                        (amarelo num terminal; sem cor fora de um terminal, com\n"
-    "                        NO_COLOR ou TERM=dumb), e os símbolos do jogo como \\xNN\n"
-    "  --json                um objeto JSON com o caminho do arquivo e as linhas\n"
-    "                        (numa falha, também um: error, message, status)\n"
+    "  --escapes             as linhas nos códigos de escape do QuakeC (\\[ \\] \\0-\\9\n"
+    "                        \\< \\- \\> \\s...\\s \\xHH...), só em ASCII, que\n"
+    "                        \"set --escapes\" grava de volta igual, byte a byte\n"
+    "  --as-game             as linhas como o jogo as desenha: o texto de 0xA0 a\n"
+    "                        0xFE em cor de bronze, os colchetes e dígitos dourados\n"
+    "                        em amarelo, os outros símbolos do jogo por símbolos\n"
+    "                        parecidos (╞═╡, ├─┤, •), sem os códigos de cor (sem\n"
+    "                        cor fora de um terminal, com NO_COLOR ou TERM=dumb)\n"
+    "  --client CLIENTE      com --as-game: como o desenha ezquake (o padrão, que\n"
+    "                        deixa de fora o byte 0xFF) ou fte (que o desenha)\n"
+    "  --json                um objeto JSON com o caminho do arquivo e as linhas,\n"
+    "                        também em escapes (escaped); numa falha, também um:\n"
+    "                        error, message, status\n"
     "  -h, --help            mostra esta ajuda\n"
-    "--raw e --as-game não vão juntas.\n"
+    "--raw e --as-game não vão juntas, nem --escapes e --as-game.\n"
     "\n"
     "Exemplo: guardar a mensagem e gravá-la de volta depois\n"
 // The game directory as each system writes one.
@@ -56,6 +70,7 @@ inline constexpr std::string_view ShowHelp =
     "  kelvra-welcome set -C /srv/quake/qw --from mensagem.txt\n";
 #endif
 
+// set's help: this, NextMapLoad, then SetHelpExamples.
 inline constexpr std::string_view SetHelp =
     "Uso: kelvra-welcome set [opções] [--] LINHA...\n"
     "     kelvra-welcome set [opções] --from ARQUIVO\n"
@@ -75,6 +90,12 @@ inline constexpr std::string_view SetHelp =
     "  --middle              põe menos de cinco linhas nas do meio, para o texto\n"
     "                        sair centrado\n"
     "  --clear               grava cinco linhas vazias (sem linhas, set não grava)\n"
+    "  --escapes             lê os códigos de escape do QuakeC nas linhas: \\[ \\]\n"
+    "                        colchetes dourados, \\0-\\9 dígitos amarelos, \\. ponto,\n"
+    "                        \\< \\- \\> a barra separadora, \\( \\= \\) \\+ o\n"
+    "                        controle deslizante, \\s...\\s texto em bronze,\n"
+    "                        \\xHH ou \\{NNN} qualquer byte, \\\\ e \\n; sem ela, \\\n"
+    "                        é só uma barra invertida\n"
     "  --plain               grava só letras simples (á → a, “ → \", € → EUR), que\n"
     "                        os jogadores leem em branco; recusa o que não tem\n"
     "                        forma simples\n"
@@ -88,11 +109,18 @@ inline constexpr std::string_view SetHelp =
     "  --json                um objeto JSON com o arquivo, as linhas e se mudou\n"
     "                        (numa falha, também um: error, message, status)\n"
     "  -v, --verbose         mostra o arquivo e as cinco linhas gravadas\n"
-    "  -q, --quiet           não avisa das linhas que o jogo mostrará em outra cor\n"
+    "  -q, --quiet           não avisa das linhas que o jogo mostrará de outro jeito\n"
+    "                        (em outra cor, com códigos de cor, com 0x00 ou 0x0A)\n"
     "  -h, --help            mostra esta ajuda\n"
     "\n"
     "Status de saída: 0 feito; 1 nada foi gravado; 2 uso errado; 3 a mensagem foi\n"
     "gravada, mas um passo depois dela falhou (veja \"kelvra-welcome --help\").\n"
+    "\n"
+    "\n";
+
+// After NextMapLoad in set's help.
+inline constexpr std::string_view SetHelpExamples =
+    "\n"
     "\n"
     "Exemplos:\n"
 #ifdef _WIN32
@@ -100,6 +128,7 @@ inline constexpr std::string_view SetHelp =
 #else
     "  kelvra-welcome set -C /srv/quake/qw --middle \"Bem-vindo!\" \"Sem trapaça\"\n"
 #endif
-    "  kelvra-welcome set --backup -- \"-=[ Kelvra QW ]=-\" \"boa partida\"\n";
+    "  kelvra-welcome set --backup -- \"-=[ Kelvra QW ]=-\" \"boa partida\"\n"
+    "  kelvra-welcome set --escapes --middle '\\[KTX\\] \\sBem-vindo\\s' '\\<\\-\\-\\-\\>'\n";
 
 }  // namespace kelvra::welcome

@@ -7,6 +7,7 @@
 
 #include "Backup.h"
 #include "Command.h"
+#include "Escapes.h"
 #include "GameView.h"
 #include "Help.h"
 #include "SideFiles.h"
@@ -26,9 +27,11 @@ constexpr CommandOption ClearOption{"clear", 0, Value::None, FirstCommandOptionI
 constexpr CommandOption DryRunOption{"dry-run", 'n', Value::None, FirstCommandOptionId + 6};
 constexpr CommandOption JsonOption{"json", 0, Value::None, FirstCommandOptionId + 7};
 constexpr CommandOption BackupOption{"backup", 0, Value::Optional, FirstCommandOptionId + 8};
+constexpr CommandOption EscapesOption{"escapes", 0, Value::None, FirstCommandOptionId + 9};
 constexpr std::array Options = {DirectoryOption, HelpOption,    VersionOption, MiddleOption,
                                 FromOption,      VerboseOption, PlainOption,   QuietOption,
-                                ClearOption,     DryRunOption,  JsonOption,    BackupOption};
+                                ClearOption,     DryRunOption,  JsonOption,    BackupOption,
+                                EscapesOption};
 
 // --backup's CONTROL, by the names cp --backup takes; none given: numbered,
 // which keeps every earlier copy.
@@ -214,53 +217,102 @@ std::string ByteEscapeRefusal(std::size_t number, unsigned char byte) {
     } else {
         words += "Esse byte não é caractere e não pode ser gravado numa linha.";
     }
+    words += " Com --escapes, \\xNN grava o byte.";
     return words;
+}
+
+// Warnings of what the players will see of a line's bytes, other than as
+// they were typed.
+void WarnOfTheGame(std::string_view bytes, std::size_t number, Warnings& warnings) {
+    if (const std::size_t end = bytes.find('\0'); end != bytes.npos) {
+        warnings.push_back(LineLabel(number) +
+                           ": o byte 0x00 termina o texto no jogo: o resto desta linha e as "
+                           "linhas abaixo dela não aparecem.");
+        bytes = bytes.substr(0, end);
+    }
+    if (bytes.find('\n') != bytes.npos) {
+        warnings.push_back(LineLabel(number) +
+                           ": o byte 0x0A (\\n) quebra a linha no jogo: o texto depois dele "
+                           "aparece numa linha nova, e a mensagem fica com mais linhas.");
+    }
+    // The code's own bytes are ASCII: each byte stands for itself here.
+    const std::u16string text(bytes.begin(), bytes.end());
+    for (const ColourCode& code : FindColourCodes(bytes)) {
+        warnings.push_back(LineLabel(number) + ": " + ToUtf8(ColourCodeText(text, code)) + ".");
+    }
 }
 
 // One line as it will be stored, or why not.
 std::string StoredLine(const std::string& given, std::size_t number, const ParsedOptions& parsed,
-                       std::string& warnings) {
+                       Warnings& warnings) {
+    const bool plain = parsed.Has(PlainOption);
+    const bool escapes = parsed.Has(EscapesOption);
     const std::u16string typed = FromUtf8(given);
-    if (const auto byte = ByteEscapeIn(typed)) {
-        throw CommandFailure(WrongUsage, ByteEscapeRefusal(number, *byte));
+    if (!escapes) {
+        if (const auto byte = ByteEscapeIn(typed)) {
+            throw CommandFailure(WrongUsage, ByteEscapeRefusal(number, *byte));
+        }
     }
-    const std::u16string line = parsed.Has(PlainOption) ? PlainText(typed) : Composed(typed);
-    const auto refused =
-        parsed.Has(PlainOption) ? FindNonPlainCharacter(line) : FindRefusedCharacter(line);
-    if (refused) {
+    const std::u16string line = plain ? PlainText(typed) : Composed(typed);
+    const auto characters = [&](std::u16string_view run) {
+        if (const auto refused = plain ? FindNonPlainCharacter(run) : FindRefusedCharacter(run)) {
+            throw CommandFailure(WrongUsage,
+                                 LineLabel(number) + ": " + ToUtf8(RefusalText(*refused)) + ".");
+        }
+        return ToWindows1252(run);
+    };
+    std::string bytes;
+    if (escapes) {
+        try {
+            bytes = FromEscapes(line, characters);
+        } catch (const EscapeRefused& refused) {
+            throw CommandFailure(WrongUsage, LineLabel(number) + ": " + refused.what());
+        }
+    } else {
+        bytes = characters(line);
+    }
+    if (bytes.size() > MessageLineWidth) {
+        const std::string counted =
+            escapes ? " bytes depois de lidos os códigos de escape" : " caracteres";
         throw CommandFailure(WrongUsage,
-                             LineLabel(number) + ": " + ToUtf8(RefusalText(*refused)) + ".");
+                             LineLabel(number) + ": tem " + std::to_string(bytes.size()) + counted +
+                                 "; o máximo é " + std::to_string(MessageLineWidth) + ".");
     }
-    if (CharacterCount(line) > MessageLineWidth) {
-        throw CommandFailure(
-            WrongUsage, LineLabel(number) + ": tem " + std::to_string(CharacterCount(line)) +
-                            " caracteres; o máximo é " + std::to_string(MessageLineWidth) + ".");
+    // Written as typed, but the players will see it otherwise. Escapes
+    // outside are ASCII: only a character typed is recoloured unasked.
+    if (const auto recoloured = FirstRecolouredCharacter(line)) {
+        warnings.push_back(LineLabel(number) + ": " + ToUtf8(GameViewText(*recoloured)) + ".");
     }
-    // Written as typed, but the players will see it otherwise.
-    if (const auto recoloured = FirstRecolouredCharacter(line);
-        recoloured && !parsed.Has(QuietOption)) {
-        warnings += std::string(ProgramName) + ": " + LineLabel(number) + ": " +
-                    ToUtf8(GameViewText(*recoloured)) + ".\n";
-    }
-    return ToWindows1252(line);
+    WarnOfTheGame(bytes, number, warnings);
+    return bytes;
 }
 
-// A slot as show prints it.
-std::string Shown(std::string_view slot) {
-    return ToUtf8(FromWindows1252(LineForSlot(slot)));
+// A slot as show prints it, with --escapes or without.
+std::string Shown(std::string_view slot, bool escapes = false) {
+    return escapes ? ToEscapes(LineForSlot(slot)) : ToUtf8(FromWindows1252(LineForSlot(slot)));
 }
 
-std::array<std::string, MessageLineCount> ShownLines(const WelcomeMessage& message) {
+std::array<std::string, MessageLineCount> ShownLines(const WelcomeMessage& message,
+                                                     bool escapes = false) {
     std::array<std::string, MessageLineCount> shown;
     for (std::size_t line = 0; line < MessageLineCount; ++line) {
-        shown[line] = Shown(LayOutLine(message.lines()[line]));
+        shown[line] = Shown(LayOutLine(message.lines()[line]), escapes);
     }
     return shown;
 }
 
+// What set's JSON says of the message in every run: its lines as show
+// prints them, with and without escapes, and the warnings.
+nlohmann::json MessageJson(const WelcomeMessage& message, const Warnings& warnings) {
+    return {{"lines", ShownLines(message)},
+            {"escaped", ShownLines(message, true)},
+            {"warnings", warnings}};
+}
+
 // What set would change, read with read access alone; and, when a real
 // run would be refused, why, in the real run's words and with its status.
-int DryRun(const std::string& path, const WelcomeMessage& message, bool json) {
+int DryRun(const std::string& path, const WelcomeMessage& message, const Warnings& warnings,
+           bool json, bool escapes) {
     FoundMessage found;
     std::optional<CommandFailure> refused;
     try {
@@ -280,8 +332,9 @@ int DryRun(const std::string& path, const WelcomeMessage& message, bool json) {
     Output output;
     if (json) {
         if (!refused) {
-            nlohmann::json object{
-                {"changed", changed}, {"lines", ShownLines(message)}, {"written", false}};
+            nlohmann::json object = MessageJson(message, warnings);
+            object["changed"] = changed;
+            object["written"] = false;
             AddFileTo(object, path);
             output.Add(JsonDocument(object));
         }
@@ -289,8 +342,8 @@ int DryRun(const std::string& path, const WelcomeMessage& message, bool json) {
         for (std::size_t line = 0; line < MessageLineCount; ++line) {
             const std::string after = LayOutLine(message.lines()[line]);
             if (after != found.stored[line]) {
-                output.Add(LineLabel(line + 1) + ": " + Quoted(Shown(found.stored[line])) + " → " +
-                           Quoted(Shown(after)) + "\n");
+                output.Add(LineLabel(line + 1) + ": " + Quoted(Shown(found.stored[line], escapes)) +
+                           " → " + Quoted(Shown(after, escapes)) + "\n");
             }
         }
         if (!changed) {
@@ -313,7 +366,9 @@ int Set(const Invocation& given) {
     Invocation invocation = given;
     const ParsedOptions parsed =
         ParseOptions("set", invocation.arguments, Options, OptionPlace::Anywhere, true);
-    if (const auto answered = AnswerHelpOrVersion(parsed, SetHelp)) {
+    if (const auto answered =
+            AnswerHelpOrVersion(parsed, std::string(SetHelp) + std::string(NextMapLoad) +
+                                            std::string(SetHelpExamples))) {
         return *answered;
     }
     TakeDirectory(invocation, parsed);
@@ -362,17 +417,21 @@ int Set(const Invocation& given) {
     }
     // Every line is checked before the file is opened.
     WelcomeMessage::Lines stored;
-    std::string warnings;
+    Warnings warnings;
     const std::size_t row = parsed.Has(MiddleOption) ? FirstMiddleRow(lines.size()) : 0;
     for (std::size_t number = 0; number < lines.size(); ++number) {
         stored[row + number] = StoredLine(lines[number], number + 1, parsed, warnings);
     }
-    PrintError(warnings);
     const WelcomeMessage message(stored);
 
     const std::string path = EnterGameDirectory(invocation);
+    WarnOfNativeGameLibraries(warnings);
+    if (!parsed.Has(QuietOption)) {
+        PrintWarnings(warnings);
+    }
+    const bool escapes = parsed.Has(EscapesOption);
     if (dryRun) {
-        return DryRun(path, message, json);
+        return DryRun(path, message, warnings, json, escapes);
     }
     bool changed = false;
     std::string backupName;
@@ -406,8 +465,9 @@ int Set(const Invocation& given) {
     try {
         Output output;
         if (json) {
-            nlohmann::json object{
-                {"changed", changed}, {"lines", ShownLines(message)}, {"written", changed}};
+            nlohmann::json object = MessageJson(message, warnings);
+            object["changed"] = changed;
+            object["written"] = changed;
             AddFileTo(object, path);
             if (!backupName.empty()) {
                 object["backup"] = backupName;
@@ -416,7 +476,13 @@ int Set(const Invocation& given) {
         } else if (parsed.Has(VerboseOption)) {
             output.Add(path + (changed ? "\n" : ": a mensagem já é esta; nada foi gravado.\n"));
             for (const auto& line : message.lines()) {
-                output.Add("  " + Quoted(ToUtf8(FromWindows1252(LayOutLine(line)))) + "\n");
+                const std::string slot = LayOutLine(line);
+                output.Add("  " +
+                           Quoted(escapes ? ToEscapes(slot) : ToUtf8(FromWindows1252(slot))) +
+                           "\n");
+            }
+            if (changed) {
+                output.Add(std::string(NextMapLoad) + "\n");
             }
             if (!backupName.empty()) {
                 output.Add("cópia de segurança: " + backupName + "\n");

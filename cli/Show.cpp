@@ -3,8 +3,10 @@
 #include <nlohmann/json.hpp>
 
 #include <array>
+#include <optional>
 
 #include "Command.h"
+#include "Escapes.h"
 #include "GameView.h"
 #include "Help.h"
 #include "WelcomePatch.h"
@@ -17,9 +19,30 @@ using Value = CommandOption::Value;
 constexpr CommandOption RawOption{"raw", 0, Value::None, FirstCommandOptionId};
 constexpr CommandOption AsGameOption{"as-game", 0, Value::None, FirstCommandOptionId + 1};
 constexpr CommandOption JsonOption{"json", 0, Value::None, FirstCommandOptionId + 2};
-constexpr std::array Options = {DirectoryOption, HelpOption,   VersionOption,
-                                RawOption,       AsGameOption, JsonOption};
+constexpr CommandOption EscapesOption{"escapes", 0, Value::None, FirstCommandOptionId + 3};
+constexpr CommandOption ClientOption{"client", 0, Value::Required, FirstCommandOptionId + 4};
+constexpr std::array Options = {DirectoryOption, HelpOption, VersionOption, RawOption,
+                                AsGameOption,    JsonOption, EscapesOption, ClientOption};
 constexpr std::array Views = {RawOption, AsGameOption};
+constexpr std::array GameViewAndEscapes = {EscapesOption, AsGameOption};
+
+GameClient ClientAsked(const ParsedOptions& parsed, bool asGame) {
+    const std::optional<std::string> given = parsed.Value(ClientOption);
+    if (!given) {
+        return GameClient::Ezquake;
+    }
+    if (!asGame) {
+        throw CommandFailure(WrongUsage, "--client vale só com --as-game." + SeeHelp("show"));
+    }
+    if (*given == "ezquake") {
+        return GameClient::Ezquake;
+    }
+    if (*given == "fte") {
+        return GameClient::Fte;
+    }
+    throw CommandFailure(WrongUsage,
+                         "--client=" + *given + ": o cliente é ezquake ou fte." + SeeHelp("show"));
+}
 
 }  // namespace
 
@@ -32,9 +55,12 @@ int Show(const Invocation& given) {
     }
     TakeDirectory(invocation, parsed);
     RefuseTogether(parsed, "show", Views);
+    RefuseTogether(parsed, "show", GameViewAndEscapes);
     const bool raw = parsed.Has(RawOption);
     const bool asGame = parsed.Has(AsGameOption);
     const bool json = parsed.Has(JsonOption);
+    const bool escapes = parsed.Has(EscapesOption);
+    const GameClient client = ClientAsked(parsed, asGame);
     if (!parsed.operands.empty()) {
         throw CommandFailure(
             WrongUsage, "show não recebe argumentos: " + parsed.operands.front() + SeeHelp("show"));
@@ -47,25 +73,39 @@ int Show(const Invocation& given) {
         ThrowFileFailure(path, failure);
     }
     std::array<std::string, MessageLineCount> lines;
-    std::string warnings;
+    std::array<std::string, MessageLineCount> escaped;
+    Warnings warnings;
+    // A byte 0x00 ends the game's string: the lines after it never show.
+    bool ended = false;
     for (std::size_t line = 0; line < MessageLineCount; ++line) {
         const std::string& slot = stored[line];
+        const std::string text = raw ? slot : LineForSlot(slot);
+        escaped[line] = ToEscapes(text);
         if (asGame) {
             // Where the players see it: the centring spaces on the left stay.
-            lines[line] = ToUtf8(AsTheGameShows(slot.substr(0, slot.find_last_not_of(' ') + 1),
-                                                !json && ColourOnStandardOutput()));
+            if (!ended) {
+                lines[line] = ToUtf8(AsTheGameShows(slot.substr(0, slot.find_last_not_of(' ') + 1),
+                                                    !json && ColourOnStandardOutput(), client));
+            }
+            ended = ended || slot.find('\0') != slot.npos;
             continue;
         }
-        lines[line] = ToUtf8(FromWindows1252(raw ? slot : LineForSlot(slot)));
+        if (escapes) {
+            lines[line] = escaped[line];
+            continue;
+        }
+        lines[line] = ToUtf8(FromWindows1252(text));
         if (!HoldsOnlyCharacters(slot)) {
-            warnings += std::string(ProgramName) + ": linha " + std::to_string(line + 1) +
-                        ": tem bytes que não são caracteres, mostrados como \\xNN; set não "
-                        "grava uma linha assim.\n";
+            warnings.push_back("linha " + std::to_string(line + 1) +
+                               ": tem bytes que não são caracteres, mostrados como \\xNN; set "
+                               "não grava uma linha assim. \"show --escapes\" mostra todos os "
+                               "bytes numa forma que \"set --escapes\" grava de volta.");
         }
     }
+    WarnOfNativeGameLibraries(warnings);
     Output output;
     if (json) {
-        nlohmann::json object{{"lines", lines}};
+        nlohmann::json object{{"lines", lines}, {"escaped", escaped}, {"warnings", warnings}};
         AddFileTo(object, path);
         output.Add(JsonDocument(object));
     } else {
@@ -73,7 +113,7 @@ int Show(const Invocation& given) {
             output.Add(line + "\n");
         }
     }
-    PrintError(warnings);
+    PrintWarnings(warnings);
     output.Finish();
     return Done;
 }

@@ -103,15 +103,23 @@ std::optional<std::u16string> GameColoursBalloon(std::u16string_view typed) {
     if (composed.empty()) {
         return std::nullopt;
     }
+    const std::vector<ColourCode> codes = FindColourCodes(composed);
+    // What was just typed first: a code it completes, or its own colour.
+    if (!codes.empty() && codes.back().position + codes.back().length == composed.size()) {
+        return ColourCodeText(composed, codes.back()) + u'.';
+    }
     auto recoloured =
         FirstRecolouredCharacter(std::u16string_view(composed).substr(composed.size() - 1));
     if (!recoloured) {
         recoloured = FirstRecolouredCharacter(composed);
     }
-    if (!recoloured) {
-        return std::nullopt;
+    if (recoloured) {
+        return GameViewText(*recoloured) + u'.';
     }
-    return GameViewText(*recoloured) + u'.';
+    if (!codes.empty()) {
+        return ColourCodeText(composed, codes.front()) + u'.';
+    }
+    return std::nullopt;
 }
 
 std::optional<std::u16string> GameColourBalloons::Due(std::size_t line, std::u16string_view typed) {

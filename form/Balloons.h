@@ -47,8 +47,9 @@ PastePlan PlanPaste(std::size_t line, const PasteTarget& target, std::u16string_
 std::u16string RefusalBalloon(const RefusedCharacter& refused);
 
 // The balloon telling how the game recolours the character at the end of
-// `typed` (the one just typed), else its first recoloured character; none
-// when nothing in it is recoloured.
+// `typed` (the one just typed) or the colour code it completes, else its
+// first recoloured character, else its first colour code; none when the
+// game draws it all as typed.
 std::optional<std::u16string> GameColoursBalloon(std::u16string_view typed);
 
 // The five fields' texts, top first.

@@ -72,6 +72,10 @@ std::optional<PathProblem> DirectoryProblem(const std::string& directory);
 // PathFailure. The one way every front-end enters the game's directory.
 std::string EnterDirectory(const std::string& directory);
 
+// Whether the current directory holds an entry named `name` (a file, a
+// link, anything): checked, not opened.
+bool NameInCurrentDirectory(const std::string& name) noexcept;
+
 // `name` inside `directory`, with the system's separator.
 std::string PathInDirectory(const std::string& directory, std::string_view name);
 

@@ -92,6 +92,11 @@ PathFailure::PathFailure(PathProblem problem, int error)
       problem_(problem),
       error_(error) {}
 
+bool NameInCurrentDirectory(const std::string& name) noexcept {
+    struct stat status {};
+    return ::lstat(name.c_str(), &status) == 0;
+}
+
 std::string PathInDirectory(const std::string& directory, std::string_view name) {
     std::string path = directory;
     if (!path.ends_with('/')) {

@@ -184,6 +184,14 @@ std::string EnterDirectory(const std::string& directory) {
     return Narrow(here);
 }
 
+bool NameInCurrentDirectory(const std::string& name) noexcept {
+    try {
+        return ::GetFileAttributesW(Wide(name).c_str()) != INVALID_FILE_ATTRIBUTES;
+    } catch (...) {
+        return false;
+    }
+}
+
 std::string PathInDirectory(const std::string& directory, std::string_view name) {
     std::string path = directory;
     if (!path.ends_with('\\') && !path.ends_with('/')) {

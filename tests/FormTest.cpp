@@ -156,6 +156,23 @@ TEST(Balloons, GameColoursTellOfTheCharacterJustTypedElseTheFirst) {
               "O caractere de controle U+0009 não pode ser gravado na mensagem.");
 }
 
+// A colour code just completed is told first; a recoloured character before
+// a code that was there already.
+TEST(Balloons, ColourCodesAreToldAsTheGameReadsThem) {
+    const std::string words =
+        " colunas na linha e nenhuma na tela, então a linha não aparece centrada, e ";
+    EXPECT_EQ(GameColoursBalloon(u"&c12"), std::nullopt);
+    EXPECT_EQ(GameColoursBalloon(u"R&B ^a"), std::nullopt);
+    EXPECT_EQ(ToUtf8(*GameColoursBalloon(FromUtf8("ação &cf00"))),
+              "\"&cf00\" é um código de cor do ezquake e do FTE: ocupa 5" + words +
+                  "\"&cf00\" não aparece como texto.");
+    EXPECT_EQ(ToUtf8(*GameColoursBalloon(FromUtf8("^1ação"))),
+              "No jogo, \"ç\" aparece como \"g\" em cor de bronze.");
+    EXPECT_EQ(
+        ToUtf8(*GameColoursBalloon(u"^1Kelvra")),
+        "\"^1\" é um código de cor do FTE: ocupa 2" + words + "\"^1\" não aparece como texto.");
+}
+
 // An undo takes back the whole of the last paste while the fields hold what
 // it left, once; after any other edit it is the field's own.
 TEST(Undo, TakesBackTheWholePasteWhileTheFieldsHoldWhatItLeft) {

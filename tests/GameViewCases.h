@@ -1,7 +1,7 @@
 // What the game shows for each character a line may hold from 0x80 up:
-// the character, its stored byte, the glyph the game draws (in bronze), and
-// the window's balloon. Written out by hand from the game's rule, for the
-// tests of the rule and of both front-ends.
+// the character, its stored byte, the glyph ezquake draws (in bronze, or
+// gold), and the window's balloon. Written out by hand from the game's
+// console font, for the tests of the rule and of both front-ends.
 #pragma once
 
 #include <array>
@@ -16,6 +16,7 @@ struct GameViewCase {
     unsigned char stored;
     const char* shown;  // what --as-game prints for it
     const char* balloon;
+    bool gold = false;
 };
 
 inline constexpr std::array GameViewCases = {
@@ -50,16 +51,20 @@ inline constexpr std::array GameViewCases = {
                  "No jogo, o espaço não separável (U+00A0) aparece como um espaço"},
     GameViewCase{"\u00AD", 0xAD, "-",
                  "No jogo, o hífen condicional (U+00AD) aparece como \"-\" em cor de bronze"},
-    // The one byte a real client (ezquake) does not draw at all: an empty
-    // cell in the console, left out of a line centred on the screen.
-    GameViewCase{"ÿ", 0xFF, " ",
-                 "No jogo, \"ÿ\" não aparece: fica em branco, e no centro da tela a linha se "
-                 "desloca meio caractere"},
-    // 0x80-0x9F: the game's own symbols, the twins of 0x00-0x1F.
-    GameViewCase{"€", 0x80, "\\x00",
-                 "No jogo, \"€\" aparece como um símbolo do próprio jogo (\\x00) em cor de bronze"},
-    GameViewCase{"—", 0x97, "\\x17",
-                 "No jogo, \"—\" aparece como um símbolo do próprio jogo (\\x17) em cor de bronze"},
+    // The one byte ezquake leaves out of every string (the real client
+    // shows it); FTE draws the bronze glyph 0x7F instead.
+    GameViewCase{"ÿ", 0xFF, "",
+                 "No jogo, \"ÿ\" não aparece no ezquake: fica de fora, e no centro da tela a "
+                 "linha se desloca meio caractere; o FTE o desenha como \"←\" em cor de bronze"},
+    // 0x80-0x9F: the game's own symbols, the slider first, then much as
+    // 0x00-0x1F: dots, the gold brackets and digits, the separator bar.
+    GameViewCase{"€", 0x80, "├", "No jogo, \"€\" aparece como um símbolo do próprio jogo (\"├\")"},
+    GameViewCase{"…", 0x85, "•", "No jogo, \"…\" aparece como um símbolo do próprio jogo (\"•\")"},
+    GameViewCase{"‘", 0x91, "]",
+                 "No jogo, \"‘\" aparece como \"]\" dourado, um símbolo do próprio jogo", true},
+    GameViewCase{"—", 0x97, "5",
+                 "No jogo, \"—\" aparece como \"5\" dourado, um símbolo do próprio jogo", true},
+    GameViewCase{"Ÿ", 0x9F, "╡", "No jogo, \"Ÿ\" aparece como um símbolo do próprio jogo (\"╡\")"},
 };
 
 // A row by its stored byte, in ASCII: the same name at every build.

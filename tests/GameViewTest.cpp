@@ -1,6 +1,9 @@
-// The game's view of a line: each stored byte from 0x80 up drawn as the one
-// 0x80 lower, in bronze.
+// The game's view of a line: each stored byte drawn as the glyph of the
+// same index, as each client draws it.
 #include <gtest/gtest.h>
+
+#include <ostream>
+#include <string>
 
 #include "GameView.h"
 #include "GameViewCases.h"
@@ -16,12 +19,14 @@ TEST_P(GameViewTable, StoredByteGlyphAndWords) {
     const std::u16string typed = FromUtf8(row.typed);
     const std::string stored = ToWindows1252(typed);
     ASSERT_EQ(stored, std::string(1, static_cast<char>(row.stored)));
-    EXPECT_TRUE(AsTheGameDraws(row.stored).bronze);
+    EXPECT_EQ(AsTheGameDraws(row.stored).colour,
+              row.gold ? GlyphColour::Gold : GlyphColour::Bronze);
     EXPECT_EQ(ToUtf8(AsTheGameShows(stored, false)), row.shown);
-    // An empty cell, in no colour, for what is not drawn.
+    // Nothing at all, in no colour, for what is not drawn.
     EXPECT_EQ(ToUtf8(AsTheGameShows(stored, true)),
-              row.stored == UndrawnByte ? std::string(" ")
-                                        : std::string("\x1b[33m") + row.shown + "\x1b[0m");
+              row.stored == UndrawnByte
+                  ? std::string()
+                  : std::string(row.gold ? "\x1b[93m" : "\x1b[33m") + row.shown + "\x1b[0m");
     EXPECT_EQ(FirstRecolouredCharacter(u"ok " + typed), typed.front());
     EXPECT_EQ(ToUtf8(GameViewText(typed.front())), row.balloon);
 }
@@ -31,13 +36,80 @@ INSTANTIATE_TEST_SUITE_P(Characters, GameViewTable, ::testing::ValuesIn(testing:
 
 TEST(GameView, PlainAsciiIsDrawnAsTypedAndColourRunsCloseWhereTheyEnd) {
     EXPECT_EQ(FirstRecolouredCharacter(u"Servidor #1 ~ok"), std::nullopt);
-    EXPECT_FALSE(AsTheGameDraws('a').bronze);
+    EXPECT_EQ(AsTheGameDraws('a').colour, GlyphColour::White);
     EXPECT_EQ(ToUtf8(AsTheGameShows("Ol\xE1, a\xE7\xE3o", false)), "Ola, agco");
     EXPECT_EQ(ToUtf8(AsTheGameShows("Ol\xE1, a\xE7\xE3o!", true)),
               "Ol\x1b[33m"
               "a\x1b[0m, a\x1b[33mgc\x1b[0mo!");
-    // The game's symbols, bronze or not.
-    EXPECT_EQ(ToUtf8(AsTheGameShows(std::string("\x01\x81", 2), false)), "\\x01\\x01");
+}
+
+// Each client's view of the glyphs mods use, and of what it reads as a
+// colour code or leaves out.
+struct ClientViewCase {
+    const char* name;
+    std::string bytes;
+    const char* ezquake;
+    const char* fte;
+};
+
+void PrintTo(const ClientViewCase& row, std::ostream* out) {
+    *out << row.name;
+}
+
+class ClientView : public ::testing::TestWithParam<ClientViewCase> {};
+
+TEST_P(ClientView, EachClientDrawsItsOwnWay) {
+    const auto& row = GetParam();
+    EXPECT_EQ(ToUtf8(AsTheGameShows(row.bytes, false, GameClient::Ezquake)), row.ezquake);
+    EXPECT_EQ(ToUtf8(AsTheGameShows(row.bytes, false, GameClient::Fte)), row.fte);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Lines, ClientView,
+    ::testing::Values(
+        ClientViewCase{"GoldBracketsAndDigits", "\x10KTX\x11 \x90\x13\x9b\x91", "[KTX] [19]",
+                       "[KTX] [19]"},
+        ClientViewCase{"SeparatorAndSlider", "\x1d\x1e\x1e\x1f \x9d\x9f \x80\x81\x83\x82",
+                       "╞══╡ ╞╡ ├─█┤", "╞══╡ ╞╡ ├─█┤"},
+        ClientViewCase{"Dots", "\x05\x0e\x0f\x1c\x85\x8e\x8f\x9c", "••••••••", "••••••••"},
+        ClientViewCase{"Bronze", "\xc2\xe5\xed\xad\xf6\xe9\xee\xe4\xef", "Bem-vindo", "Bem-vindo"},
+        ClientViewCase{"Delete",
+                       "a\x7f\xff"
+                       "b",
+                       "a←b", "a←←b"},
+        ClientViewCase{"EzquakeColourCodes", "&cf00rock&rroll", "rockroll", "rockroll"},
+        ClientViewCase{"FteColourCodes", "^1vermelho^7", "^1vermelho^7", "vermelho"},
+        ClientViewCase{"NoCodes", "& && &c12 &cxyz ^ ^a", "& && &c12 &cxyz ^ ^a",
+                       "& && &c12 &cxyz ^ ^a"},
+        ClientViewCase{"TheStringEndsAtNul", std::string("ab\0cd", 5), "ab", "ab"},
+        ClientViewCase{"LineBreak", "ab\ncd", "ab↵cd", "ab↵cd"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST(GameView, GoldAndBronzeRunsEachTakeTheirColour) {
+    EXPECT_EQ(ToUtf8(AsTheGameShows("\x10KTX\x11 \xc2", true)),
+              "\x1b[93m[\x1b[0mKTX\x1b[93m]\x1b[0m \x1b[33mB\x1b[0m");
+}
+
+// Colour codes are found in stored bytes and in typed text alike, and said
+// with the columns they take.
+TEST(GameView, ColourCodesAreFoundAndSaid) {
+    const std::string line = "a&cF0a b&r ^9 &c12 ^x &&r";
+    const auto codes = FindColourCodes(line);
+    ASSERT_EQ(codes.size(), 4u);
+    EXPECT_EQ(line.substr(codes[0].position, codes[0].length), "&cF0a");
+    EXPECT_TRUE(codes[0].ezquake && codes[0].fte);
+    EXPECT_EQ(line.substr(codes[1].position, codes[1].length), "&r");
+    EXPECT_EQ(line.substr(codes[2].position, codes[2].length), "^9");
+    EXPECT_FALSE(codes[2].ezquake);
+    EXPECT_TRUE(codes[2].fte);
+    EXPECT_EQ(line.substr(codes[3].position, codes[3].length), "&r");
+    EXPECT_EQ(FindColourCodes(FromUtf8(line)).size(), codes.size());
+    const std::u16string typed = u"ação&r";
+    ASSERT_EQ(FindColourCodes(typed).size(), 1u);
+    EXPECT_EQ(ToUtf8(ColourCodeText(typed, FindColourCodes(typed).front())),
+              "\"&r\" é um código de cor do ezquake e do FTE: ocupa 2 colunas na linha e "
+              "nenhuma na tela, então a linha não aparece centrada, e \"&r\" não aparece como "
+              "texto");
 }
 
 // Plain letters: every character that has a plain form becomes printable

@@ -34,6 +34,13 @@ inline const std::array WindowPasteCases = {
                     "um\r\ndois\r\ntrês\r\n",
                     {"", "um", "dois", "três", ""},
                     "No jogo, \"ê\" aparece como \"j\" em cor de bronze."},
+    WindowPasteCase{"AColourCode",
+                    0,
+                    "rock&roll",
+                    {"rock&roll", "", "", "", ""},
+                    "\"&r\" é um código de cor do ezquake e do FTE: ocupa 2 colunas na linha e "
+                    "nenhuma na tela, então a linha não aparece centrada, e \"&r\" não aparece "
+                    "como texto."},
     WindowPasteCase{"MoreLinesThanFields",
                     3,
                     "a\nb\nc\nd\ne\nf",

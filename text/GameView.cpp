@@ -28,14 +28,88 @@ constexpr std::pair<char16_t, std::u16string_view> PlainSpellings[] = {
     {u'˜', u"~"},
 };
 
-std::u16string GlyphText(GameGlyph glyph) {
-    if (glyph.code < 0x20 || glyph.code == 0x7F) {
-        return ByteEscape(glyph.code);
+// Look-alikes of the game's own glyphs, 0x00-0x1F and 0x80-0x9F, in the
+// console font that every QuakeWorld client draws them from. The glyphs
+// without a common shape (boxes and arrows of the menus) are all '▪'.
+constexpr std::u16string_view LowSymbols = u"▪▪▪▪▪•▪▪▪▪ ▪ ▸••[]0123456789•╞═╡";
+constexpr std::u16string_view HighSymbols = u"├─┤█▪•▪▪▪▪ ▪ ▸••[]0123456789•╞═╡";
+static_assert(LowSymbols.size() == 32 && HighSymbols.size() == 32);
+constexpr char16_t DeleteGlyph = u'←';
+constexpr char16_t LineBreakMark = u'↵';
+
+constexpr bool IsGold(unsigned char byte) {
+    const unsigned char low = byte & 0x7F;
+    return low >= 0x10 && low <= 0x1B;
+}
+
+std::u16string Quoted(char16_t glyph) {
+    return std::u16string(u"\"") + glyph + u'"';
+}
+
+// A code's own bytes: "&c" and three hex digits, "&r", "^" and a digit.
+template <typename Unit>
+std::vector<ColourCode> ColourCodesOf(std::basic_string_view<Unit> text) {
+    const auto isHex = [](Unit unit) {
+        return (unit >= '0' && unit <= '9') || (unit >= 'a' && unit <= 'f') ||
+               (unit >= 'A' && unit <= 'F');
+    };
+    std::vector<ColourCode> codes;
+    for (std::size_t at = 0; at + 1 < text.size();) {
+        const Unit first = text[at];
+        const Unit second = text[at + 1];
+        if (first == '&' && second == 'c' && at + 4 < text.size() && isHex(text[at + 2]) &&
+            isHex(text[at + 3]) && isHex(text[at + 4])) {
+            codes.push_back({at, 5, true, true});
+        } else if (first == '&' && second == 'r') {
+            codes.push_back({at, 2, true, true});
+        } else if (first == '^' && second >= '0' && second <= '9') {
+            codes.push_back({at, 2, false, true});
+        } else {
+            ++at;
+            continue;
+        }
+        at += codes.back().length;
     }
-    return std::u16string(1, static_cast<char16_t>(glyph.code));
+    return codes;
 }
 
 }  // namespace
+
+GameGlyph AsTheGameDraws(unsigned char byte, GameClient client) {
+    if (byte == UndrawnByte) {
+        return {DeleteGlyph, GlyphColour::Bronze, client == GameClient::Fte};
+    }
+    if (byte == 0x7F) {
+        return {DeleteGlyph, GlyphColour::White};
+    }
+    const auto low = static_cast<unsigned char>(byte & 0x7F);
+    const GlyphColour plain = byte >= 0x80 ? GlyphColour::Bronze : GlyphColour::White;
+    if (low >= 0x20) {
+        return {static_cast<char16_t>(low), plain};
+    }
+    return {(byte >= 0x80 ? HighSymbols : LowSymbols)[low],
+            IsGold(byte) ? GlyphColour::Gold : plain};
+}
+
+std::vector<ColourCode> FindColourCodes(std::string_view bytes) {
+    return ColourCodesOf(bytes);
+}
+
+std::vector<ColourCode> FindColourCodes(std::u16string_view text) {
+    return ColourCodesOf(text);
+}
+
+std::u16string ColourCodeText(std::u16string_view text, const ColourCode& code) {
+    const std::u16string shown(text.substr(code.position, code.length));
+    std::u16string words = u"\"" + shown + u"\" é um código de cor ";
+    words += code.ezquake ? u"do ezquake e do FTE" : u"do FTE";
+    words += u": ocupa ";
+    words += static_cast<char16_t>(u'0' + code.length);
+    words += u" colunas na linha e nenhuma na tela, então a linha não aparece centrada, e \"";
+    words += shown;
+    words += u"\" não aparece como texto";
+    return words;
+}
 
 std::optional<char16_t> FirstRecolouredCharacter(std::u16string_view text) {
     for (const char16_t character : text) {
@@ -48,7 +122,8 @@ std::optional<char16_t> FirstRecolouredCharacter(std::u16string_view text) {
 }
 
 std::u16string GameViewText(char16_t character) {
-    const GameGlyph glyph = AsTheGameDraws(CodeOf(character));
+    const unsigned char byte = CodeOf(character);
+    const GameGlyph glyph = AsTheGameDraws(byte);
     // Appended piece by piece: GCC 12 at -O3 warns falsely (-Wrestrict) on
     // a literal + std::u16string here.
     std::u16string text = u"No jogo, ";
@@ -58,50 +133,70 @@ std::u16string GameViewText(char16_t character) {
     } else if (character == u'\u00AD') {
         text += u"o hífen condicional (U+00AD)";
     } else {
-        text += u'"';
-        text += character;
-        text += u'"';
+        text += Quoted(character);
     }
     if (!glyph.drawn) {
         text +=
-            u" não aparece: fica em branco, e no centro da tela a linha se desloca meio "
-            u"caractere";
-    } else if (glyph.code == u' ') {
+            u" não aparece no ezquake: fica de fora, e no centro da tela a linha se desloca "
+            u"meio caractere; o FTE o desenha como ";
+        text += Quoted(DeleteGlyph);
+        text += u" em cor de bronze";
+    } else if (glyph.lookAlike == u' ') {
         text += u" aparece como um espaço";
-    } else if (glyph.code < 0x20) {
+    } else if (glyph.colour == GlyphColour::Gold) {
+        text += u" aparece como ";
+        text += Quoted(glyph.lookAlike);
+        text += u" dourado, um símbolo do próprio jogo";
+    } else if ((byte & 0x7F) < 0x20) {
         text += u" aparece como um símbolo do próprio jogo (";
-        text += GlyphText(glyph);
-        text += u") em cor de bronze";
+        text += Quoted(glyph.lookAlike);
+        text += u")";
     } else {
-        text += u" aparece como \"";
-        text += GlyphText(glyph);
-        text += u"\" em cor de bronze";
+        text += u" aparece como ";
+        text += Quoted(glyph.lookAlike);
+        text += u" em cor de bronze";
     }
     return text;
 }
 
-std::u16string AsTheGameShows(std::string_view bytes, bool colour) {
+std::u16string AsTheGameShows(std::string_view bytes, bool colour, GameClient client) {
+    std::vector<bool> read(bytes.size(), false);
+    for (const ColourCode& code : FindColourCodes(bytes)) {
+        if (client == GameClient::Ezquake ? code.ezquake : code.fte) {
+            std::fill_n(read.begin() + static_cast<std::ptrdiff_t>(code.position), code.length,
+                        true);
+        }
+    }
     std::u16string shown;
-    bool inBronze = false;
-    for (const char byte : bytes) {
-        const GameGlyph glyph = AsTheGameDraws(static_cast<unsigned char>(byte));
-        if (!glyph.drawn) {
-            if (inBronze) {
-                shown += u"\x1b[0m";
-                inBronze = false;
-            }
-            shown += u' ';
+    GlyphColour current = GlyphColour::White;
+    const auto paint = [&](GlyphColour wanted) {
+        if (!colour || wanted == current) {
+            return;
+        }
+        shown += wanted == GlyphColour::White    ? u"\x1b[0m"
+                 : wanted == GlyphColour::Bronze ? u"\x1b[33m"
+                                                 : u"\x1b[93m";
+        current = wanted;
+    };
+    for (std::size_t at = 0; at < bytes.size(); ++at) {
+        // The string ends there: nothing after it reaches the screen.
+        if (bytes[at] == '\0') {
+            break;
+        }
+        GameGlyph glyph = AsTheGameDraws(static_cast<unsigned char>(bytes[at]), client);
+        if (read[at] || !glyph.drawn) {
             continue;
         }
-        if (colour && glyph.bronze != inBronze) {
-            shown += glyph.bronze ? u"\x1b[33m" : u"\x1b[0m";
-            inBronze = glyph.bronze;
+        // The game starts a new line there; the view keeps one line per slot.
+        if (bytes[at] == '\n') {
+            glyph = {LineBreakMark, GlyphColour::White};
         }
-        shown += GlyphText(glyph);
+        // A space shows no colour: runs close before it.
+        paint(glyph.lookAlike == u' ' && glyph.colour == GlyphColour::White ? GlyphColour::White
+                                                                            : glyph.colour);
+        shown += glyph.lookAlike;
     }
-    if (inBronze) {
-        shown += u"\x1b[0m";
-    }
+    paint(GlyphColour::White);
     return shown;
 }
 

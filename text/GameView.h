@@ -1,35 +1,60 @@
-// How the game draws the stored bytes. QuakeWorld's console character set
-// has 256 glyphs of its own: every byte from 0x80 up is drawn as the byte
-// 0x80 lower, in the game's alternate (bronze) colour. So 0xA0-0xFE show as
-// coloured copies of the printable 0x20-0x7E, and 0x80-0x9F as the game's
-// own symbols, the twins of 0x00-0x1F. 0xFF (ÿ) is not drawn at all: the
-// console shows an empty cell, and a line centred on the screen leaves it
-// out and moves by half a cell. The bytes are stored unchanged; this only
-// tells the administrator what the players will read.
+// How the game draws the stored bytes. QuakeWorld draws each byte with the
+// glyph of the same index in its console font: 0x20-0x7E as ASCII, 0xA0-0xFE
+// as bronze copies of them, and the rest as the game's own symbols (gold
+// brackets and yellow digits, the separator bar, the slider, dots), which
+// mods use on purpose. Two things depend on the client: ezquake leaves 0xFF
+// out of every string, FTE draws the bronze glyph 0x7F for it; and both
+// read colour codes, whose bytes take columns in the slot but no cell on
+// the screen. The bytes are stored unchanged; this only tells the
+// administrator what the players will read.
 #pragma once
 
+#include <cstddef>
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "Windows1252.h"
 
 namespace kelvra {
 
+enum class GameClient { Ezquake, Fte };
+
+enum class GlyphColour { White, Bronze, Gold };
+
 struct GameGlyph {
-    // The glyph the game draws: 0x00-0x1F its own symbols, 0x20-0x7E ASCII.
-    unsigned char code;
-    bool bronze;
-    // False for the one byte the client leaves out.
+    // A terminal's look-alike of the glyph: ASCII for the letters, a
+    // symbol of the same shape for the game's own glyphs.
+    char16_t lookAlike;
+    GlyphColour colour;
+    // False for a byte the client leaves out: it takes no cell at all.
     bool drawn = true;
 };
 
+// The byte ezquake leaves out and FTE draws as the bronze glyph 0x7F.
 inline constexpr unsigned char UndrawnByte = 0xFF;
 
-// The glyph the game draws for a stored byte.
-constexpr GameGlyph AsTheGameDraws(unsigned char byte) {
-    return {static_cast<unsigned char>(byte & 0x7F), byte >= 0x80, byte != UndrawnByte};
-}
+// The glyph `client` draws for a stored byte.
+GameGlyph AsTheGameDraws(unsigned char byte, GameClient client = GameClient::Ezquake);
+
+// A colour code in a line: its bytes are read by the client, not drawn.
+struct ColourCode {
+    std::size_t position;
+    std::size_t length;
+    // Which clients read it: ezquake's "&cRGB" and "&r" both (FTE with its
+    // default ezcompat_markup 1), FTE's "^0"-"^9" FTE alone.
+    bool ezquake;
+    bool fte;
+};
+
+// The colour codes of a line, stored bytes or typed text, left to right.
+std::vector<ColourCode> FindColourCodes(std::string_view bytes);
+std::vector<ColourCode> FindColourCodes(std::u16string_view text);
+
+// What a colour code does to the line, in Portuguese, for the window's
+// balloon and the command line's warning: «"&cf00" é um código de cor ...».
+std::u16string ColourCodeText(std::u16string_view text, const ColourCode& code);
 
 // The first character of `text` that the game draws differently from how it
 // is typed (one stored from 0x80 up), if any.
@@ -40,11 +65,13 @@ std::optional<char16_t> FirstRecolouredCharacter(std::u16string_view text);
 // aparece como "g" em cor de bronze».
 std::u16string GameViewText(char16_t character);
 
-// Stored bytes as the game draws them, for a terminal: each glyph as its
-// ASCII character, the game's symbols as "\xNN" (their glyph code), and a
-// byte the game does not draw as the console's empty cell, a space; with
-// `colour`, bronze runs in the terminal's yellow (ANSI SGR 33).
-std::u16string AsTheGameShows(std::string_view bytes, bool colour);
+// Stored bytes as `client` draws them, for a terminal: each glyph as its
+// look-alike, without the bytes the client leaves out or reads as colour
+// codes, up to a byte 0x00 (the end of the game's string), a line break
+// (0x0A) as '↵'; with `colour`, bronze in the terminal's brown-yellow (ANSI SGR 33)
+// and gold in bright yellow (SGR 93).
+std::u16string AsTheGameShows(std::string_view bytes, bool colour,
+                              GameClient client = GameClient::Ezquake);
 
 // `text` in plain letters, which the game draws in plain white: accents
 // taken off (á → a, ç → c) and compatibility forms unfolded (… → ...,

@@ -237,7 +237,8 @@ const std::vector<CliCase> CommandLineCases = {
         .arguments = {"show"},
         .file = File::ControlBytes,
         .err = "kelvra-welcome: linha 3: tem bytes que não são caracteres, mostrados como "
-               "\\xNN; set não grava uma linha assim.\n",
+               "\\xNN; set não grava uma linha assim. \"show --escapes\" mostra todos os bytes "
+               "numa forma que \"set --escapes\" grava de volta.\n",
         .out = "\nBem-vindo ao servidor Kelvra!\n\\x07\\x81ç" + std::string(36, ' ') + "\n\n\n"},
     // set.
     // Blanks are written only when asked for by name.
@@ -390,14 +391,14 @@ const std::vector<CliCase> CommandLineCases = {
             .err = "kelvra-welcome: linha 1: \"\\x07\" é como show mostra um byte, e set não "
                    "grava esse texto, para que uma linha copiada de show nunca grave quatro "
                    "caracteres no lugar do byte. Esse byte não é caractere e não pode ser "
-                   "gravado numa linha.\n"},
+                   "gravado numa linha. Com --escapes, \\xNN grava o byte.\n"},
     CliCase{.name = "ByteEscapeOfACharacter",
             .arguments = {"set", "ok", "\\x41"},
             .status = 2,
             .err = "kelvra-welcome: linha 2: \"\\x41\" é como show mostra um byte, e set não "
                    "grava esse texto, para que uma linha copiada de show nunca grave quatro "
                    "caracteres no lugar do byte. Para gravar o caractere desse byte, escreva-o "
-                   "como ele é: \"A\".\n"},
+                   "como ele é: \"A\". Com --escapes, \\xNN grava o byte.\n"},
     // What set would change, and nothing written.
     CliCase{.name = "DryRun",
             .arguments = {"set", "-n", "Olá"},
@@ -417,19 +418,27 @@ const std::vector<CliCase> CommandLineCases = {
     // For scripts.
     CliCase{.name = "ShowJson",
             .arguments = {"show", "--json"},
-            .out = "{\n  \"file\": \"{json-file}\",\n  \"lines\": [\n    \"\",\n    \"Bem-vindo ao "
-                   "servidor Kelvra!\",\n    \"\",\n    \"\",\n    \"\"\n  ]\n}\n"},
+            .out =
+                "{\n  \"escaped\": [\n    \"\",\n    \"Bem-vindo ao servidor Kelvra!\",\n    "
+                "\"\",\n    \"\",\n    \"\"\n  ],\n  \"file\": \"{json-file}\",\n  \"lines\": "
+                "[\n    \"\",\n    \"Bem-vindo ao servidor Kelvra!\",\n    \"\",\n    \"\",\n    "
+                "\"\"\n  ],\n  \"warnings\": []\n}\n"},
     CliCase{.name = "SetJson",
             .arguments = {"set", "--json", "-q", "ação"},
-            .out = "{\n  \"changed\": true,\n  \"file\": \"{json-file}\",\n  \"lines\": [\n    "
-                   "\"ação\",\n    \"\",\n    \"\",\n    \"\",\n    \"\"\n  ],\n  "
-                   "\"written\": true\n}\n",
+            .out =
+                "{\n  \"changed\": true,\n  \"escaped\": [\n    \"a\\\\sgc\\\\so\",\n    "
+                "\"\",\n    \"\",\n    \"\",\n    \"\"\n  ],\n  \"file\": \"{json-file}\",\n  "
+                "\"lines\": [\n    \"ação\",\n    \"\",\n    \"\",\n    \"\",\n    \"\"\n  ],\n  "
+                "\"warnings\": [\n    \"linha 1: No jogo, \\\"ç\\\" aparece como \\\"g\\\" em cor "
+                "de bronze.\"\n  ],\n  \"written\": true\n}\n",
             .written = WelcomeMessage::Lines{"a\xE7\xE3o", "", "", "", ""}},
     CliCase{.name = "SetJsonDryRunOfTheSameLines",
             .arguments = {"set", "--json", "-n", "", "Bem-vindo ao servidor Kelvra!"},
-            .out = "{\n  \"changed\": false,\n  \"file\": \"{json-file}\",\n  \"lines\": [\n    "
-                   "\"\",\n    \"Bem-vindo ao servidor Kelvra!\",\n    \"\",\n    \"\",\n    "
-                   "\"\"\n  ],\n  \"written\": false\n}\n"},
+            .out = "{\n  \"changed\": false,\n  \"escaped\": [\n    \"\",\n    \"Bem-vindo ao "
+                   "servidor Kelvra!\",\n    \"\",\n    \"\",\n    \"\"\n  ],\n  \"file\": "
+                   "\"{json-file}\",\n  \"lines\": [\n    \"\",\n    \"Bem-vindo ao servidor "
+                   "Kelvra!\",\n    \"\",\n    \"\",\n    \"\"\n  ],\n  \"warnings\": [],\n  "
+                   "\"written\": false\n}\n"},
     CliCase{.name = "SetOneLine",
             .arguments = {"set", "Olá"},
             .err = "kelvra-welcome: linha 1: No jogo, \"á\" aparece como \"a\" em cor de bronze.\n",
@@ -459,13 +468,16 @@ const std::vector<CliCase> CommandLineCases = {
     CliCase{.name = "SetFiveLines",
             .arguments = {"set", "--middle", "1", "2", "€", "4", Fourty},
             .err = "kelvra-welcome: linha 3: No jogo, \"€\" aparece como um símbolo do "
-                   "próprio jogo (\\x00) em cor de bronze.\n",
+                   "próprio jogo (\"├\").\n",
             .written = WelcomeMessage::Lines{"1", "2", "\x80", "4", Fourty}},
     CliCase{.name = "SetFiveLinesVerbose",
             .arguments = {"set", "-v", "a", "", "", "", "e"},
             .out = "{file}\n" + Quoted(LayOutLine("a")) + Quoted(std::string(40, ' ')) +
                    Quoted(std::string(40, ' ')) + Quoted(std::string(40, ' ')) +
-                   Quoted(LayOutLine("e")),
+                   Quoted(LayOutLine("e")) +
+                   "O servidor lê a mensagem nova no próximo carregamento de mapa (o comando\nmap "
+                   "no console dele, ou por rcon, faz isso já); reiniciar também serve, mas\n"
+                   "derruba os jogadores.\n",
             .written = WelcomeMessage::Lines{"a", "", "", "", "e"}},
     CliCase{.name = "QuietWarnsOfNothing",
             .arguments = {"set", "--quiet", "Olá", "ação"},
@@ -482,7 +494,7 @@ const std::vector<CliCase> CommandLineCases = {
     CliCase{.name = "ShowAsTheGameDrawsIt",
             .arguments = {"show", "--as-game"},
             .file = File::ControlBytes,
-            .out = "\n     Bem-vindo ao servidor Kelvra!\n\\x07\\x01g\n\n\n"},
+            .out = "\n     Bem-vindo ao servidor Kelvra!\n▪─g\n\n\n"},
     CliCase{.name = "SetSixLines",
             .arguments = {"set", "1", "2", "3", "4", "5", "6"},
             .status = 2,
@@ -612,6 +624,81 @@ const std::vector<CliCase> CommandLineCases = {
                    "\"{json-file}: File access denied. Um set de verdade seria recusado assim; "
                    "nada foi gravado.\",\n  \"status\": 1,\n  \"written\": false\n}\n",
             .process = {.unprivileged = true}},
+    // The game's glyphs, in QuakeC's escapes.
+    CliCase{.name = "ShowEscapes",
+            .arguments = {"show", "--escapes"},
+            .file = File::ControlBytes,
+            .out = "\nBem-vindo ao servidor Kelvra!\n\\x07\\=\\sg\\s" + std::string(36, ' ') +
+                   "\n\n\n"},
+    CliCase{.name = "ShowJsonCarriesTheEscapedLines",
+            .arguments = {"show", "--json"},
+            .file = File::ControlBytes,
+            .err = "kelvra-welcome: linha 3: tem bytes que não são caracteres, mostrados como "
+                   "\\xNN; set não grava uma linha assim. \"show --escapes\" mostra todos os "
+                   "bytes numa forma que \"set --escapes\" grava de volta.\n",
+            .out = "\"escaped\": [\n    \"\",\n    \"Bem-vindo ao servidor Kelvra!\",\n    "
+                   "\"\\\\x07\\\\=\\\\sg\\\\s" +
+                   std::string(36, ' ') + "\",",
+            .outContains = true},
+    CliCase{.name = "ShowEscapesAndAsGameTogether",
+            .arguments = {"show", "--escapes", "--as-game"},
+            .status = 2,
+            .err = "kelvra-welcome: --escapes e --as-game não vão juntas; escolha uma.\nVeja "
+                   "\"kelvra-welcome show --help\".\n"},
+    CliCase{.name = "ShowAsTheGameDrawsItInFte",
+            .arguments = {"show", "--as-game", "--client=fte"},
+            .file = File::ControlBytes,
+            .out = "\n     Bem-vindo ao servidor Kelvra!\n▪─g\n\n\n"},
+    CliCase{.name = "ClientWithoutTheGameView",
+            .arguments = {"show", "--client", "fte"},
+            .status = 2,
+            .err = "kelvra-welcome: --client vale só com --as-game.\nVeja \"kelvra-welcome show "
+                   "--help\".\n"},
+    CliCase{.name = "UnknownClient",
+            .arguments = {"show", "--as-game", "--client", "quakespasm"},
+            .status = 2,
+            .err = "kelvra-welcome: --client=quakespasm: o cliente é ezquake ou fte.\nVeja "
+                   "\"kelvra-welcome show --help\".\n"},
+    CliCase{
+        .name = "SetEscapes",
+        .arguments = {"set", "--escapes", "--middle", "\\[KTX\\] \\sBem-vindo\\s", "\\<\\-\\-\\>"},
+        .written = WelcomeMessage::Lines{"", "\x10KTX\x11 \xc2\xe5\xed\xad\xf6\xe9\xee\xe4\xef",
+                                         "\x1d\x1e\x1e\x1f", "", ""}},
+    // Without --escapes a backslash is one.
+    CliCase{.name = "BackslashWithoutEscapes",
+            .arguments = {"set", "a\\[b\\s"},
+            .written = WelcomeMessage::Lines{"a\\[b\\s", "", "", "", ""}},
+    CliCase{.name = "MalformedEscape",
+            .arguments = {"set", "--escapes", "ok", "a\\qb"},
+            .status = 2,
+            .err = "kelvra-welcome: linha 2: \"\\q\" não é um código de escape; os códigos são "
+                   "\\[ \\] \\0 a \\9 \\. \\< \\- \\> \\( \\= \\) \\+ \\s \\b \\xHH "
+                   "\\{NNN} \\{xHH} \\\\ \\n.\n"},
+    CliCase{.name = "EscapesCountInBytes",
+            .arguments = {"set", "--escapes", "x\\{x9d}" + std::string(38, 'y'), Fourty + "\\<"},
+            .status = 2,
+            .err = "kelvra-welcome: linha 2: tem 41 bytes depois de lidos os códigos de escape; o "
+                   "máximo é 40.\n"},
+    CliCase{.name = "EscapesKeepTheCharacterRule",
+            .arguments = {"set", "--escapes", "\\[日\\]"},
+            .status = 2,
+            .err = "kelvra-welcome: linha 1: O caractere \"日\" (U+65E5) não existe no conjunto "
+                   "de caracteres da mensagem (Windows-1252).\n"},
+    CliCase{.name = "NulEndsTheMessageInTheGame",
+            .arguments = {"set", "--escapes", "a\\x00b", "c"},
+            .err = "kelvra-welcome: linha 1: o byte 0x00 termina o texto no jogo: o resto desta "
+                   "linha e as linhas abaixo dela não aparecem.\n",
+            .written = WelcomeMessage::Lines{std::string("a\0b", 3), "c", "", "", ""}},
+    CliCase{.name = "LineFeedBreaksTheLineInTheGame",
+            .arguments = {"set", "--escapes", "a\\nb"},
+            .err = "kelvra-welcome: linha 1: o byte 0x0A (\\n) quebra a linha no jogo: o texto "
+                   "depois dele aparece numa linha nova, e a mensagem fica com mais linhas.\n",
+            .written = WelcomeMessage::Lines{"a\nb", "", "", "", ""}},
+    CliCase{.name = "SetJsonCarriesTheEscapedLinesAndTheWarnings",
+            .arguments = {"set", "--json", "-q", "--escapes", "\\sOl\\s&r"},
+            .out = "  \"escaped\": [\n    \"\\\\sOl\\\\s&r\",\n    \"\",\n",
+            .outContains = true,
+            .written = WelcomeMessage::Lines{"\xcf\xec&r", "", "", "", ""}},
     CliCase{.name = "BackupOfAnUnknownKind",
             .arguments = {"set", "--backup=todas", "a"},
             .status = 2,
@@ -620,6 +707,48 @@ const std::vector<CliCase> CommandLineCases = {
 };
 
 INSTANTIATE_TEST_SUITE_P(CommandLines, Welcome, ::testing::ValuesIn(CommandLineCases),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// Colour codes: the clients read them, so they take columns but no cell.
+// Stored as typed all the same.
+const std::string ColourCodeWords =
+    " colunas na linha e nenhuma na tela, então a linha não aparece centrada, e ";
+const std::vector<CliCase> ColourCodeCases = {
+    CliCase{.name = "EzquakeColour",
+            .arguments = {"set", "&cf00Vermelho&r"},
+            .err = "kelvra-welcome: linha 1: \"&cf00\" é um código de cor do ezquake e do FTE: "
+                   "ocupa 5" +
+                   ColourCodeWords +
+                   "\"&cf00\" não aparece como texto.\n"
+                   "kelvra-welcome: linha 1: \"&r\" é um código de cor do ezquake e do FTE: ocupa "
+                   "2" +
+                   ColourCodeWords + "\"&r\" não aparece como texto.\n",
+            .written = WelcomeMessage::Lines{"&cf00Vermelho&r", "", "", "", ""}},
+    CliCase{.name = "AmpersandRInAWord",
+            .arguments = {"set", "ok", "rock&roll"},
+            .err = "kelvra-welcome: linha 2: \"&r\" é um código de cor do ezquake e do FTE: ocupa "
+                   "2" +
+                   ColourCodeWords + "\"&r\" não aparece como texto.\n",
+            .written = WelcomeMessage::Lines{"ok", "rock&roll", "", "", ""}},
+    CliCase{.name = "FteColour",
+            .arguments = {"set", "^1Kelvra"},
+            .err = "kelvra-welcome: linha 1: \"^1\" é um código de cor do FTE: ocupa 2" +
+                   ColourCodeWords + "\"^1\" não aparece como texto.\n",
+            .written = WelcomeMessage::Lines{"^1Kelvra", "", "", "", ""}},
+    CliCase{.name = "NoCodes",
+            .arguments = {"set", "R&B ^ & ^a &c12 &cxyz", "5^"},
+            .written = WelcomeMessage::Lines{"R&B ^ & ^a &c12 &cxyz", "5^", "", "", ""}},
+    CliCase{.name = "QuietColourCodes",
+            .arguments = {"set", "-q", "&cf00Vermelho"},
+            .written = WelcomeMessage::Lines{"&cf00Vermelho", "", "", "", ""}},
+    CliCase{.name = "JsonListsColourCodes",
+            .arguments = {"set", "--json", "-q", "^1Kelvra"},
+            .out = "\"warnings\": [\n    \"linha 1: \\\"^1\\\" é um código de cor do FTE",
+            .outContains = true,
+            .written = WelcomeMessage::Lines{"^1Kelvra", "", "", "", ""}},
+};
+
+INSTANTIATE_TEST_SUITE_P(ColourCodes, Welcome, ::testing::ValuesIn(ColourCodeCases),
                          [](const auto& info) { return std::string(info.param.name); });
 
 #ifndef _WIN32
@@ -795,6 +924,55 @@ class WelcomeFile : public ::testing::Test {
   protected:
     testing::ScratchDirectory scratch;
 };
+
+// Every byte value in the slots: show --escapes prints it in printable
+// ASCII, and set --escapes --from of that, on a fresh copy, stores the
+// very 200 bytes again.
+TEST_F(WelcomeFile, EveryByteRoundTripsThroughShowAndSetEscapes) {
+    for (const unsigned first : {0u, 200u}) {
+        fs::remove(GameLogicFileName);
+        auto original = SampleWith(Original);
+        for (std::size_t line = 0; line < MessageLineCount; ++line) {
+            for (std::size_t column = 0; column < MessageLineWidth; ++column) {
+                original[static_cast<std::size_t>(SlotByteOffset(Marker, line, column))] =
+                    std::byte((first + line * MessageLineWidth + column) % 256);
+            }
+        }
+        WriteNewFile(GameLogicFileName, original);
+        const Ran shown = RunWelcome({"show", "--escapes"});
+        ASSERT_EQ(shown.status, 0) << shown.err;
+        EXPECT_EQ(shown.err, "");
+        for (const char unit : shown.out) {
+            ASSERT_TRUE(unit == '\n' || (unit >= 0x20 && unit < 0x7F)) << shown.out;
+        }
+
+        fs::remove(GameLogicFileName);
+        WriteNewFile(GameLogicFileName, SampleWith(Original));
+        const Ran set = RunWelcome({"set", "-q", "--escapes", "--from", "-"}, {.input = shown.out});
+        EXPECT_EQ(set.status, 0) << set.err;
+        EXPECT_EQ(testing::ReadWholeFile(GameLogicFileName), original) << shown.out;
+    }
+}
+
+// A server set to run a native game library never reads qwprogs.dat: both
+// commands say so, and still do their work.
+TEST_F(WelcomeFile, ANativeGameLibraryBesideTheFileIsWarnedOf) {
+    WriteNewFile(GameLogicFileName, SampleWith(Original));
+    WriteNewFile("qwprogs.so", testing::Bytes("\x7f"
+                                              "ELF"));
+    const std::string warning =
+        "kelvra-welcome: \"qwprogs.so\" está ao lado de qwprogs.dat: um servidor que roda a "
+        "biblioteca nativa do jogo (sv_progtype no mvdsv) nunca lê qwprogs.dat, nem a mensagem "
+        "gravada nele.\n";
+    const Ran set = RunWelcome({"set", "Bem-vindo"});
+    EXPECT_EQ(set.status, 0);
+    EXPECT_EQ(set.err, warning);
+    EXPECT_EQ(testing::ReadWholeFile(GameLogicFileName), SampleWith({"Bem-vindo", "", "", "", ""}));
+    const Ran shown = RunWelcome({"show"});
+    EXPECT_EQ(shown.status, 0);
+    EXPECT_EQ(shown.err, warning);
+    EXPECT_EQ(shown.out, "Bem-vindo\n\n\n\n\n");
+}
 
 // A configuration run over many servers must not rewrite a file whose
 // message is already the one asked for.
