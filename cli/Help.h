@@ -53,7 +53,7 @@ inline constexpr std::string_view ShowHelp =
     "                        parecidos (╞═╡, ├─┤, •), sem os códigos de cor (sem\n"
     "                        cor fora de um terminal, com NO_COLOR ou TERM=dumb)\n"
     "  --client CLIENTE      com --as-game: como o desenha ezquake (o padrão, que\n"
-    "                        deixa de fora o byte 0xFF) ou fte (que o desenha)\n"
+    "                        não desenha o byte 0xFF) ou fte (que o desenha)\n"
     "  --json                um objeto JSON com o caminho do arquivo e as linhas,\n"
     "                        também em escapes (escaped); numa falha, também um:\n"
     "                        error, message, status\n"

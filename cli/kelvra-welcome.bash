@@ -14,14 +14,15 @@ _kelvra_welcome() {
         -C|--directory) _filedir -d; return ;;
         --from) _filedir; return ;;
         --backup) $split && COMPREPLY=($(compgen -W 'numbered existing simple' -- "$cur")); return ;;
+        --client) COMPREPLY=($(compgen -W 'ezquake fte' -- "$cur")); return ;;
     esac
     $split && return
     case "$command" in
         show) [[ "$cur" == -* ]] &&
-            COMPREPLY=($(compgen -W '-C --directory= --raw --as-game --json -h --help
-                --version' -- "$cur")) ;;
+            COMPREPLY=($(compgen -W '-C --directory= --raw --escapes --as-game --client
+                --client= --json -h --help --version' -- "$cur")) ;;
         set) [[ "$cur" == -* ]] &&
-            COMPREPLY=($(compgen -W '-C --directory= --from= --clear --middle --plain -n
+            COMPREPLY=($(compgen -W '-C --directory= --from= --clear --middle --escapes --plain -n
                 --dry-run --backup --backup= --json -v --verbose -q --quiet -h --help --version
                 --' -- "$cur")) ;;
         *) COMPREPLY=($(compgen -W 'show set -C --directory= -h --help --version' -- "$cur")) ;;

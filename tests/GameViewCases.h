@@ -51,11 +51,13 @@ inline constexpr std::array GameViewCases = {
                  "No jogo, o espaço não separável (U+00A0) aparece como um espaço"},
     GameViewCase{"\u00AD", 0xAD, "-",
                  "No jogo, o hífen condicional (U+00AD) aparece como \"-\" em cor de bronze"},
-    // The one byte ezquake leaves out of every string (the real client
-    // shows it); FTE draws the bronze glyph 0x7F instead.
-    GameViewCase{"ÿ", 0xFF, "",
-                 "No jogo, \"ÿ\" não aparece no ezquake: fica de fora, e no centro da tela a "
-                 "linha se desloca meio caractere; o FTE o desenha como \"←\" em cor de bronze"},
+    // The one byte ezquake does not draw (the real client shows it: an
+    // empty cell in the console, left out of a centred line); FTE draws the
+    // bronze glyph 0x7F instead.
+    GameViewCase{"ÿ", 0xFF, " ",
+                 "No jogo, \"ÿ\" não aparece no ezquake: no console fica um espaço, e no centro "
+                 "da tela fica de fora e a linha se desloca meio caractere; o FTE o desenha como "
+                 "\"←\" em cor de bronze"},
     // 0x80-0x9F: the game's own symbols, the slider first, then much as
     // 0x00-0x1F: dots, the gold brackets and digits, the separator bar.
     GameViewCase{"€", 0x80, "├", "No jogo, \"€\" aparece como um símbolo do próprio jogo (\"├\")"},

@@ -22,10 +22,10 @@ TEST_P(GameViewTable, StoredByteGlyphAndWords) {
     EXPECT_EQ(AsTheGameDraws(row.stored).colour,
               row.gold ? GlyphColour::Gold : GlyphColour::Bronze);
     EXPECT_EQ(ToUtf8(AsTheGameShows(stored, false)), row.shown);
-    // Nothing at all, in no colour, for what is not drawn.
+    // An empty cell, in no colour, for what is not drawn.
     EXPECT_EQ(ToUtf8(AsTheGameShows(stored, true)),
               row.stored == UndrawnByte
-                  ? std::string()
+                  ? std::string(" ")
                   : std::string(row.gold ? "\x1b[93m" : "\x1b[33m") + row.shown + "\x1b[0m");
     EXPECT_EQ(FirstRecolouredCharacter(u"ok " + typed), typed.front());
     EXPECT_EQ(ToUtf8(GameViewText(typed.front())), row.balloon);
@@ -76,7 +76,7 @@ INSTANTIATE_TEST_SUITE_P(
         ClientViewCase{"Delete",
                        "a\x7f\xff"
                        "b",
-                       "a←b", "a←←b"},
+                       "a← b", "a←←b"},
         ClientViewCase{"EzquakeColourCodes", "&cf00rock&rroll", "rockroll", "rockroll"},
         ClientViewCase{"FteColourCodes", "^1vermelho^7", "^1vermelho^7", "vermelho"},
         ClientViewCase{"NoCodes", "& && &c12 &cxyz ^ ^a", "& && &c12 &cxyz ^ ^a",

@@ -137,8 +137,8 @@ std::u16string GameViewText(char16_t character) {
     }
     if (!glyph.drawn) {
         text +=
-            u" não aparece no ezquake: fica de fora, e no centro da tela a linha se desloca "
-            u"meio caractere; o FTE o desenha como ";
+            u" não aparece no ezquake: no console fica um espaço, e no centro da tela fica de "
+            u"fora e a linha se desloca meio caractere; o FTE o desenha como ";
         text += Quoted(DeleteGlyph);
         text += u" em cor de bronze";
     } else if (glyph.lookAlike == u' ') {
@@ -184,8 +184,13 @@ std::u16string AsTheGameShows(std::string_view bytes, bool colour, GameClient cl
             break;
         }
         GameGlyph glyph = AsTheGameDraws(static_cast<unsigned char>(bytes[at]), client);
-        if (read[at] || !glyph.drawn) {
+        if (read[at]) {
             continue;
+        }
+        // The console's empty cell (a line centred on the screen leaves it
+        // out instead).
+        if (!glyph.drawn) {
+            glyph = {u' ', GlyphColour::White};
         }
         // The game starts a new line there; the view keeps one line per slot.
         if (bytes[at] == '\n') {

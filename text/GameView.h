@@ -2,11 +2,11 @@
 // glyph of the same index in its console font: 0x20-0x7E as ASCII, 0xA0-0xFE
 // as bronze copies of them, and the rest as the game's own symbols (gold
 // brackets and yellow digits, the separator bar, the slider, dots), which
-// mods use on purpose. Two things depend on the client: ezquake leaves 0xFF
-// out of every string, FTE draws the bronze glyph 0x7F for it; and both
-// read colour codes, whose bytes take columns in the slot but no cell on
-// the screen. The bytes are stored unchanged; this only tells the
-// administrator what the players will read.
+// mods use on purpose. Two things depend on the client: ezquake draws
+// nothing for 0xFF (an empty cell in its console, left out of a centred
+// line), FTE the bronze glyph 0x7F; and both read colour codes, whose bytes take columns in the
+// slot but no cell on the screen. The bytes are stored unchanged; this only tells the administrator
+// what the players will read.
 #pragma once
 
 #include <cstddef>
@@ -28,11 +28,12 @@ struct GameGlyph {
     // symbol of the same shape for the game's own glyphs.
     char16_t lookAlike;
     GlyphColour colour;
-    // False for a byte the client leaves out: it takes no cell at all.
+    // False for a byte the client does not draw: an empty cell in its
+    // console, left out of a line centred on the screen.
     bool drawn = true;
 };
 
-// The byte ezquake leaves out and FTE draws as the bronze glyph 0x7F.
+// The byte ezquake does not draw and FTE draws as the bronze glyph 0x7F.
 inline constexpr unsigned char UndrawnByte = 0xFF;
 
 // The glyph `client` draws for a stored byte.
@@ -66,10 +67,10 @@ std::optional<char16_t> FirstRecolouredCharacter(std::u16string_view text);
 std::u16string GameViewText(char16_t character);
 
 // Stored bytes as `client` draws them, for a terminal: each glyph as its
-// look-alike, without the bytes the client leaves out or reads as colour
-// codes, up to a byte 0x00 (the end of the game's string), a line break
-// (0x0A) as '↵'; with `colour`, bronze in the terminal's brown-yellow (ANSI SGR 33)
-// and gold in bright yellow (SGR 93).
+// look-alike, a byte the client does not draw as the console's empty cell,
+// the colour codes it reads left out, up to a byte 0x00 (the end of the
+// game's string), a line break (0x0A) as '↵'; with `colour`, bronze in the
+// terminal's brown-yellow (ANSI SGR 33) and gold in bright yellow (SGR 93).
 std::u16string AsTheGameShows(std::string_view bytes, bool colour,
                               GameClient client = GameClient::Ezquake);
 

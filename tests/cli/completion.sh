@@ -36,5 +36,8 @@ expect "kelvra-welcome set --from=se" "servidores.txt" kelvra-welcome set --from
 expect "kelvra-welcome set --backup=n" "numbered" kelvra-welcome set --backup = n
 expect "kelvra-welcome set Olá --dr" "--dry-run" kelvra-welcome set Olá --dr
 expect "kelvra-welcome show --a" "--as-game" kelvra-welcome show --a
+expect "kelvra-welcome set --esc" "--escapes" kelvra-welcome set --esc
+expect "kelvra-welcome show --as-game --client f" "fte" kelvra-welcome show --as-game --client f
+expect "kelvra-welcome show --client=e" "ezquake" kelvra-welcome show --client = e
 expect "kelvra-welcome set -- --dr" "" kelvra-welcome set -- --dr
 exit $failed
