@@ -3,7 +3,7 @@
 
 fleet.py WELCOME MAKE_SAMPLE: twenty local "servers" (directories, with
 ansible_connection=local), each with a sample qwprogs.dat. The first run
-changes all twenty and restarts each once; a second run changes none; a
+changes all twenty and has each load its message once; a second run changes none; a
 check-and-diff run of a new message changes no byte and shows each server's
 old and new lines; a server without the file then fails alone, with the
 tool's words, while the other nineteen are changed. Every file's bytes are
@@ -72,8 +72,8 @@ def run_fleet(welcome, make_sample, scratch):
         out.write("[quake]\n")
         for name, directory in servers.items():
             out.write(
-                "%s ansible_connection=local qw_dir=%s qw_restart='touch %s'\n"
-                % (name, directory, directory / "restarted")
+                "%s ansible_connection=local qw_dir=%s qw_load_message='touch %s'\n"
+                % (name, directory, directory / "loaded")
             )
         out.write("\n[quake:vars]\nansible_python_interpreter=%s\n" % sys.executable)
     environment = dict(os.environ)
@@ -120,12 +120,12 @@ def run_fleet(welcome, make_sample, scratch):
             if (directory / "qwprogs.dat").exists()
         }
 
-    def restarted():
+    def loaded():
         found = set()
         for name, directory in servers.items():
-            if (directory / "restarted").exists():
+            if (directory / "loaded").exists():
                 found.add(name)
-                (directory / "restarted").unlink()
+                (directory / "loaded").unlink()
         return found
 
     def task_results(answer, name):
@@ -139,23 +139,23 @@ def run_fleet(welcome, make_sample, scratch):
         # --middle puts two lines in the rows 2 and 3.
         return ["", lines[0], lines[1], "", ""]
 
-    # First run: every server changed and restarted, its message written.
+    # First run: every server changed and loaded its message, its message written.
     status, answer = playbook()
     check(status == 0, "first run: ansible-playbook exited %d" % status)
     changed = {name for name, stats in answer["stats"].items() if stats.get("changed")}
     check(changed == set(servers), "first run changed %d servers, not %d" % (len(changed), SERVERS))
-    check(restarted() == set(servers), "first run: not every server was restarted once")
+    check(loaded() == set(servers), "first run: not every server loaded its message once")
     for name, directory in servers.items():
         check(shown(directory) == laid_out(FIRST), "first run: %s holds %s" % (name, shown(directory)))
         check((directory / "qwprogs.dat.~1~").exists(), "first run: %s has no backup" % name)
     before = hashes()
 
-    # Second run, the same lines: nothing changed, nothing restarted.
+    # Second run, the same lines: nothing changed, nothing loaded.
     status, answer = playbook()
     check(status == 0, "second run: ansible-playbook exited %d" % status)
     changed = {name for name, stats in answer["stats"].items() if stats.get("changed")}
     check(not changed, "second run changed %s" % sorted(changed))
-    check(not restarted(), "second run restarted a server")
+    check(not loaded(), "second run loaded a message again")
     check(hashes() == before, "second run changed a file's bytes")
 
     # A new message in check and diff mode: no byte changed, and each
@@ -163,7 +163,7 @@ def run_fleet(welcome, make_sample, scratch):
     status, answer = playbook("--check", "--diff", lines=SECOND)
     check(status == 0, "check run: ansible-playbook exited %d" % status)
     check(hashes() == before, "check run changed a file's bytes")
-    check(not restarted(), "check run restarted a server")
+    check(not loaded(), "check run loaded a message")
     results = task_results(answer, "Set the welcome message")
     check(len(results) == SERVERS, "check run: %d results" % len(results))
     for name, result in results.items():
@@ -178,7 +178,7 @@ def run_fleet(welcome, make_sample, scratch):
         )
 
     # One server without its file: it fails alone, in the tool's words; the
-    # other nineteen are changed and restarted.
+    # other nineteen are changed and load it.
     broken = "qw%02d" % SERVERS
     (servers[broken] / "qwprogs.dat").unlink()
     status, answer = playbook(lines=SECOND)
@@ -191,7 +191,7 @@ def run_fleet(welcome, make_sample, scratch):
         "broken run: %s failed with %r" % (broken, message),
     )
     others = set(servers) - {broken}
-    check(restarted() == others, "broken run: not the nineteen others restarted")
+    check(loaded() == others, "broken run: not the nineteen others loaded it")
     for name in others:
         check(shown(servers[name]) == laid_out(SECOND), "broken run: %s not changed" % name)
     check(not (servers[broken] / "qwprogs.dat").exists(), "broken run made the missing file")

@@ -30,10 +30,22 @@ options:
       - The lines, top first, at most five; the missing ones are written empty.
       - Each line holds at most 40 characters of Windows-1252. Characters from
         0x80 up are written as typed and shown by the game in another colour.
+      - With O(escapes), a line is written in QuakeC's string escapes.
       - An empty list writes five empty lines.
     type: list
     elements: str
     required: true
+  escapes:
+    description:
+      - Read the lines in QuakeC's string escapes, as mods write the game's
+        own glyphs, so that any byte can be written; C(\\[) C(\\]) gold
+        brackets, C(\\0) to C(\\9) yellow digits, C(\\<) C(\\-) C(\\>) the
+        separator bar, C(\\s...\\s) bronze text, C(\\xHH) any byte,
+        C(\\\\) a backslash. The result's RV(escaped) gives the lines back
+        in the same form.
+      - Without it, a backslash is a backslash.
+    type: bool
+    default: false
   middle:
     description:
       - Put fewer than five lines in the middle rows, so that the text comes
@@ -70,8 +82,10 @@ attributes:
   diff_mode:
     support: full
 notes:
-  - The game server reads C(qwprogs.dat) when it starts; restart it, in a
-    handler, where the message changed.
+  - The game server reads C(qwprogs.dat) again at every map load, so a
+    C(map) command at its console or by rcon shows the new message at once
+    and keeps the players; a restart also works, but drops them. Do either
+    in a handler, where the message changed.
 """
 
 EXAMPLES = r"""
@@ -83,7 +97,16 @@ EXAMPLES = r"""
     lines:
       - Bem-vindo ao Kelvra!
       - "Regras: sem trapaça"
-  notify: Restart the server
+  notify: Load the new message
+
+- name: A clan tag in gold brackets over the mod's separator bar
+  kelvra.admin.kelvra_welcome:
+    directory: /srv/quake/qw
+    escapes: true
+    middle: true
+    lines:
+      - '\[KTX\] \sBem-vindo\s'
+      - '\<\-\-\-\-\-\-\-\-\-\-\>'
 
 - name: Five empty lines
   kelvra.admin.kelvra_welcome:
@@ -104,6 +127,13 @@ lines:
   type: list
   elements: str
   sample: ["", "Bem-vindo ao Kelvra!", "Regras: sem trapaça", "", ""]
+escaped:
+  description: The same five lines in QuakeC's string escapes, printable
+    ASCII alone, which O(escapes) writes back byte for byte.
+  returned: success
+  type: list
+  elements: str
+  sample: ["", "\\[KTX\\] \\sBem-vindo\\s", "", "", ""]
 backup:
   description: The full path of the backup made.
   returned: when a backup was made
@@ -141,6 +171,7 @@ def main():
             lines=dict(type="list", elements="str", required=True),
             middle=dict(type="bool", default=False),
             plain=dict(type="bool", default=False),
+            escapes=dict(type="bool", default=False),
             state=dict(type="str", choices=["present"], default="present"),
             backup=dict(type="str", choices=["numbered", "existing", "simple"]),
             executable=dict(type="path"),
@@ -156,13 +187,15 @@ def main():
         status, answer = run_welcome(module, ["show", "--json"])
         if status != 0:
             fail_with(module, status, answer)
-        before = answer["lines"]
+        before = answer["escaped" if module.params["escapes"] else "lines"]
 
     arguments = ["set", "--json", "--quiet"]
     if module.params["middle"]:
         arguments.append("--middle")
     if module.params["plain"]:
         arguments.append("--plain")
+    if module.params["escapes"]:
+        arguments.append("--escapes")
     if module.params["backup"] and not module.check_mode:
         arguments.append("--backup=" + module.params["backup"])
     if module.check_mode:
@@ -173,13 +206,18 @@ def main():
     if status != 0:
         fail_with(module, status, answer, changed=status == 3)
 
-    result = dict(changed=answer["changed"], file=answer["file"], lines=answer["lines"])
+    result = dict(
+        changed=answer["changed"],
+        file=answer["file"],
+        lines=answer["lines"],
+        escaped=answer["escaped"],
+    )
     if "backup" in answer:
         result["backup"] = answer["backup"]
     if before is not None:
         result["diff"] = dict(
             before=shown(before),
-            after=shown(answer["lines"]),
+            after=shown(answer["escaped" if module.params["escapes"] else "lines"]),
             before_header=answer["file"],
             after_header=answer["file"],
         )

@@ -46,6 +46,15 @@ lines:
   type: list
   elements: str
   sample: ["", "Bem-vindo ao Kelvra!", "", "", ""]
+escaped:
+  description: The same five lines in QuakeC's string escapes, printable
+    ASCII alone, which the C(escapes) option of
+    M(kelvra.admin.kelvra_welcome) writes back byte for byte, whatever
+    bytes the file holds.
+  returned: success
+  type: list
+  elements: str
+  sample: ["", "\\[KTX\\] \\sBem-vindo\\s", "", "", ""]
 rc:
   description: The exit status of C(kelvra-welcome) on failure.
   returned: failure
@@ -71,7 +80,9 @@ def main():
     status, answer = run_welcome(module, ["show", "--json"])
     if status != 0:
         fail_with(module, status, answer)
-    module.exit_json(changed=False, file=answer["file"], lines=answer["lines"])
+    module.exit_json(
+        changed=False, file=answer["file"], lines=answer["lines"], escaped=answer["escaped"]
+    )
 
 
 if __name__ == "__main__":
