@@ -96,7 +96,7 @@ int Show(const Invocation& given) {
         }
         lines[line] = ToUtf8(FromWindows1252(text));
         if (!HoldsOnlyCharacters(slot)) {
-            warnings.push_back("linha " + std::to_string(line + 1) +
+            warnings.push_back(std::string("linha ").append(std::to_string(line + 1)) +
                                ": tem bytes que não são caracteres, mostrados como \\xNN; set "
                                "não grava uma linha assim. \"show --escapes\" mostra todos os "
                                "bytes numa forma que \"set --escapes\" grava de volta.");

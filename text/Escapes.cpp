@@ -80,7 +80,10 @@ std::optional<std::pair<unsigned, std::size_t>> BracedNumber(std::u16string_view
 }
 
 std::string EscapeText(std::u16string_view line, std::size_t from, std::size_t to) {
-    return "\"" + ToUtf8(line.substr(from, to - from)) + "\"";
+    std::string text(1, '"');
+    text += ToUtf8(line.substr(from, to - from));
+    text += '"';
+    return text;
 }
 
 }  // namespace

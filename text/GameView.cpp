@@ -100,8 +100,10 @@ std::vector<ColourCode> FindColourCodes(std::u16string_view text) {
 }
 
 std::u16string ColourCodeText(std::u16string_view text, const ColourCode& code) {
-    const std::u16string shown(text.substr(code.position, code.length));
-    std::u16string words = u"\"" + shown + u"\" é um código de cor ";
+    const std::u16string_view shown = text.substr(code.position, code.length);
+    std::u16string words(1, u'"');
+    words += shown;
+    words += u"\" é um código de cor ";
     words += code.ezquake ? u"do ezquake e do FTE" : u"do FTE";
     words += u": ocupa ";
     words += static_cast<char16_t>(u'0' + code.length);
