@@ -55,15 +55,15 @@ std::optional<BackupControl> BackupAsked(const ParsedOptions& parsed) {
                                          SeeHelp("set"));
 }
 
-// The backup, made through the file layer; its full path.
-std::string MakeBackup(const std::string& path, BackupControl control) {
-    const std::string_view file = GameLogicFileName;
-    const std::string directory = path.substr(0, path.size() - file.size());
+// The directory of the game file's full path, with its separator.
+std::string DirectoryOf(const std::string& path) {
+    return path.substr(0, path.size() - std::string_view(GameLogicFileName).size());
+}
+
+// A backup that failed, in the program's words: nothing was written.
+[[noreturn]] void ThrowBackupFailure(const std::string& path, const BackupFailed& failed) {
     try {
-        return directory + kelvra::MakeBackup(OperatingSystemCalls(), control);
-    } catch (const BackupExists& failure) {
-        throw CommandFailure(FileUnusable, FailureKind::File,
-                             directory + failure.name() + ": " + FailureText(failure.what()), path);
+        std::rethrow_if_nested(failed);
     } catch (const std::exception& failure) {
         std::string why = FileFailureWords(failure);
         why.pop_back();
@@ -71,6 +71,8 @@ std::string MakeBackup(const std::string& path, BackupControl control) {
             FileUnusable, FailureKind::File,
             path + ": a cópia de segurança falhou (" + why + "); nada foi gravado.", path);
     }
+    throw CommandFailure(FileUnusable, FailureKind::File,
+                         path + ": a cópia de segurança falhou; nada foi gravado.", path);
 }
 
 // Five lines of 40 characters are a few hundred bytes; a source this much
@@ -313,22 +315,21 @@ nlohmann::json MessageJson(const WelcomeMessage& message, const Warnings& warnin
 // run would be refused, why, in the real run's words and with its status.
 int DryRun(const std::string& path, const WelcomeMessage& message, const Warnings& warnings,
            bool json, bool escapes) {
-    FoundMessage found;
-    std::optional<CommandFailure> refused;
+    ChangeOutcome outcome;
     try {
-        found = ReadWelcomeMessage(Access::ReadOnly);
-        try {
-            RequireWritable();
-        } catch (const std::exception& failure) {
-            refused.emplace(FileUnusable, FailureKind::File,
-                            path + ": " + FileFailureWords(failure) +
-                                " Um set de verdade seria recusado assim; nada foi gravado.",
-                            path);
-        }
+        outcome = ChangeWelcomeMessage(message, OperatingSystemCalls(), {.dryRun = true});
     } catch (const std::exception& failure) {
         ThrowFileFailure(path, failure);
     }
-    const bool changed = !WritesNothingNew(found, message);
+    std::optional<CommandFailure> refused;
+    if (outcome.refused) {
+        refused.emplace(FileUnusable, FailureKind::File,
+                        path + ": " + FileFailureWords(*outcome.refused) +
+                            " Um set de verdade seria recusado assim; nada foi gravado.",
+                        path);
+    }
+    const bool changed = outcome.changed;
+    const WelcomeMessage::Lines& before = outcome.before;
     Output output;
     if (json) {
         if (!refused) {
@@ -341,8 +342,8 @@ int DryRun(const std::string& path, const WelcomeMessage& message, const Warning
     } else {
         for (std::size_t line = 0; line < MessageLineCount; ++line) {
             const std::string after = LayOutLine(message.lines()[line]);
-            if (after != found.stored[line]) {
-                output.Add(LineLabel(line + 1) + ": " + Quoted(Shown(found.stored[line], escapes)) +
+            if (after != before[line]) {
+                output.Add(LineLabel(line + 1) + ": " + Quoted(Shown(before[line], escapes)) +
                            " → " + Quoted(Shown(after, escapes)) + "\n");
             }
         }
@@ -436,16 +437,18 @@ int Set(const Invocation& given) {
     bool changed = false;
     std::string backupName;
     try {
-        SystemCalls& calls = OperatingSystemCalls();
-        const MessageLock lock(calls);
-        const FoundMessage found = lock.Read();
-        changed = !WritesNothingNew(found, message);
-        if (changed) {
-            if (backup) {
-                backupName = MakeBackup(path, *backup);
-            }
-            WriteMessageArea(found, message, calls);
+        const ChangeOutcome outcome = ChangeWelcomeMessage(
+            message, OperatingSystemCalls(), {.onlyWhenChanged = true, .backup = backup});
+        changed = outcome.changed;
+        if (!outcome.backup.empty()) {
+            backupName = DirectoryOf(path) + outcome.backup;
         }
+    } catch (const BackupExists& failure) {
+        throw CommandFailure(
+            FileUnusable, FailureKind::File,
+            DirectoryOf(path) + failure.name() + ": " + FailureText(failure.what()), path);
+    } catch (const BackupFailed& failure) {
+        ThrowBackupFailure(path, failure);
     } catch (const PartlyWritten& failure) {
         throw CommandFailure(WrittenThenFailed, FailureKind::File,
                              path + ": " + FileFailureWords(failure) +

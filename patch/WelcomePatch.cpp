@@ -1,6 +1,7 @@
 #include "WelcomePatch.h"
 
 #include <algorithm>
+#include <exception>
 #include <limits>
 #include <string>
 
@@ -218,13 +219,44 @@ void WriteMessageArea(const FoundMessage& found, const WelcomeMessage& message,
     WriteLines(found.marker, message, calls, &found.file);
 }
 
-void RequireWritable() {
-    GameFile(OperatingSystemCalls(), GameLogicFileName, Access::ReadWrite).Close();
+ChangeOutcome ChangeWelcomeMessage(const WelcomeMessage& message, SystemCalls& calls,
+                                   const ChangeOptions& options) {
+    ChangeOutcome outcome;
+    if (options.dryRun) {
+        const FoundMessage found = ReadWelcomeMessage(calls, Access::ReadOnly);
+        outcome.before = found.stored;
+        outcome.changed = !WritesNothingNew(found, message);
+        // Opened as a change would open it, and closed again at once.
+        try {
+            GameFile(calls, GameLogicFileName, Access::ReadWrite).Close();
+        } catch (const IoFailure& failure) {
+            outcome.refused = failure;
+        }
+        return outcome;
+    }
+    const MessageLock lock(calls);
+    const FoundMessage found = lock.Read();
+    outcome.before = found.stored;
+    outcome.changed = !WritesNothingNew(found, message);
+    if (!outcome.changed && options.onlyWhenChanged) {
+        return outcome;
+    }
+    if (options.backup) {
+        try {
+            outcome.backup = MakeBackup(calls, *options.backup);
+        } catch (const BackupExists&) {
+            throw;
+        } catch (...) {
+            std::throw_with_nested(BackupFailed());
+        }
+    }
+    WriteMessageArea(found, message, calls);
+    outcome.written = true;
+    return outcome;
 }
 
 void PatchWelcomeMessage(const WelcomeMessage& message, SystemCalls& calls) {
-    const MessageLock lock(calls);
-    WriteMessageArea(lock.Read(), message, calls);
+    ChangeWelcomeMessage(message, calls, {});
 }
 
 void PatchWelcomeMessage(const WelcomeMessage& message) {

@@ -15,6 +15,7 @@
 #include <string>
 #include <string_view>
 
+#include "Backup.h"
 #include "FileLayer.h"
 #include "IoFailure.h"
 
@@ -142,6 +143,8 @@ FoundMessage ReadWelcomeMessage(SystemCalls& calls, Access access);
 // Reads "qwprogs.dat" whole and returns the offset of its first marker.
 // Throws IoFailure at the first failing file step, or UnsuitableFile when the
 // file has no marker, no room for the whole area after it, or 2 GiB or more.
+// One of the patch's named steps; the change itself reads under its lock
+// (MessageLock::Read), and only the tests call this.
 std::int32_t LocateMessageArea();
 
 // `text` centred in exactly MessageLineWidth characters; when the free space
@@ -171,17 +174,53 @@ bool WritesNothingNew(const FoundMessage& found, const WelcomeMessage& message);
 // WrittenElsewhere when it does not.
 //
 // Given only the marker's offset, it can check the marker but not that the
-// file is the one that was read, nor where the name leads afterwards: every
-// front-end gives it what the read found.
+// file is the one that was read, nor where the name leads afterwards: the
+// change gives it what the read found, and only the tests call the other.
 void WriteMessageArea(std::int32_t marker, const WelcomeMessage& message);
 void WriteMessageArea(const FoundMessage& found, const WelcomeMessage& message, SystemCalls& calls);
 
-// Opens "qwprogs.dat" as a change would, and closes it again at once,
-// writing nothing: throws the failure (IoFailure) that a change would meet
-// at its first open, so that a dry run can tell it.
-void RequireWritable();
+// How a change goes. The defaults are the window's Ok: always write.
+struct ChangeOptions {
+    // Write nothing when the slots already hold the message.
+    bool onlyWhenChanged = false;
+    // Before the first write, copy the file whole beside it (Backup.h).
+    std::optional<BackupControl> backup{};
+    // Read with read access alone and write nothing: what a change would do,
+    // and whether it would be refused.
+    bool dryRun = false;
+};
 
-// Under a MessageLock: LocateMessageArea, then WriteMessageArea.
+// What a change did.
+struct ChangeOutcome {
+    // The slots as they were, 40 bytes each.
+    WelcomeMessage::Lines before;
+    // Whether the message differs from them.
+    bool changed = false;
+    // Whether the message was written.
+    bool written = false;
+    // The backup's name in the file's directory; empty when none was made.
+    std::string backup;
+    // Dry run: the failure a real change would meet at its first open (a
+    // file that may not be written), if any.
+    std::optional<IoFailure> refused;
+};
+
+// A backup asked for failed (the cause is nested, std::rethrow_if_nested):
+// nothing was written. BackupExists comes as itself.
+class BackupFailed : public std::runtime_error {
+  public:
+    BackupFailed() : std::runtime_error("backup failed") {}
+};
+
+// The one change of the message: under a MessageLock, reads the file,
+// compares, makes the backup and writes, as `options` say. Throws as
+// MessageLock, ReadWelcomeMessage and WriteMessageArea do, BackupExists or
+// BackupFailed; the lock is held from the read to the last write.
+ChangeOutcome ChangeWelcomeMessage(const WelcomeMessage& message, SystemCalls& calls,
+                                   const ChangeOptions& options);
+
+// ChangeWelcomeMessage with the window's options: the message is written,
+// changed or not.
 void PatchWelcomeMessage(const WelcomeMessage& message);
 void PatchWelcomeMessage(const WelcomeMessage& message, SystemCalls& calls);
 

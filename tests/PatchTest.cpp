@@ -284,6 +284,79 @@ TEST_F(Patch, AWriteByTheMarkersOffsetChecksTheMarker) {
     EXPECT_EQ(ReadWholeFile(GameLogicFileName), original);
 }
 
+// The one change, as each front-end asks for it: the window always writes;
+// the command line writes only a change, with a backup first, or reads
+// alone.
+TEST_F(Patch, AChangeWritesWhatItsOptionsSayAndSaysWhatItDid) {
+    const SampleLayout layout{.fillerBefore = 100, .fillerAfter = 100};
+    const auto original = MakeSampleGameFile(layout);
+    const auto changed = WithMessage(original, 100, NewMessage);
+    const auto writes = [](const RecordingCalls& calls) {
+        return std::count(calls.steps().begin(), calls.steps().end(), Step::WriteAt);
+    };
+    WriteFile(original);
+
+    RecordingCalls dry;
+    const ChangeOutcome looked = ChangeWelcomeMessage(NewMessage, dry, {.dryRun = true});
+    EXPECT_TRUE(looked.changed);
+    EXPECT_FALSE(looked.written);
+    EXPECT_FALSE(looked.refused.has_value());
+    for (std::size_t line = 0; line < MessageLineCount; ++line) {
+        EXPECT_EQ(looked.before[line], LayOutLine(layout.message.lines()[line]));
+    }
+    EXPECT_EQ(writes(dry), 0);
+    EXPECT_EQ(std::count(dry.steps().begin(), dry.steps().end(), Step::Lock), 0);
+
+    RecordingCalls backedUp;
+    const ChangeOutcome first = ChangeWelcomeMessage(
+        NewMessage, backedUp, {.onlyWhenChanged = true, .backup = BackupControl::Numbered});
+    EXPECT_TRUE(first.changed && first.written);
+    EXPECT_EQ(first.backup, "qwprogs.dat.~1~");
+    EXPECT_EQ(ReadWholeFile("qwprogs.dat.~1~"), original);
+    EXPECT_EQ(ReadWholeFile(GameLogicFileName), changed);
+
+    RecordingCalls again;
+    const ChangeOutcome second = ChangeWelcomeMessage(
+        NewMessage, again, {.onlyWhenChanged = true, .backup = BackupControl::Numbered});
+    EXPECT_FALSE(second.changed || second.written);
+    EXPECT_EQ(second.backup, "");
+    EXPECT_EQ(writes(again), 0);
+    EXPECT_FALSE(std::filesystem::exists("qwprogs.dat.~2~"));
+
+    RecordingCalls window;
+    const ChangeOutcome pressed = ChangeWelcomeMessage(NewMessage, window, {});
+    EXPECT_FALSE(pressed.changed);
+    EXPECT_TRUE(pressed.written);
+    EXPECT_EQ(writes(window), static_cast<std::ptrdiff_t>(MessageLineCount));
+    EXPECT_EQ(ReadWholeFile(GameLogicFileName), changed);
+}
+
+// A backup that fails at any of its steps writes nothing, and says it was
+// the backup, with the system's failure inside.
+TEST_F(Patch, ABackupThatFailsWritesNothing) {
+    const auto original = MakeSampleGameFile({.fillerBefore = 100, .fillerAfter = 100});
+    WriteFile(original);
+    RecordingCalls recorded;
+    ChangeWelcomeMessage(NewMessage, recorded, {.backup = BackupControl::Simple});
+    const auto create = std::find(recorded.steps().begin(), recorded.steps().end(), Step::Create);
+    ASSERT_NE(create, recorded.steps().end());
+    std::filesystem::remove("qwprogs.dat~");
+    std::filesystem::remove(GameLogicFileName);
+    WriteFile(original);
+
+    RecordingCalls failing(RecordingCalls::Fault{
+        .call = static_cast<std::size_t>(create - recorded.steps().begin()) + 1, .error = EIO});
+    try {
+        ChangeWelcomeMessage(NewMessage, failing, {.backup = BackupControl::Simple});
+        ADD_FAILURE() << "no failure";
+    } catch (const BackupFailed& failed) {
+        EXPECT_THROW(std::rethrow_if_nested(failed), IoFailure);
+    }
+    EXPECT_EQ(std::count(failing.steps().begin(), failing.steps().end(), Step::WriteAt), 0);
+    EXPECT_TRUE(failing.openHandles().empty());
+    EXPECT_EQ(ReadWholeFile(GameLogicFileName), original);
+}
+
 // What a user types to get a slot back: set of that text writes the slot
 // unchanged, and no shorter text would.
 struct SlotCase {
