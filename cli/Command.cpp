@@ -185,12 +185,16 @@ ParsedOptions ParseOptions(std::string_view command, std::span<const std::string
     return parsed;
 }
 
-std::optional<int> AnswerHelpOrVersion(const ParsedOptions& parsed, std::string_view help) {
+std::optional<int> AnswerHelpOrVersion(const ParsedOptions& parsed, std::string_view help,
+                                       bool json) {
+    const auto answer = [json](const char* name, std::string_view text) {
+        return PrintAll(json ? JsonDocument({{name, text}}) : std::string(text));
+    };
     if (parsed.Has(HelpOption)) {
-        return PrintAll(help);
+        return answer("help", help);
     }
     if (parsed.Has(VersionOption)) {
-        return PrintAll(std::string(ProgramName) + " " + kelvra::Version + "\n");
+        return answer("version", std::string(ProgramName) + " " + kelvra::Version + "\n");
     }
     return std::nullopt;
 }

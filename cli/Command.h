@@ -12,6 +12,10 @@
 #include <utility>
 #include <vector>
 
+namespace kelvra {
+class SystemCalls;
+}
+
 namespace kelvra::welcome {
 
 inline constexpr std::string_view ProgramName = "kelvra-welcome";
@@ -53,6 +57,9 @@ struct Invocation {
     std::vector<std::string> arguments;
     std::string directory;
     bool directoryGiven = false;
+    // The calls the game file's steps go through: the system's own, or a
+    // test's that makes a step fail.
+    SystemCalls* calls = nullptr;
 };
 
 // One option of a command, for getopt_long: `shortName` 0 when it has none;
@@ -108,9 +115,11 @@ ParsedOptions ParseOptions(std::string_view command, std::span<const std::string
                            std::span<const CommandOption> options, OptionPlace place,
                            bool dashedLines);
 
-// The help text or the version when `parsed` asks for either (help first):
-// the status to end with.
-std::optional<int> AnswerHelpOrVersion(const ParsedOptions& parsed, std::string_view help);
+// The help text or the version when `parsed` asks for either (help first),
+// with `json` as one JSON object ("help" or "version"): the status to end
+// with.
+std::optional<int> AnswerHelpOrVersion(const ParsedOptions& parsed, std::string_view help,
+                                       bool json = false);
 
 // Refuses a command line that gives more than one of `exclusive`.
 void RefuseTogether(const ParsedOptions& parsed, std::string_view command,
@@ -194,6 +203,8 @@ std::string JsonDocument(const nlohmann::json& object);
 // name): its exit status, every failure told on standard error (and with
 // --json, as one JSON object on standard output).
 int RunProgram(const std::vector<std::string>& arguments) noexcept;
+// The same, with the game file's steps through `calls`.
+int RunProgram(const std::vector<std::string>& arguments, SystemCalls& calls) noexcept;
 
 int Show(const Invocation& invocation);
 int Set(const Invocation& invocation);

@@ -115,7 +115,6 @@ inline constexpr std::string_view SetHelp =
     "\n"
     "Status de saída: 0 feito; 1 nada foi gravado; 2 uso errado; 3 a mensagem foi\n"
     "gravada, mas um passo depois dela falhou (veja \"kelvra-welcome --help\").\n"
-    "\n"
     "\n";
 
 // After NextMapLoad in set's help.

@@ -55,6 +55,26 @@ std::optional<BackupControl> BackupAsked(const ParsedOptions& parsed) {
                                          SeeHelp("set"));
 }
 
+// Which lines a failing write left stored, as the writes said it.
+std::string WhatWasStored(const PartlyWritten& failure) {
+    const std::size_t whole = failure.wholeLines();
+    if (whole == MessageLineCount) {
+        return "As cinco linhas foram entregues ao sistema, mas ele não confirmou que chegaram "
+               "ao disco.";
+    }
+    std::string words;
+    if (whole == 1) {
+        words = "A linha 1 foi gravada";
+    } else if (whole > 1) {
+        words = "As linhas 1 a " + std::to_string(whole) + " foram gravadas";
+    }
+    if (failure.lineInPart()) {
+        words += std::string(words.empty() ? "A" : ", a") + " linha " + std::to_string(whole + 1) +
+                 " só em parte";
+    }
+    return words + "; as outras ficaram como estavam.";
+}
+
 // The directory of the game file's full path, with its separator.
 std::string DirectoryOf(const std::string& path) {
     return path.substr(0, path.size() - std::string_view(GameLogicFileName).size());
@@ -313,11 +333,11 @@ nlohmann::json MessageJson(const WelcomeMessage& message, const Warnings& warnin
 
 // What set would change, read with read access alone; and, when a real
 // run would be refused, why, in the real run's words and with its status.
-int DryRun(const std::string& path, const WelcomeMessage& message, const Warnings& warnings,
-           bool json, bool escapes) {
+int DryRun(SystemCalls& calls, const std::string& path, const WelcomeMessage& message,
+           const Warnings& warnings, bool json, bool escapes) {
     ChangeOutcome outcome;
     try {
-        outcome = ChangeWelcomeMessage(message, OperatingSystemCalls(), {.dryRun = true});
+        outcome = ChangeWelcomeMessage(message, calls, {.dryRun = true});
     } catch (const std::exception& failure) {
         ThrowFileFailure(path, failure);
     }
@@ -367,9 +387,9 @@ int Set(const Invocation& given) {
     Invocation invocation = given;
     const ParsedOptions parsed =
         ParseOptions("set", invocation.arguments, Options, OptionPlace::Anywhere, true);
-    if (const auto answered =
-            AnswerHelpOrVersion(parsed, std::string(SetHelp) + std::string(NextMapLoad) +
-                                            std::string(SetHelpExamples))) {
+    if (const auto answered = AnswerHelpOrVersion(
+            parsed, std::string(SetHelp) + std::string(NextMapLoad) + std::string(SetHelpExamples),
+            parsed.Has(JsonOption))) {
         return *answered;
     }
     TakeDirectory(invocation, parsed);
@@ -432,13 +452,13 @@ int Set(const Invocation& given) {
     }
     const bool escapes = parsed.Has(EscapesOption);
     if (dryRun) {
-        return DryRun(path, message, warnings, json, escapes);
+        return DryRun(*invocation.calls, path, message, warnings, json, escapes);
     }
     bool changed = false;
     std::string backupName;
     try {
         const ChangeOutcome outcome = ChangeWelcomeMessage(
-            message, OperatingSystemCalls(), {.onlyWhenChanged = true, .backup = backup});
+            message, *invocation.calls, {.onlyWhenChanged = true, .backup = backup});
         changed = outcome.changed;
         if (!outcome.backup.empty()) {
             backupName = DirectoryOf(path) + outcome.backup;
@@ -449,11 +469,25 @@ int Set(const Invocation& given) {
             DirectoryOf(path) + failure.name() + ": " + FailureText(failure.what()), path);
     } catch (const BackupFailed& failure) {
         ThrowBackupFailure(path, failure);
-    } catch (const PartlyWritten& failure) {
-        throw CommandFailure(WrittenThenFailed, FailureKind::File,
+    } catch (const NotFlushed& failure) {
+        throw CommandFailure(FileUnusable, FailureKind::File,
                              path + ": " + FileFailureWords(failure) +
-                                 " A mensagem pode ter sido gravada só em parte; veja o que "
-                                 "ficou com \"kelvra-welcome show\" e grave de novo.",
+                                 " A mensagem já estava no arquivo, mas o sistema não confirmou "
+                                 "que ela chegou ao disco; nada foi gravado. Rode de novo.",
+                             path);
+    } catch (const PartlyWritten& failure) {
+        // What the system stored, as its writes said: nothing stored is
+        // nothing changed.
+        if (failure.NothingStored()) {
+            throw CommandFailure(FileUnusable, FailureKind::File,
+                                 path + ": " + FileFailureWords(failure) +
+                                     " Nada foi gravado: o arquivo está como estava.",
+                                 path);
+        }
+        throw CommandFailure(WrittenThenFailed, FailureKind::File,
+                             path + ": " + FileFailureWords(failure) + " " +
+                                 WhatWasStored(failure) +
+                                 " Veja o que ficou com \"kelvra-welcome show\" e grave de novo.",
                              path);
     } catch (const WrittenElsewhere& failure) {
         throw CommandFailure(WrittenThenFailed, FailureKind::Moved,

@@ -50,7 +50,7 @@ int Show(const Invocation& given) {
     Invocation invocation = given;
     const ParsedOptions parsed =
         ParseOptions("show", invocation.arguments, Options, OptionPlace::Anywhere, false);
-    if (const auto answered = AnswerHelpOrVersion(parsed, ShowHelp)) {
+    if (const auto answered = AnswerHelpOrVersion(parsed, ShowHelp, parsed.Has(JsonOption))) {
         return *answered;
     }
     TakeDirectory(invocation, parsed);
@@ -68,7 +68,7 @@ int Show(const Invocation& given) {
     const std::string path = EnterGameDirectory(invocation);
     WelcomeMessage::Lines stored;
     try {
-        stored = ReadWelcomeMessage(Access::ReadOnly).stored;
+        stored = ReadWelcomeMessage(*invocation.calls, Access::ReadOnly).stored;
     } catch (const std::exception& failure) {
         ThrowFileFailure(path, failure);
     }

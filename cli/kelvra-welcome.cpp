@@ -12,6 +12,7 @@
 
 #include "Command.h"
 #include "Help.h"
+#include "FileLayer.h"
 #include "SideFiles.h"
 
 namespace kelvra::welcome {
@@ -19,8 +20,9 @@ namespace {
 
 constexpr std::array Options = {DirectoryOption, HelpOption, VersionOption};
 
-int Run(const std::vector<std::string>& arguments) {
+int Run(const std::vector<std::string>& arguments, SystemCalls& calls) {
     Invocation invocation;
+    invocation.calls = &calls;
     const ParsedOptions parsed = ParseOptions("", arguments, Options, OptionPlace::First, false);
     TakeDirectory(invocation, parsed);
     if (const auto answered = AnswerHelpOrVersion(parsed, Usage)) {
@@ -63,6 +65,10 @@ void PrintJsonFailure(const CommandFailure& failure) {
 }  // namespace
 
 int RunProgram(const std::vector<std::string>& arguments) noexcept {
+    return RunProgram(arguments, OperatingSystemCalls());
+}
+
+int RunProgram(const std::vector<std::string>& arguments, SystemCalls& calls) noexcept {
     // Before any file is opened: a closed standard descriptor must not be
     // taken by the game file.
     kelvra::ReserveStandardDescriptors();
@@ -71,7 +77,7 @@ int RunProgram(const std::vector<std::string>& arguments) noexcept {
     // and an exit status.
     try {
         try {
-            return Run(arguments);
+            return Run(arguments, calls);
         } catch (const CommandFailure&) {
             throw;
         } catch (const std::bad_alloc&) {

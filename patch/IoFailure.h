@@ -24,6 +24,13 @@ class IoFailure : public std::runtime_error {
     std::int32_t code_;
 };
 
+// A write that stored only the first part of its bytes ("Disk full"):
+// told apart from a failure the system reported, which stored nothing.
+class ShortWrite : public IoFailure {
+  public:
+    ShortWrite() : IoFailure(ShortWriteCode, "Disk full") {}
+};
+
 // One system's error number and the words the user sees for it.
 struct ErrorText {
     int error;

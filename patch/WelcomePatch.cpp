@@ -125,15 +125,19 @@ void WriteLines(std::int32_t marker, const WelcomeMessage& message, SystemCalls&
     }
     GameFile file(calls, GameLogicFileName);
     RequireSameMessage(file, marker, read);
+    std::size_t wholeLines = 0;
     try {
-        for (std::size_t line = 0; line < MessageLineCount; ++line) {
-            const std::string laidOut = LayOutLine(message.lines()[line]);
-            file.WriteAt(std::as_bytes(std::span(laidOut)), SlotByteOffset(marker, line, 0));
+        for (; wholeLines < MessageLineCount; ++wholeLines) {
+            const std::string laidOut = LayOutLine(message.lines()[wholeLines]);
+            file.WriteAt(std::as_bytes(std::span(laidOut)), SlotByteOffset(marker, wholeLines, 0));
         }
         file.Flush();
         file.Close();
+    } catch (const ShortWrite& failure) {
+        throw PartlyWritten(failure, wholeLines, true);
     } catch (const IoFailure& failure) {
-        throw PartlyWritten(failure);
+        // A write the system refused stored nothing of its line.
+        throw PartlyWritten(failure, wholeLines, false);
     }
     if (read != nullptr) {
         RequireStillNamed(calls, *read);
@@ -168,6 +172,10 @@ FoundMessage MessageLock::Read() const {
         throw Replaced();
     }
     return found;
+}
+
+void MessageLock::Flush() {
+    file_.Flush();
 }
 
 FoundMessage ReadWelcomeMessage(Access access) {
@@ -234,11 +242,16 @@ ChangeOutcome ChangeWelcomeMessage(const WelcomeMessage& message, SystemCalls& c
         }
         return outcome;
     }
-    const MessageLock lock(calls);
+    MessageLock lock(calls);
     const FoundMessage found = lock.Read();
     outcome.before = found.stored;
     outcome.changed = !WritesNothingNew(found, message);
     if (!outcome.changed && options.onlyWhenChanged) {
+        try {
+            lock.Flush();
+        } catch (const IoFailure& failure) {
+            throw NotFlushed(failure);
+        }
         return outcome;
     }
     if (options.backup) {

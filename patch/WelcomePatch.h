@@ -83,12 +83,30 @@ class FileBusy : public std::runtime_error {
     using std::runtime_error::runtime_error;
 };
 
-// The message was handed to the system, and a later step failed: a write,
-// the flush or the close. The file may hold all of it, part of it, or none
-// of it. Code and text as for any IoFailure.
+// A write of the message, the flush or the close failed. Code and text as
+// for any IoFailure; what the system had stored by then, as each write
+// said it: the lines stored whole, top first, and whether the next one was
+// stored in part (a short write). Nothing stored means the file is as it
+// was; every line stored, that the flush or the close failed.
 class PartlyWritten : public IoFailure {
   public:
-    explicit PartlyWritten(const IoFailure& failure) : IoFailure(failure) {}
+    PartlyWritten(const IoFailure& failure, std::size_t wholeLines, bool lineInPart)
+        : IoFailure(failure), wholeLines_(wholeLines), lineInPart_(lineInPart) {}
+    std::size_t wholeLines() const noexcept { return wholeLines_; }
+    bool lineInPart() const noexcept { return lineInPart_; }
+    bool NothingStored() const noexcept { return wholeLines_ == 0 && !lineInPart_; }
+
+  private:
+    std::size_t wholeLines_;
+    bool lineInPart_;
+};
+
+// The slots held the message already, and flushing the file (so that what
+// an earlier run wrote reaches the disk) failed. Code and text as for any
+// IoFailure.
+class NotFlushed : public IoFailure {
+  public:
+    explicit NotFlushed(const IoFailure& failure) : IoFailure(failure) {}
 };
 
 // The message was written whole into the file that "qwprogs.dat" named
@@ -117,6 +135,10 @@ class MessageLock {
     // ReadWelcomeMessage for a change, of the very file locked: one put in
     // its place meanwhile fails with UnsuitableFile.
     FoundMessage Read() const;
+
+    // Flushes what the system holds of the file to the disk. Throws
+    // IoFailure.
+    void Flush();
 
   private:
     SystemCalls& calls_;
@@ -215,7 +237,9 @@ class BackupFailed : public std::runtime_error {
 // The one change of the message: under a MessageLock, reads the file,
 // compares, makes the backup and writes, as `options` say. Throws as
 // MessageLock, ReadWelcomeMessage and WriteMessageArea do, BackupExists or
-// BackupFailed; the lock is held from the read to the last write.
+// BackupFailed; the lock is held from the read to the last write. A file
+// that holds the message already is flushed all the same, since an earlier
+// run's flush may have failed (NotFlushed).
 ChangeOutcome ChangeWelcomeMessage(const WelcomeMessage& message, SystemCalls& calls,
                                    const ChangeOptions& options);
 

@@ -1,0 +1,217 @@
+// kelvra-welcome run in the tests' own process, its game-file steps through
+// calls that fail where a row says: the exit status, the words and the
+// JSON follow what the file holds afterwards, byte for byte.
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <optional>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "Command.h"
+#include "SampleGameFile.h"
+#include "Support.h"
+#include "WelcomePatch.h"
+
+namespace kelvra {
+namespace {
+
+namespace fs = std::filesystem;
+
+// Standard output and error into files while the program runs in this
+// process, put back after.
+class CapturedStreams {
+  public:
+    CapturedStreams() {
+        for (int stream : {1, 2}) {
+            saved_[stream - 1] = ::dup(stream);
+            const int file = ::open(Name(stream).c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+            ::dup2(file, stream);
+            ::close(file);
+        }
+    }
+    ~CapturedStreams() { Restore(); }
+    CapturedStreams(const CapturedStreams&) = delete;
+    CapturedStreams& operator=(const CapturedStreams&) = delete;
+
+    // What the stream got (1: output, 2: error), once restored.
+    std::string Text(int stream) {
+        Restore();
+        std::ifstream in(Name(stream), std::ios::binary);
+        return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    }
+
+  private:
+    static std::string Name(int stream) { return stream == 1 ? "stdout.txt" : "stderr.txt"; }
+    void Restore() {
+        for (int stream : {1, 2}) {
+            if (saved_[stream - 1] >= 0) {
+                ::dup2(saved_[stream - 1], stream);
+                ::close(saved_[stream - 1]);
+                saved_[stream - 1] = -1;
+            }
+        }
+    }
+    int saved_[2] = {-1, -1};
+};
+
+struct Ran {
+    int status;
+    std::string out;
+    std::string err;
+};
+
+Ran RunInProcess(const std::vector<std::string>& arguments, SystemCalls& calls) {
+    CapturedStreams captured;
+    const int status = welcome::RunProgram(arguments, calls);
+    const std::string out = captured.Text(1);
+    return {status, out, captured.Text(2)};
+}
+
+constexpr std::size_t Marker = 64;
+const WelcomeMessage::Lines Old = {"um", "dois", "tres", "quatro", "cinco"};
+const WelcomeMessage::Lines New = {"A", "B", "C", "D", "E"};
+const std::vector<std::string> SetNew = {"set", "--json", "A", "B", "C", "D", "E"};
+
+std::vector<std::byte> Sample(const WelcomeMessage::Lines& lines) {
+    return MakeSampleGameFile(
+        {.fillerBefore = Marker, .fillerAfter = 16, .message = WelcomeMessage(lines)});
+}
+
+void PutFile(const WelcomeMessage::Lines& lines) {
+    fs::remove(GameLogicFileName);
+    WriteNewFile(GameLogicFileName, Sample(lines));
+}
+
+// The 1-based number of the `nth` call of `step` (0 the first) in a
+// successful run of `arguments` on the file of the old message.
+std::size_t CallOf(const std::vector<std::string>& arguments, testing::Step step, std::size_t nth) {
+    PutFile(Old);
+    testing::RecordingCalls recorded;
+    EXPECT_EQ(RunInProcess(arguments, recorded).status, 0);
+    std::size_t seen = 0;
+    for (std::size_t at = 0; at < recorded.steps().size(); ++at) {
+        if (recorded.steps()[at] == step && seen++ == nth) {
+            return at + 1;
+        }
+    }
+    ADD_FAILURE() << "no such call";
+    return 0;
+}
+
+struct FaultCase {
+    const char* name;
+    testing::Step step;
+    std::size_t nth;
+    bool shortTransfer;
+    int status;
+    // How many lines, top first, hold the new text afterwards; the rest the
+    // old (a line written in part holds neither).
+    std::size_t newLines;
+    const char* words;
+};
+
+void PrintTo(const FaultCase& row, std::ostream* out) {
+    *out << row.name;
+}
+
+class FailingStep : public ::testing::TestWithParam<FaultCase> {
+  protected:
+    testing::ScratchDirectory scratch;
+};
+
+TEST_P(FailingStep, StatusWordsAndJsonFollowTheBytes) {
+    const FaultCase& row = GetParam();
+    const std::size_t call = CallOf(SetNew, row.step, row.nth);
+    PutFile(Old);
+    testing::RecordingCalls failing(testing::RecordingCalls::Fault{
+        .call = call, .shortTransfer = row.shortTransfer, .error = EIO});
+    const Ran ran = RunInProcess(SetNew, failing);
+
+    EXPECT_EQ(ran.status, row.status);
+    EXPECT_NE(ran.err.find(row.words), std::string::npos) << ran.err;
+    EXPECT_NE(ran.out.find(std::string("\"written\": ") + (row.status == 3 ? "true" : "false")),
+              std::string::npos)
+        << ran.out;
+    EXPECT_NE(ran.out.find("\"status\": " + std::to_string(row.status)), std::string::npos);
+    EXPECT_TRUE(failing.openHandles().empty());
+    const auto bytes = testing::ReadWholeFile(GameLogicFileName);
+    const std::string file(reinterpret_cast<const char*>(bytes.data()), bytes.size());
+    for (std::size_t line = 0; line < MessageLineCount; ++line) {
+        const std::string slot = file.substr(SlotByteOffset(Marker, line, 0), MessageLineWidth);
+        if (line < row.newLines) {
+            EXPECT_EQ(slot, LayOutLine(New[line])) << "line " << line + 1;
+        } else if (line > row.newLines || !row.shortTransfer) {
+            EXPECT_EQ(slot, LayOutLine(Old[line])) << "line " << line + 1;
+        } else {
+            EXPECT_NE(slot, LayOutLine(Old[line])) << "line " << line + 1;
+        }
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Set, FailingStep,
+    ::testing::Values(
+        FaultCase{"FirstWriteRefused", testing::Step::WriteAt, 0, false, 1, 0,
+                  "Nada foi gravado: o arquivo está como estava."},
+        FaultCase{"ThirdWriteRefused", testing::Step::WriteAt, 2, false, 3, 2,
+                  "As linhas 1 a 2 foram gravadas; as outras ficaram como estavam."},
+        FaultCase{"SecondWriteRefused", testing::Step::WriteAt, 1, false, 3, 1,
+                  "A linha 1 foi gravada; as outras ficaram como estavam."},
+        FaultCase{"FirstWriteShort", testing::Step::WriteAt, 0, true, 3, 0,
+                  "Disk full. A linha 1 só em parte; as outras ficaram como estavam."},
+        FaultCase{"FlushFails", testing::Step::Flush, 0, false, 3, 5,
+                  "As cinco linhas foram entregues ao sistema, mas ele não confirmou que "
+                  "chegaram ao disco."}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+class SameMessage : public ::testing::Test {
+  protected:
+    testing::ScratchDirectory scratch;
+};
+
+// A run after a failed flush finds the message in place: it flushes the
+// file all the same, and says so when that fails too.
+TEST_F(SameMessage, IsFlushedAllTheSame) {
+    PutFile(New);
+    testing::RecordingCalls calls;
+    const Ran again = RunInProcess(SetNew, calls);
+    EXPECT_EQ(again.status, 0) << again.err;
+    EXPECT_NE(again.out.find("\"changed\": false"), std::string::npos);
+    EXPECT_EQ(std::count(calls.steps().begin(), calls.steps().end(), testing::Step::Flush), 1);
+    EXPECT_EQ(std::count(calls.steps().begin(), calls.steps().end(), testing::Step::WriteAt), 0);
+
+    const auto flush = std::find(calls.steps().begin(), calls.steps().end(), testing::Step::Flush);
+    testing::RecordingCalls failing(testing::RecordingCalls::Fault{
+        .call = static_cast<std::size_t>(flush - calls.steps().begin()) + 1, .error = EIO});
+    const Ran unflushed = RunInProcess(SetNew, failing);
+    EXPECT_EQ(unflushed.status, 1);
+    EXPECT_NE(unflushed.err.find("A mensagem já estava no arquivo, mas o sistema não confirmou "
+                                 "que ela chegou ao disco; nada foi gravado. Rode de novo."),
+              std::string::npos)
+        << unflushed.err;
+    EXPECT_NE(unflushed.out.find("\"written\": false"), std::string::npos);
+    EXPECT_EQ(testing::ReadWholeFile(GameLogicFileName), Sample(New));
+}
+
+// Help and the version are one JSON object too, when JSON was asked for.
+TEST_F(SameMessage, HelpAndVersionWithJsonAreJson) {
+    testing::RecordingCalls calls;
+    const Ran help = RunInProcess({"set", "--json", "/?"}, calls);
+    EXPECT_EQ(help.status, 0);
+    EXPECT_TRUE(help.out.starts_with("{\n  \"help\": \"Uso: kelvra-welcome set")) << help.out;
+    const Ran version = RunInProcess({"show", "--version", "--json"}, calls);
+    EXPECT_EQ(version.out, "{\n  \"version\": \"kelvra-welcome 1.0.0\\n\"\n}\n");
+    EXPECT_TRUE(calls.steps().empty());
+}
+
+}  // namespace
+}  // namespace kelvra
