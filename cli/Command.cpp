@@ -38,6 +38,31 @@ bool LooksLikeALine(const std::string& written) {
 constexpr std::string_view SlashHelp = "/?";
 constexpr char DashHelpLetter = '?';
 
+std::string Lowered(std::string_view text) {
+    std::string lowered(text);
+    std::transform(lowered.begin(), lowered.end(), lowered.begin(),
+                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+    return lowered;
+}
+
+// The option among `options` that `written` spells the Windows way, with a
+// slash ("/dry-run", "/Backup=simple", "/n", "/C"), in any letter case.
+const CommandOption* SlashedOption(const std::string& written,
+                                   std::span<const CommandOption> options) {
+    if (!written.starts_with('/') || written.size() < 2) {
+        return nullptr;
+    }
+    const std::string name = Lowered(written.substr(1, written.find('=') - 1));
+    for (const CommandOption& option : options) {
+        if (name == option.longName ||
+            (name.size() == 1 && option.shortName != 0 &&
+             name[0] == std::tolower(static_cast<unsigned char>(option.shortName)))) {
+            return &option;
+        }
+    }
+    return nullptr;
+}
+
 }  // namespace
 
 std::string_view KindName(FailureKind kind) noexcept {
@@ -134,6 +159,21 @@ ParsedOptions ParseOptions(std::string_view command, std::span<const std::string
         if (got == 1) {
             if (written == SlashHelp) {
                 parsed.given.emplace_back(HelpOption.id, "");
+            } else if (const CommandOption* slashed = SlashedOption(written, options)) {
+                // A Windows habit is never a line, nor silently an option.
+                std::string message = Quoted(written) + " escreve a opção --" + slashed->longName +
+                                      " como no Windows; aqui as opções começam com \"-\": use "
+                                      "--" +
+                                      slashed->longName;
+                if (slashed->shortName != 0) {
+                    message += std::string(" ou -") + slashed->shortName;
+                }
+                message += ".";
+                if (dashedLines) {
+                    message += " Para gravar " + Quoted(written) +
+                               " como linha, ponha-a depois de \"--\".";
+                }
+                throw CommandFailure(WrongUsage, message + SeeHelp(command));
             } else {
                 parsed.operands.push_back(written);
             }

@@ -4,15 +4,17 @@
 // toolkit.
 #include <nlohmann/json.hpp>
 
+#include <algorithm>
 #include <array>
+#include <cctype>
 #include <exception>
 #include <new>
 #include <string>
 #include <vector>
 
 #include "Command.h"
-#include "Help.h"
 #include "FileLayer.h"
+#include "Help.h"
 #include "SideFiles.h"
 
 namespace kelvra::welcome {
@@ -40,8 +42,19 @@ int Run(const std::vector<std::string>& arguments, SystemCalls& calls) {
     if (name == "set") {
         return Set(invocation);
     }
-    PrintError(Usage);
     RequireUtf8(name, "o comando");
+    for (const char* known : {"show", "set"}) {
+        if (name.size() == std::string_view(known).size() &&
+            std::equal(name.begin(), name.end(), known, [](char given, char command) {
+                return std::tolower(static_cast<unsigned char>(given)) == command;
+            })) {
+            throw CommandFailure(WrongUsage, "comando desconhecido: " + name +
+                                                 "; os comandos se "
+                                                 "escrevem em minúsculas: " +
+                                                 known + "." + SeeHelp(known));
+        }
+    }
+    PrintError(Usage);
     throw CommandFailure(WrongUsage, "comando desconhecido: " + name);
 }
 

@@ -624,6 +624,38 @@ const std::vector<CliCase> CommandLineCases = {
                    "\"{json-file}: File access denied. Um set de verdade seria recusado assim; "
                    "nada foi gravado.\",\n  \"status\": 1,\n  \"written\": false\n}\n",
             .process = {.unprivileged = true}},
+    // A Windows habit is never a line: an option spelled with a slash is
+    // refused, in any letter case; after "--" it is a line.
+    CliCase{.name = "SlashOptionIsNoLine",
+            .arguments = {"set", "/dry-run", "Olá mundo"},
+            .status = 2,
+            .err = "kelvra-welcome: \"/dry-run\" escreve a opção --dry-run como no Windows; aqui "
+                   "as opções começam com \"-\": use --dry-run ou -n. Para gravar \"/dry-run\" "
+                   "como linha, ponha-a depois de \"--\".\nVeja \"kelvra-welcome set --help\".\n"},
+    CliCase{.name = "SlashOptionAfterTheLines",
+            .arguments = {"set", "Nova mensagem", "/BACKUP=simple"},
+            .status = 2,
+            .err = "kelvra-welcome: \"/BACKUP=simple\" escreve a opção --backup como no Windows; "
+                   "aqui as opções começam com \"-\": use --backup. Para gravar "
+                   "\"/BACKUP=simple\" como linha, ponha-a depois de \"--\".\nVeja "
+                   "\"kelvra-welcome set --help\".\n"},
+    CliCase{.name = "SlashShortOptionOfShow",
+            .arguments = {"show", "/c", "."},
+            .status = 2,
+            .err = "kelvra-welcome: \"/c\" escreve a opção --directory como no Windows; aqui as "
+                   "opções começam com \"-\": use --directory ou -C.\nVeja \"kelvra-welcome show "
+                   "--help\".\n"},
+    CliCase{.name = "SlashLineAfterDoubleDash",
+            .arguments = {"set", "-q", "--", "/backup", "/quit"},
+            .written = WelcomeMessage::Lines{"/backup", "/quit", "", "", ""}},
+    CliCase{.name = "SlashThatIsNoOption",
+            .arguments = {"set", "/quit", "/", "a/b"},
+            .written = WelcomeMessage::Lines{"/quit", "/", "a/b", "", ""}},
+    CliCase{.name = "CommandInAnotherLetterCase",
+            .arguments = {"SHOW"},
+            .status = 2,
+            .err = "kelvra-welcome: comando desconhecido: SHOW; os comandos se escrevem em "
+                   "minúsculas: show.\nVeja \"kelvra-welcome show --help\".\n"},
     // The game's glyphs, in QuakeC's escapes.
     CliCase{.name = "ShowEscapes",
             .arguments = {"show", "--escapes"},
