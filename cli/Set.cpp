@@ -2,6 +2,7 @@
 // same five fields, and nothing when nothing would change.
 #include <nlohmann/json.hpp>
 
+#include <algorithm>
 #include <array>
 #include <optional>
 
@@ -430,6 +431,18 @@ int Set(const Invocation& given) {
                 "\nPara ler as linhas da entrada padrão, use \"kelvra-welcome set --from -\".";
         }
         throw CommandFailure(WrongUsage, message);
+    }
+    // An unset variable ("set \"$MSG\"") must not blank the message; five
+    // lines from a source are a whole message, as show printed it.
+    const bool wholeMessage = from && lines.size() == MessageLineCount;
+    if (!clear && !wholeMessage && !lines.empty() &&
+        std::all_of(lines.begin(), lines.end(),
+                    [](const std::string& line) { return line.empty(); })) {
+        throw CommandFailure(WrongUsage,
+                             std::string(lines.size() == 1 ? "a linha dada está vazia"
+                                                           : "todas as linhas dadas estão vazias") +
+                                 " (uma variável vazia?); nada foi gravado.\nPara gravar cinco "
+                                 "linhas vazias de propósito, use \"kelvra-welcome set --clear\".");
     }
     if (lines.size() > MessageLineCount) {
         throw CommandFailure(WrongUsage, "são " + std::to_string(lines.size()) +

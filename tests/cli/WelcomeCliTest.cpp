@@ -624,6 +624,31 @@ const std::vector<CliCase> CommandLineCases = {
                    "\"{json-file}: File access denied. Um set de verdade seria recusado assim; "
                    "nada foi gravado.\",\n  \"status\": 1,\n  \"written\": false\n}\n",
             .process = {.unprivileged = true}},
+    // An unset variable does not blank the message; --clear does, and so
+    // does a source of five lines, a whole message as show prints it.
+    CliCase{.name = "EmptyVariable",
+            .arguments = {"set", ""},
+            .status = 2,
+            .err = "kelvra-welcome: a linha dada está vazia (uma variável vazia?); nada foi "
+                   "gravado.\nPara gravar cinco linhas vazias de propósito, use \"kelvra-welcome "
+                   "set --clear\".\n"},
+    CliCase{.name = "EveryLineEmpty",
+            .arguments = {"set", "--middle", "", ""},
+            .status = 2,
+            .err = "kelvra-welcome: todas as linhas dadas estão vazias (uma variável vazia?); nada "
+                   "foi gravado.\nPara gravar cinco linhas vazias de propósito, use "
+                   "\"kelvra-welcome set --clear\".\n"},
+    CliCase{.name = "EmptyLineFromASource",
+            .arguments = {"set", "--from", "-"},
+            .status = 2,
+            .err = "kelvra-welcome: a linha dada está vazia (uma variável vazia?); nada foi "
+                   "gravado.\nPara gravar cinco linhas vazias de propósito, use \"kelvra-welcome "
+                   "set --clear\".\n",
+            .process = {.input = "\n"}},
+    CliCase{.name = "FiveEmptyLinesFromASource",
+            .arguments = {"set", "--from", "-"},
+            .written = WelcomeMessage::Lines{"", "", "", "", ""},
+            .process = {.input = "\n\n\n\n\n"}},
     // A Windows habit is never a line: an option spelled with a slash is
     // refused, in any letter case; after "--" it is a line.
     CliCase{.name = "SlashOptionIsNoLine",

@@ -78,9 +78,13 @@ class SameBytesTest : public QObject {
         QCOMPARE(byWindow.size(), original.size());
 
         PutSample();
+        // Five empty lines are the command line's --clear: empty arguments
+        // alone are refused, as an unset variable would give them.
+        const bool empty = lines.join(QString()).isEmpty();
         QProcess welcome;
         welcome.start(QString::fromUtf8(kelvra::tests::WelcomeProgram),
-                      QStringList{QStringLiteral("set"), QStringLiteral("--quiet")} + lines);
+                      QStringList{QStringLiteral("set"), QStringLiteral("--quiet")} +
+                          (empty ? QStringList{QStringLiteral("--clear")} : lines));
         QVERIFY(welcome.waitForFinished());
         QCOMPARE(welcome.exitCode(), 0);
         QCOMPARE(welcome.readAllStandardError(), QByteArray());

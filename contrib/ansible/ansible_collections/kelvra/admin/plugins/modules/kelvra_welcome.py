@@ -31,10 +31,15 @@ options:
       - Each line holds at most 40 characters of Windows-1252. Characters from
         0x80 up are written as typed and shown by the game in another colour.
       - With O(escapes), a line is written in QuakeC's string escapes.
-      - An empty list writes five empty lines.
+      - Lines that are all empty (an unset variable) are refused, as an empty
+        list is; O(clear) writes five empty lines on purpose.
     type: list
     elements: str
-    required: true
+  clear:
+    description:
+      - Write five empty lines; O(lines) is then left out, or empty.
+    type: bool
+    default: false
   escapes:
     description:
       - Read the lines in QuakeC's string escapes, as mods write the game's
@@ -111,7 +116,7 @@ EXAMPLES = r"""
 - name: Five empty lines
   kelvra.admin.kelvra_welcome:
     directory: /srv/quake/qw
-    lines: []
+    clear: true
 """
 
 RETURN = r"""
@@ -168,7 +173,8 @@ def main():
     module = AnsibleModule(
         argument_spec=dict(
             directory=dict(type="path", required=True),
-            lines=dict(type="list", elements="str", required=True),
+            lines=dict(type="list", elements="str"),
+            clear=dict(type="bool", default=False),
             middle=dict(type="bool", default=False),
             plain=dict(type="bool", default=False),
             escapes=dict(type="bool", default=False),
@@ -178,7 +184,14 @@ def main():
         ),
         supports_check_mode=True,
     )
-    lines = module.params["lines"]
+    lines = module.params["lines"] or []
+    if module.params["clear"] and lines:
+        module.fail_json(msg="clear writes five empty lines; give it no lines")
+    if not module.params["clear"] and not lines:
+        module.fail_json(
+            msg="no lines (an empty list would blank the message); "
+            "give clear: true to write five empty lines"
+        )
     if len(lines) > 5:
         module.fail_json(msg="%d lines; the message holds at most 5" % len(lines))
 
