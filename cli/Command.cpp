@@ -312,9 +312,23 @@ std::string EnterGameDirectory(const Invocation& invocation) {
 std::string FileFailureWords(const std::exception& failure) {
     // The core's own table of texts stands as it is; a number it has no
     // words for gets ours.
-    if (const auto* io = dynamic_cast<const IoFailure*>(&failure);
-        io != nullptr && std::string_view(io->what()).starts_with(UnlistedErrorText)) {
-        return SystemErrorWords(io->code()) + ".";
+    if (const auto* io = dynamic_cast<const IoFailure*>(&failure); io != nullptr) {
+        if (std::string_view(io->what()).starts_with(UnlistedErrorText)) {
+            return SystemErrorWords(io->code()) + ".";
+        }
+        // Where one text covers several causes, the cause as well, so that
+        // the administrator knows what to mend.
+        const bool system = io->code() != IoFailure::ShortReadCode &&
+                            io->code() != IoFailure::ShortWriteCode;
+        const PathProblem problem = ProblemOfSystemError(io->code());
+        if (system && (problem == PathProblem::ReadOnlySystem ||
+                       problem == PathProblem::IsADirectory)) {
+            return std::string(io->what()) + ": " + std::string(ProblemWords(problem)) + ".";
+        }
+        if (system && problem == PathProblem::Missing) {
+            return FailureText(io->what()) +
+                   " Confira o diretório do jogo (o dado com -C, ou o atual).";
+        }
     }
     if (dynamic_cast<const std::bad_alloc*>(&failure) != nullptr) {
         return "memória insuficiente para ler o arquivo.";

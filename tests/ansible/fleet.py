@@ -187,7 +187,9 @@ def run_fleet(welcome, make_sample, scratch):
     check(failed == {broken}, "broken run: failed %s" % sorted(failed))
     message = task_results(answer, "Set the welcome message").get(broken, {}).get("msg", "")
     check(
-        message == "%s: File not found." % (servers[broken] / "qwprogs.dat"),
+        message
+        == "%s: File not found. Confira o diretório do jogo (o dado com -C, ou o atual)."
+        % (servers[broken] / "qwprogs.dat"),
         "broken run: %s failed with %r" % (broken, message),
     )
     others = set(servers) - {broken}

@@ -14,6 +14,7 @@
 #include <optional>
 #include <sstream>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "Command.h"
@@ -172,6 +173,35 @@ INSTANTIATE_TEST_SUITE_P(
                   "As cinco linhas foram entregues ao sistema, mas ele não confirmou que "
                   "chegaram ao disco."}),
     [](const auto& info) { return std::string(info.param.name); });
+
+// Where the failure's text covers several causes, the words say which.
+class CauseOfTheRefusal : public ::testing::TestWithParam<std::pair<int, const char*>> {
+  protected:
+    testing::ScratchDirectory scratch;
+};
+
+TEST_P(CauseOfTheRefusal, IsSaid) {
+    PutFile(Old);
+    testing::RecordingCalls refusing(
+        testing::RecordingCalls::Fault{.call = 1, .error = GetParam().first});
+    const Ran ran = RunInProcess(SetNew, refusing);
+    EXPECT_EQ(ran.status, 1);
+    EXPECT_TRUE(ran.err.ends_with(std::string("/qwprogs.dat: ") + GetParam().second + "\n"))
+        << ran.err;
+    EXPECT_EQ(testing::ReadWholeFile(GameLogicFileName), Sample(Old));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Open, CauseOfTheRefusal,
+    ::testing::Values(std::pair{EROFS,
+                                "File access denied: o sistema de arquivos só permite leitura."},
+                      std::pair{EISDIR, "File access denied: é um diretório."},
+                      std::pair{EACCES, "File access denied."}),
+    [](const auto& info) {
+        return std::string(info.param.first == EROFS    ? "ReadOnlyFileSystem"
+                           : info.param.first == EISDIR ? "Directory"
+                                                        : "Permissions");
+    });
 
 class SameMessage : public ::testing::Test {
   protected:

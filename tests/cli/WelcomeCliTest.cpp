@@ -571,7 +571,8 @@ const std::vector<CliCase> CommandLineCases = {
             .arguments = {"show"},
             .file = File::Missing,
             .status = 1,
-            .err = "kelvra-welcome: {file}: File not found.\n"},
+            .err = "kelvra-welcome: {file}: File not found. Confira o diretório do jogo (o dado "
+                   "com -C, ou o atual).\n"},
     CliCase{.name = "NoMarker",
             .arguments = {"set", "a"},
             .file = File::NoMarker,
@@ -599,10 +600,12 @@ const std::vector<CliCase> CommandLineCases = {
             .arguments = {"show", "--json"},
             .file = File::Missing,
             .status = 1,
-            .err = "kelvra-welcome: {file}: File not found.\n",
-            .out =
-                "{\n  \"error\": \"file\",\n  \"file\": \"{json-file}\",\n  \"message\": "
-                "\"{json-file}: File not found.\",\n  \"status\": 1,\n  \"written\": false\n}\n"},
+            .err = "kelvra-welcome: {file}: File not found. Confira o diretório do jogo (o dado "
+                   "com -C, ou o atual).\n",
+            .out = "{\n  \"error\": \"file\",\n  \"file\": \"{json-file}\",\n  \"message\": "
+                   "\"{json-file}: File not found. Confira o diretório do jogo (o dado com -C, ou "
+                   "o atual).\",\n  \"status\": 1,\n  "
+                   "\"written\": false\n}\n"},
     CliCase{.name = "SetJsonWithoutLines",
             .arguments = {"set", "--json"},
             .status = 2,
