@@ -318,11 +318,11 @@ std::string FileFailureWords(const std::exception& failure) {
         }
         // Where one text covers several causes, the cause as well, so that
         // the administrator knows what to mend.
-        const bool system = io->code() != IoFailure::ShortReadCode &&
-                            io->code() != IoFailure::ShortWriteCode;
+        const bool system =
+            io->code() != IoFailure::ShortReadCode && io->code() != IoFailure::ShortWriteCode;
         const PathProblem problem = ProblemOfSystemError(io->code());
-        if (system && (problem == PathProblem::ReadOnlySystem ||
-                       problem == PathProblem::IsADirectory)) {
+        if (system &&
+            (problem == PathProblem::ReadOnlySystem || problem == PathProblem::IsADirectory)) {
             return std::string(io->what()) + ": " + std::string(ProblemWords(problem)) + ".";
         }
         if (system && problem == PathProblem::Missing) {

@@ -81,19 +81,34 @@ std::string DirectoryOf(const std::string& path) {
     return path.substr(0, path.size() - std::string_view(GameLogicFileName).size());
 }
 
-// A backup that failed, in the program's words: nothing was written.
-[[noreturn]] void ThrowBackupFailure(const std::string& path, const BackupFailed& failed) {
+// A backup's failure (BackupExists, BackupFailed with its cause nested,
+// or the cause itself) in the program's words, for the real run and the dry
+// run alike: nothing was written.
+CommandFailure BackupRefusal(const std::string& path, const std::exception_ptr& failure,
+                             std::string_view after = {}) {
     try {
-        std::rethrow_if_nested(failed);
-    } catch (const std::exception& failure) {
-        std::string why = FileFailureWords(failure);
+        std::rethrow_exception(failure);
+    } catch (const BackupExists& exists) {
+        return {FileUnusable, FailureKind::File,
+                DirectoryOf(path) + exists.name() + ": " + FailureText(exists.what()) +
+                    std::string(after),
+                path};
+    } catch (const BackupFailed& failed) {
+        try {
+            std::rethrow_if_nested(failed);
+        } catch (...) {
+            return BackupRefusal(path, std::current_exception(), after);
+        }
+    } catch (const std::exception& cause) {
+        std::string why = FileFailureWords(cause);
         why.pop_back();
-        throw CommandFailure(
-            FileUnusable, FailureKind::File,
-            path + ": a cópia de segurança falhou (" + why + "); nada foi gravado.", path);
+        return {FileUnusable, FailureKind::File,
+                path + ": a cópia de segurança falhou (" + why + "); nada foi gravado." +
+                    std::string(after),
+                path};
     }
-    throw CommandFailure(FileUnusable, FailureKind::File,
-                         path + ": a cópia de segurança falhou; nada foi gravado.", path);
+    return {FileUnusable, FailureKind::File,
+            path + ": a cópia de segurança falhou; nada foi gravado." + std::string(after), path};
 }
 
 // Five lines of 40 characters are a few hundred bytes; a source this much
@@ -335,10 +350,10 @@ nlohmann::json MessageJson(const WelcomeMessage& message, const Warnings& warnin
 // What set would change, read with read access alone; and, when a real
 // run would be refused, why, in the real run's words and with its status.
 int DryRun(SystemCalls& calls, const std::string& path, const WelcomeMessage& message,
-           const Warnings& warnings, bool json, bool escapes) {
+           std::optional<BackupControl> backup, const Warnings& warnings, bool json, bool escapes) {
     ChangeOutcome outcome;
     try {
-        outcome = ChangeWelcomeMessage(message, calls, {.dryRun = true});
+        outcome = ChangeWelcomeMessage(message, calls, {.backup = backup, .dryRun = true});
     } catch (const std::exception& failure) {
         ThrowFileFailure(path, failure);
     }
@@ -348,6 +363,10 @@ int DryRun(SystemCalls& calls, const std::string& path, const WelcomeMessage& me
                         path + ": " + FileFailureWords(*outcome.refused) +
                             " Um set de verdade seria recusado assim; nada foi gravado.",
                         path);
+    } else if (outcome.backupRefused && outcome.changed) {
+        // A real run makes its backup only when it writes.
+        refused =
+            BackupRefusal(path, outcome.backupRefused, " Um set de verdade seria recusado assim.");
     }
     const bool changed = outcome.changed;
     const WelcomeMessage::Lines& before = outcome.before;
@@ -465,7 +484,7 @@ int Set(const Invocation& given) {
     }
     const bool escapes = parsed.Has(EscapesOption);
     if (dryRun) {
-        return DryRun(*invocation.calls, path, message, warnings, json, escapes);
+        return DryRun(*invocation.calls, path, message, backup, warnings, json, escapes);
     }
     bool changed = false;
     std::string backupName;
@@ -476,12 +495,10 @@ int Set(const Invocation& given) {
         if (!outcome.backup.empty()) {
             backupName = DirectoryOf(path) + outcome.backup;
         }
-    } catch (const BackupExists& failure) {
-        throw CommandFailure(
-            FileUnusable, FailureKind::File,
-            DirectoryOf(path) + failure.name() + ": " + FailureText(failure.what()), path);
-    } catch (const BackupFailed& failure) {
-        ThrowBackupFailure(path, failure);
+    } catch (const BackupExists&) {
+        throw BackupRefusal(path, std::current_exception());
+    } catch (const BackupFailed&) {
+        throw BackupRefusal(path, std::current_exception());
     } catch (const NotFlushed& failure) {
         throw CommandFailure(FileUnusable, FailureKind::File,
                              path + ": " + FileFailureWords(failure) +

@@ -114,16 +114,34 @@ std::string BackupName(std::string_view file, BackupControl control,
     return Numbered(file, highest + 1);
 }
 
-std::string MakeBackup(SystemCalls& calls, BackupControl control) {
-    const std::vector<std::string> names = NamesHere();
-    std::string name = BackupName(GameLogicFileName, control, names);
-    std::optional<unsigned long> number = BackupNumber(GameLogicFileName, name);
-    if (FileStatus there;
-        !number && Retried(
-                       calls, [&] { return calls.StatusOfPath(name.c_str(), there); },
-                       [](bool known) { return known; })) {
+namespace {
+
+// The backup's name by `control`; BackupExists when a simple one's is taken.
+std::string FreeBackupName(SystemCalls& calls, BackupControl control) {
+    std::string name = BackupName(GameLogicFileName, control, NamesHere());
+    if (FileStatus there; !BackupNumber(GameLogicFileName, name) &&
+                          Retried(
+                              calls, [&] { return calls.StatusOfPath(name.c_str(), there); },
+                              [](bool known) { return known; })) {
         throw BackupExists(name);
     }
+    return name;
+}
+
+}  // namespace
+
+std::string CheckBackup(SystemCalls& calls, BackupControl control) {
+    std::string name = FreeBackupName(calls, control);
+    if (!Retried(
+            calls, [&] { return calls.MayCreateHere(); }, [](bool may) { return may; })) {
+        throw FailureFromSystemError(calls.LastError());
+    }
+    return name;
+}
+
+std::string MakeBackup(SystemCalls& calls, BackupControl control) {
+    std::string name = FreeBackupName(calls, control);
+    std::optional<unsigned long> number = BackupNumber(GameLogicFileName, name);
     GameFile source(calls, GameLogicFileName, Access::ReadOnly);
     const FileStatus status = source.Status();
     auto [handle, temporaryName] = CreateTemporary(calls);

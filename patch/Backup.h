@@ -37,6 +37,11 @@ class BackupExists : public std::runtime_error {
     std::string name_;
 };
 
+// What MakeBackup would meet now, checked without creating anything: the
+// name it would give the backup, BackupExists when that name is taken for
+// good, IoFailure when the directory may not be written.
+std::string CheckBackup(SystemCalls& calls, BackupControl control);
+
 // Copies "qwprogs.dat" whole into a new file of the current directory,
 // with its owner and group (where the user may give them) and its
 // permissions, flushed, then renamed to the backup's name; returns that

@@ -102,6 +102,11 @@ class SystemCalls {
     // name is on the disk.
     virtual bool RenameNoReplace(const char* from, const char* to) = 0;
     virtual bool Remove(const char* path) = 0;
+    // Whether this process may create a file in the current directory, as
+    // the system answers without creating one; false with the error that a
+    // creation would meet. Where the system cannot answer (Windows, whose
+    // folders grant it by their access lists), true.
+    virtual bool MayCreateHere() = 0;
     // Releases the handle whatever it returns: never to be called twice.
     virtual bool Close(FileHandle file) = 0;
     virtual int LastError() = 0;

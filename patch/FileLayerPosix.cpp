@@ -122,6 +122,11 @@ class Posix final : public SystemCalls {
         return true;
     }
     bool Remove(const char* path) override { return ::unlink(path) == 0; }
+    // The effective user's rights, as a creation would check them; a
+    // read-only file system answers EROFS.
+    bool MayCreateHere() override {
+        return ::faccessat(AT_FDCWD, ".", W_OK | X_OK, AT_EACCESS) == 0;
+    }
     // Never retried: Linux releases the descriptor even when close fails.
     bool Close(FileHandle file) override { return ::close(Descriptor(file)) == 0; }
     int LastError() override { return errno; }

@@ -160,6 +160,7 @@ class Windows final : public SystemCalls {
         const std::wstring name = Wide(path);
         return !name.empty() && ::DeleteFileW(name.c_str()) != 0;
     }
+    bool MayCreateHere() override { return true; }
     bool Close(FileHandle file) override {
         // Windows may release a lock some time after its handle closes:
         // given back first, so that the next run finds it free at once.

@@ -240,6 +240,13 @@ ChangeOutcome ChangeWelcomeMessage(const WelcomeMessage& message, SystemCalls& c
         } catch (const IoFailure& failure) {
             outcome.refused = failure;
         }
+        if (options.backup) {
+            try {
+                outcome.backup = CheckBackup(calls, *options.backup);
+            } catch (const std::exception&) {
+                outcome.backupRefused = std::current_exception();
+            }
+        }
         return outcome;
     }
     MessageLock lock(calls);

@@ -9,6 +9,7 @@
 #include <chrono>
 #include <cstddef>
 #include <cstdint>
+#include <exception>
 #include <optional>
 #include <span>
 #include <stdexcept>
@@ -225,6 +226,10 @@ struct ChangeOutcome {
     // Dry run: the failure a real change would meet at its first open (a
     // file that may not be written), if any.
     std::optional<IoFailure> refused;
+    // Dry run with a backup: what the backup would meet (BackupExists, or
+    // an IoFailure for a directory that may not be written), if anything;
+    // otherwise `backup` is the name it would take.
+    std::exception_ptr backupRefused;
 };
 
 // A backup asked for failed (the cause is nested, std::rethrow_if_nested):

@@ -79,6 +79,8 @@ std::string ToString(Step step) {
             return "rename";
         case Step::Remove:
             return "remove";
+        case Step::MayCreate:
+            return "mayCreate";
     }
     return "?";
 }
@@ -233,6 +235,10 @@ bool RecordingCalls::RenameNoReplace(const char* from, const char* to) {
 bool RecordingCalls::Remove(const char* path) {
     const bool fails = Intercept(Step::Remove).has_value();
     return !fails && OperatingSystemCalls().Remove(path);
+}
+
+bool RecordingCalls::MayCreateHere() {
+    return !Intercept(Step::MayCreate) && OperatingSystemCalls().MayCreateHere();
 }
 
 bool RecordingCalls::Close(FileHandle file) {

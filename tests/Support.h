@@ -49,7 +49,8 @@ enum class Step {
     Create,
     Permissions,
     Rename,
-    Remove
+    Remove,
+    MayCreate
 };
 std::string ToString(Step step);
 void PrintTo(Step step, std::ostream* out);
@@ -85,6 +86,7 @@ class RecordingCalls final : public SystemCalls {
     bool CopyPermissions(FileHandle from, FileHandle to) override;
     bool RenameNoReplace(const char* from, const char* to) override;
     bool Remove(const char* path) override;
+    bool MayCreateHere() override;
     bool Close(FileHandle file) override;
     int LastError() override;
     bool Interrupted(int error) override;

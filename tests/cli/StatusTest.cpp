@@ -232,6 +232,32 @@ TEST_F(SameMessage, IsFlushedAllTheSame) {
     EXPECT_EQ(testing::ReadWholeFile(GameLogicFileName), Sample(New));
 }
 
+// A dry run checks what a real run's backup would meet, creating nothing: a
+// directory that may not be written refuses it as the real run would.
+TEST_F(SameMessage, ADryRunChecksTheBackupsDirectory) {
+    PutFile(Old);
+    const std::vector<std::string> dryRun = {"set", "-n", "--backup", "A"};
+    testing::RecordingCalls recorded;
+    const Ran fine = RunInProcess(dryRun, recorded);
+    EXPECT_EQ(fine.status, 0) << fine.err;
+    const auto ask =
+        std::find(recorded.steps().begin(), recorded.steps().end(), testing::Step::MayCreate);
+    ASSERT_NE(ask, recorded.steps().end());
+    EXPECT_EQ(std::count(recorded.steps().begin(), recorded.steps().end(), testing::Step::Create),
+              0);
+
+    testing::RecordingCalls denied(testing::RecordingCalls::Fault{
+        .call = static_cast<std::size_t>(ask - recorded.steps().begin()) + 1, .error = EACCES});
+    const Ran refused = RunInProcess(dryRun, denied);
+    EXPECT_EQ(refused.status, 1);
+    EXPECT_TRUE(refused.err.ends_with(
+        "/qwprogs.dat: a cópia de segurança falhou (File access denied); nada foi gravado. Um set "
+        "de verdade seria recusado assim.\n"))
+        << refused.err;
+    EXPECT_EQ(testing::ReadWholeFile(GameLogicFileName), Sample(Old));
+    EXPECT_EQ(std::distance(fs::directory_iterator("."), fs::directory_iterator()), 3);
+}
+
 // Help and the version are one JSON object too, when JSON was asked for.
 TEST_F(SameMessage, HelpAndVersionWithJsonAreJson) {
     testing::RecordingCalls calls;

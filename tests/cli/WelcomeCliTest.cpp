@@ -1014,6 +1014,29 @@ TEST_F(WelcomeFile, EveryByteRoundTripsThroughShowAndSetEscapes) {
     }
 }
 
+// A dry run refuses what the real run's backup would refuse, in its words.
+TEST_F(WelcomeFile, DryRunSaysTheSimpleBackupsNameIsTaken) {
+    WriteNewFile(GameLogicFileName, SampleWith(Original));
+    WriteNewFile("qwprogs.dat~", testing::Bytes("minha cópia"));
+    const std::string dir = fs::canonical(scratch.path()).string();
+    const std::string taken = (fs::path(dir) / "qwprogs.dat~").string() +
+                              ": já existe, e uma cópia de segurança nunca substitui um arquivo; "
+                              "nada foi gravado. Use --backup=numbered para guardar mais uma cópia";
+    const Ran real = RunWelcome({"set", "--backup=simple", "novo"});
+    EXPECT_EQ(real.status, 1);
+    EXPECT_EQ(real.err, "kelvra-welcome: " + taken + ".\n");
+    const Ran dry = RunWelcome({"set", "-n", "--backup=simple", "novo"});
+    EXPECT_EQ(dry.status, 1);
+    EXPECT_EQ(dry.err, "kelvra-welcome: " + taken + ". Um set de verdade seria recusado assim.\n");
+    EXPECT_EQ(testing::ReadWholeFile(GameLogicFileName), SampleWith(Original));
+    EXPECT_EQ(testing::ReadWholeFile("qwprogs.dat~"), testing::Bytes("minha cópia"));
+    // Nothing to write: the backup would not be made, and nothing is refused.
+    EXPECT_EQ(
+        RunWelcome({"set", "-n", "-q", "--backup=simple", "", "Bem-vindo ao servidor Kelvra!"})
+            .status,
+        0);
+}
+
 // A server set to run a native game library never reads qwprogs.dat: both
 // commands say so, and still do their work.
 TEST_F(WelcomeFile, ANativeGameLibraryBesideTheFileIsWarnedOf) {
