@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cstdlib>
 #include <optional>
 
 #include "Backup.h"
@@ -34,26 +35,74 @@ constexpr std::array Options = {DirectoryOption, HelpOption,    VersionOption, M
                                 ClearOption,     DryRunOption,  JsonOption,    BackupOption,
                                 EscapesOption};
 
-// --backup's CONTROL, by the names cp --backup takes; none given: numbered,
-// which keeps every earlier copy.
-std::optional<BackupControl> BackupAsked(const ParsedOptions& parsed) {
+// The names cp --backup takes for each control; "none" and "off" ask for
+// no backup.
+struct ControlName {
+    std::string_view name;
+    std::optional<BackupControl> control;
+};
+constexpr ControlName ControlNames[] = {
+    {"none", std::nullopt},
+    {"off", std::nullopt},
+    {"simple", BackupControl::Simple},
+    {"never", BackupControl::Simple},
+    {"existing", BackupControl::Existing},
+    {"nil", BackupControl::Existing},
+    {"numbered", BackupControl::Numbered},
+    {"t", BackupControl::Numbered},
+};
+
+// A control's name, whole or abbreviated as cp takes it: a prefix that
+// names one control only ("nu", "ex"); `where` names the option or the
+// variable for the refusal.
+std::optional<BackupControl> ControlNamed(const std::string& given, const std::string& where) {
+    std::optional<const ControlName*> found;
+    bool ambiguous = false;
+    for (const ControlName& entry : ControlNames) {
+        if (entry.name == given) {
+            return entry.control;
+        }
+        if (!given.empty() && entry.name.starts_with(given)) {
+            ambiguous = ambiguous || (found && (*found)->control != entry.control);
+            found = &entry;
+        }
+    }
+    if (!found || ambiguous) {
+        throw CommandFailure(
+            WrongUsage, where + ": o tipo de cópia é numbered, existing, simple ou none" +
+                            std::string(ambiguous ? " (a abreviação serve a mais de um)" : "") +
+                            "." + SeeHelp("set"));
+    }
+    return (*found)->control;
+}
+
+// --backup's rule, as cp --backup takes it: CONTROL, or without it the
+// VERSION_CONTROL variable, else numbered, which keeps every earlier copy;
+// a simple backup's suffix from SIMPLE_BACKUP_SUFFIX, else "~". None: no
+// backup asked for.
+std::optional<BackupRule> BackupAsked(const ParsedOptions& parsed) {
     const std::optional<std::string> given = parsed.Value(BackupOption);
     if (!given) {
         return std::nullopt;
     }
-    const std::string& control = *given;
-    if (control.empty() || control == "numbered" || control == "t") {
-        return BackupControl::Numbered;
+    std::optional<BackupControl> control = BackupControl::Numbered;
+    if (!given->empty()) {
+        control = ControlNamed(*given, "--backup=" + *given);
+    } else if (const char* variable = std::getenv("VERSION_CONTROL");
+               variable != nullptr && *variable != '\0') {
+        control = ControlNamed(variable, "VERSION_CONTROL=" + std::string(variable));
     }
-    if (control == "existing" || control == "nil") {
-        return BackupControl::Existing;
+    if (!control) {
+        return std::nullopt;
     }
-    if (control == "simple" || control == "never") {
-        return BackupControl::Simple;
+    std::string suffix = "~";
+    // As cp: a suffix that would name another directory is not taken.
+    if (const char* variable = std::getenv("SIMPLE_BACKUP_SUFFIX");
+        variable != nullptr && *variable != '\0' &&
+        std::string_view(variable).find_first_of("/\\") == std::string_view::npos) {
+        suffix = variable;
     }
-    throw CommandFailure(WrongUsage, "--backup=" + control +
-                                         ": o tipo de cópia é numbered, existing ou simple." +
-                                         SeeHelp("set"));
+    return BackupRule(*control, suffix);
 }
 
 // Which lines a failing write left stored, as the writes said it.
@@ -350,7 +399,7 @@ nlohmann::json MessageJson(const WelcomeMessage& message, const Warnings& warnin
 // What set would change, read with read access alone; and, when a real
 // run would be refused, why, in the real run's words and with its status.
 int DryRun(SystemCalls& calls, const std::string& path, const WelcomeMessage& message,
-           std::optional<BackupControl> backup, const Warnings& warnings, bool json, bool escapes) {
+           std::optional<BackupRule> backup, const Warnings& warnings, bool json, bool escapes) {
     ChangeOutcome outcome;
     try {
         outcome = ChangeWelcomeMessage(message, calls, {.backup = backup, .dryRun = true});
@@ -417,7 +466,7 @@ int Set(const Invocation& given) {
     const bool clear = parsed.Has(ClearOption);
     const bool dryRun = parsed.Has(DryRunOption);
     const bool json = parsed.Has(JsonOption);
-    const std::optional<BackupControl> backup = BackupAsked(parsed);
+    const std::optional<BackupRule> backup = BackupAsked(parsed);
 
     std::vector<std::string> lines = parsed.operands;
     for (std::size_t number = 0; number < lines.size(); ++number) {

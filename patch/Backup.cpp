@@ -13,22 +13,36 @@
 namespace kelvra {
 namespace {
 
-constexpr std::string_view SimpleSuffix = "~";
-
-// N of a name "<file>.~N~", if it is one.
-std::optional<unsigned long> BackupNumber(std::string_view file, std::string_view name) {
-    if (!name.starts_with(file) || !name.substr(file.size()).starts_with(".~") ||
-        !name.ends_with('~')) {
+// N of a name "<file>.~N~", if it is one: its decimal digits, of any
+// length, as cp takes them (no leading zero).
+std::optional<std::string> BackupNumber(std::string_view file, std::string_view name) {
+    if (name.size() < file.size() + 4 || !name.starts_with(file) ||
+        !name.substr(file.size()).starts_with(".~") || !name.ends_with('~')) {
         return std::nullopt;
     }
     const std::string_view digits = name.substr(file.size() + 2, name.size() - file.size() - 3);
-    unsigned long number = 0;
-    const auto [end, error] = std::from_chars(digits.data(), digits.data() + digits.size(), number);
-    if (digits.empty() || digits.front() == '0' || error != std::errc() ||
-        end != digits.data() + digits.size()) {
+    if (digits.front() == '0' ||
+        !std::all_of(digits.begin(), digits.end(), [](char c) { return c >= '0' && c <= '9'; })) {
         return std::nullopt;
     }
-    return number;
+    return std::string(digits);
+}
+
+// Whether the number `a` is above `b` (both without leading zeros).
+bool Above(std::string_view a, std::string_view b) {
+    return a.size() != b.size() ? a.size() > b.size() : a > b;
+}
+
+// The number after `digits` ("" standing for zero): "9" → "10".
+std::string Next(std::string digits) {
+    for (auto digit = digits.rbegin(); digit != digits.rend(); ++digit) {
+        if (*digit != '9') {
+            ++*digit;
+            return digits;
+        }
+        *digit = '0';
+    }
+    return "1" + digits;
 }
 
 // Whether a call failed because its name was taken already.
@@ -36,8 +50,8 @@ bool Taken(int error) {
     return ProblemOfSystemError(error) == PathProblem::Exists;
 }
 
-std::string Numbered(std::string_view file, unsigned long number) {
-    return std::string(file) + ".~" + std::to_string(number) + "~";
+std::string Numbered(std::string_view file, std::string_view number) {
+    return std::string(file) + ".~" + std::string(number) + "~";
 }
 
 // The names in the current directory; none when it cannot be listed (a
@@ -102,23 +116,28 @@ BackupExists::BackupExists(std::string name)
           "foi gravado. Use --backup=numbered para guardar mais uma cópia"),
       name_(std::move(name)) {}
 
-std::string BackupName(std::string_view file, BackupControl control,
+std::string BackupName(std::string_view file, const BackupRule& rule,
                        std::span<const std::string> names) {
-    unsigned long highest = 0;
+    const BackupControl control = rule.control;
+    // "" stands for no numbered backup yet.
+    std::string highest;
     for (const std::string& name : names) {
-        highest = std::max(highest, BackupNumber(file, name).value_or(0));
+        if (const auto number = BackupNumber(file, name); number && Above(*number, highest)) {
+            highest = *number;
+        }
     }
-    if (control == BackupControl::Simple || (control == BackupControl::Existing && highest == 0)) {
-        return std::string(file) + std::string(SimpleSuffix);
+    if (control == BackupControl::Simple ||
+        (control == BackupControl::Existing && highest.empty())) {
+        return std::string(file) + rule.simpleSuffix;
     }
-    return Numbered(file, highest + 1);
+    return Numbered(file, Next(highest));
 }
 
 namespace {
 
 // The backup's name by `control`; BackupExists when a simple one's is taken.
-std::string FreeBackupName(SystemCalls& calls, BackupControl control) {
-    std::string name = BackupName(GameLogicFileName, control, NamesHere());
+std::string FreeBackupName(SystemCalls& calls, const BackupRule& rule) {
+    std::string name = BackupName(GameLogicFileName, rule, NamesHere());
     if (FileStatus there; !BackupNumber(GameLogicFileName, name) &&
                           Retried(
                               calls, [&] { return calls.StatusOfPath(name.c_str(), there); },
@@ -130,8 +149,8 @@ std::string FreeBackupName(SystemCalls& calls, BackupControl control) {
 
 }  // namespace
 
-std::string CheckBackup(SystemCalls& calls, BackupControl control) {
-    std::string name = FreeBackupName(calls, control);
+std::string CheckBackup(SystemCalls& calls, const BackupRule& rule) {
+    std::string name = FreeBackupName(calls, rule);
     if (!Retried(
             calls, [&] { return calls.MayCreateHere(); }, [](bool may) { return may; })) {
         throw FailureFromSystemError(calls.LastError());
@@ -139,9 +158,9 @@ std::string CheckBackup(SystemCalls& calls, BackupControl control) {
     return name;
 }
 
-std::string MakeBackup(SystemCalls& calls, BackupControl control) {
-    std::string name = FreeBackupName(calls, control);
-    std::optional<unsigned long> number = BackupNumber(GameLogicFileName, name);
+std::string MakeBackup(SystemCalls& calls, const BackupRule& rule) {
+    std::string name = FreeBackupName(calls, rule);
+    std::optional<std::string> number = BackupNumber(GameLogicFileName, name);
     GameFile source(calls, GameLogicFileName, Access::ReadOnly);
     const FileStatus status = source.Status();
     auto [handle, temporaryName] = CreateTemporary(calls);
@@ -176,7 +195,8 @@ std::string MakeBackup(SystemCalls& calls, BackupControl control) {
         if (!number) {
             throw BackupExists(name);
         }
-        name = Numbered(GameLogicFileName, ++*number);
+        number = Next(*number);
+        name = Numbered(GameLogicFileName, *number);
     }
     temporary.Keep();
     return name;

@@ -7,6 +7,7 @@
 #include <stdexcept>
 #include <string>
 #include <string_view>
+#include <utility>
 
 #include "FileLayer.h"
 
@@ -21,9 +22,19 @@ enum class BackupControl {
     Simple,
 };
 
+// How the backup is named: its control, and the simple backup's suffix
+// (cp's SIMPLE_BACKUP_SUFFIX; "~" unless the caller was told another).
+struct BackupRule {
+    // A rule of `control` with the usual suffix.
+    BackupRule(BackupControl control, std::string suffix = "~")
+        : control(control), simpleSuffix(std::move(suffix)) {}
+    BackupControl control;
+    std::string simpleSuffix;
+};
+
 // The name of the backup of `file` by `control`, given the names of the
 // directory's files.
-std::string BackupName(std::string_view file, BackupControl control,
+std::string BackupName(std::string_view file, const BackupRule& rule,
                        std::span<const std::string> names);
 
 // The simple backup's name is taken: nothing was copied. The text is in
@@ -40,13 +51,13 @@ class BackupExists : public std::runtime_error {
 // What MakeBackup would meet now, checked without creating anything: the
 // name it would give the backup, BackupExists when that name is taken for
 // good, IoFailure when the directory may not be written.
-std::string CheckBackup(SystemCalls& calls, BackupControl control);
+std::string CheckBackup(SystemCalls& calls, const BackupRule& rule);
 
 // Copies "qwprogs.dat" whole into a new file of the current directory,
 // with its owner and group (where the user may give them) and its
 // permissions, flushed, then renamed to the backup's name; returns that
 // name. Throws IoFailure at the first failing step, or BackupExists; no
 // temporary file stays behind, and nothing existing is touched.
-std::string MakeBackup(SystemCalls& calls, BackupControl control);
+std::string MakeBackup(SystemCalls& calls, const BackupRule& rule);
 
 }  // namespace kelvra

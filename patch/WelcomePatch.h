@@ -207,7 +207,7 @@ struct ChangeOptions {
     // Write nothing when the slots already hold the message.
     bool onlyWhenChanged = false;
     // Before the first write, copy the file whole beside it (Backup.h).
-    std::optional<BackupControl> backup{};
+    std::optional<BackupRule> backup{};
     // Read with read access alone and write nothing: what a change would do,
     // and whether it would be refused.
     bool dryRun = false;

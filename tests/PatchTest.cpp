@@ -7,7 +7,10 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <string>
+#include <vector>
 
+#include "Backup.h"
 #include "FileLayer.h"
 #include "PatchCases.h"
 #include "SampleGameFile.h"
@@ -356,6 +359,58 @@ TEST_F(Patch, ABackupThatFailsWritesNothing) {
     EXPECT_TRUE(failing.openHandles().empty());
     EXPECT_EQ(ReadWholeFile(GameLogicFileName), original);
 }
+
+// The backup's name from the directory's names, per control, as cp
+// --backup names copies: one past the highest number, of any length; a
+// number with a leading zero, another file's copy and other names count
+// for nothing.
+struct BackupNameCase {
+    const char* name;
+    std::vector<std::string> names;
+    const char* numbered;
+    const char* existing;
+};
+
+void PrintTo(const BackupNameCase& row, std::ostream* out) {
+    *out << row.name;
+}
+
+class BackupNames : public ::testing::TestWithParam<BackupNameCase> {};
+
+TEST_P(BackupNames, AreOnePastTheHighest) {
+    const auto& row = GetParam();
+    EXPECT_EQ(BackupName("qwprogs.dat", BackupControl::Numbered, row.names), row.numbered);
+    EXPECT_EQ(BackupName("qwprogs.dat", BackupControl::Existing, row.names), row.existing);
+    EXPECT_EQ(BackupName("qwprogs.dat", BackupControl::Simple, row.names), "qwprogs.dat~");
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Listings, BackupNames,
+    ::testing::Values(
+        BackupNameCase{
+            "None", {"qwprogs.dat", "qwprogs.dat.bak"}, "qwprogs.dat.~1~", "qwprogs.dat~"},
+        BackupNameCase{"Unordered",
+                       {"qwprogs.dat.~2~", "qwprogs.dat.~9~", "qwprogs.dat.~3~"},
+                       "qwprogs.dat.~10~",
+                       "qwprogs.dat.~10~"},
+        BackupNameCase{"MoreDigitsIsHigher",
+                       {"qwprogs.dat.~10~", "qwprogs.dat.~9~"},
+                       "qwprogs.dat.~11~",
+                       "qwprogs.dat.~11~"},
+        BackupNameCase{"LeadingZeroAndOthersCountForNothing",
+                       {"qwprogs.dat.~01~", "spprogs.dat.~7~", "qwprogs.dat.~x~", "qwprogs.dat.~~",
+                        "qwprogs.dat~", "qwprogs.dat.~-3~", "xqwprogs.dat.~5~"},
+                       "qwprogs.dat.~1~",
+                       "qwprogs.dat~"},
+        BackupNameCase{"PastSixtyFourBits",
+                       {"qwprogs.dat.~18446744073709551615~"},
+                       "qwprogs.dat.~18446744073709551616~",
+                       "qwprogs.dat.~18446744073709551616~"},
+        BackupNameCase{"TwentyNines",
+                       {"qwprogs.dat.~99999999999999999999~", "qwprogs.dat.~5~"},
+                       "qwprogs.dat.~100000000000000000000~",
+                       "qwprogs.dat.~100000000000000000000~"}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 // What a user types to get a slot back: set of that text writes the slot
 // unchanged, and no shorter text would.

@@ -762,8 +762,8 @@ const std::vector<CliCase> CommandLineCases = {
     CliCase{.name = "BackupOfAnUnknownKind",
             .arguments = {"set", "--backup=todas", "a"},
             .status = 2,
-            .err = "kelvra-welcome: --backup=todas: o tipo de cópia é numbered, existing ou "
-                   "simple.\nVeja \"kelvra-welcome set --help\".\n"},
+            .err = "kelvra-welcome: --backup=todas: o tipo de cópia é numbered, existing, "
+                   "simple ou none.\nVeja \"kelvra-welcome set --help\".\n"},
 };
 
 INSTANTIATE_TEST_SUITE_P(CommandLines, Welcome, ::testing::ValuesIn(CommandLineCases),
@@ -1110,6 +1110,57 @@ TEST_F(WelcomeFile, BackupsKeepEveryEarlierCopy) {
 }
 
 #ifndef _WIN32
+// --backup without a control follows VERSION_CONTROL, and a simple copy's
+// suffix SIMPLE_BACKUP_SUFFIX, as cp takes them; controls are taken
+// abbreviated where the abbreviation names one.
+TEST_F(WelcomeFile, BackupsFollowTheVariablesAndAbbreviationsOfCp) {
+    struct Row {
+        std::vector<std::string> arguments;
+        std::vector<std::string> environment;
+        int status;
+        const char* backup;  // the copy made, "" for none
+    };
+    const Row rows[] = {
+        {{"--backup"}, {}, 0, "qwprogs.dat.~1~"},
+        {{"--backup"}, {"VERSION_CONTROL=simple"}, 0, "qwprogs.dat~"},
+        {{"--backup"},
+         {"VERSION_CONTROL=never", "SIMPLE_BACKUP_SUFFIX=.orig"},
+         0,
+         "qwprogs.dat.orig"},
+        {{"--backup=simple"}, {"SIMPLE_BACKUP_SUFFIX=../fora"}, 0, "qwprogs.dat~"},
+        {{"--backup"}, {"VERSION_CONTROL=nil"}, 0, "qwprogs.dat~"},
+        {{"--backup=nu"}, {"VERSION_CONTROL=simple"}, 0, "qwprogs.dat.~1~"},
+        {{"--backup=ex"}, {}, 0, "qwprogs.dat~"},
+        {{"--backup=off"}, {}, 0, ""},
+        {{"--backup"}, {"VERSION_CONTROL=none"}, 0, ""},
+        {{"--backup=n"}, {}, 2, ""},
+        {{"--backup"}, {"VERSION_CONTROL=todas"}, 2, ""},
+    };
+    for (const Row& row : rows) {
+        for (const auto& entry : fs::directory_iterator(".")) {
+            fs::remove(entry.path());
+        }
+        WriteNewFile(GameLogicFileName, SampleWith(Original));
+        std::vector<std::string> arguments = {"set", "-q"};
+        arguments.insert(arguments.end(), row.arguments.begin(), row.arguments.end());
+        arguments.push_back("novo");
+        std::vector<std::string> environment = row.environment;
+        environment.push_back("PATH=/usr/bin:/bin");
+        const Ran ran = RunWelcome(arguments, {.environment = environment});
+        const std::string name =
+            row.arguments.front() + " " + (row.environment.empty() ? "" : row.environment.front());
+        EXPECT_EQ(ran.status, row.status) << name << ": " << ran.err;
+        const auto files = std::distance(fs::directory_iterator("."), fs::directory_iterator());
+        EXPECT_EQ(files, std::string_view(row.backup).empty() ? 1 : 2) << name;
+        if (!std::string_view(row.backup).empty()) {
+            EXPECT_EQ(testing::ReadWholeFile(row.backup), SampleWith(Original)) << name;
+        }
+        EXPECT_EQ(testing::ReadWholeFile(GameLogicFileName),
+                  row.status == 0 ? SampleWith({"novo", "", "", "", ""}) : SampleWith(Original))
+            << name;
+    }
+}
+
 // The backup is the server's as the original is: its owner and group (as
 // far as the user may give them) and its mode; a link at its name is
 // neither followed nor replaced.
