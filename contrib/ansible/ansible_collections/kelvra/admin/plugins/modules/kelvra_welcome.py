@@ -33,8 +33,12 @@ options:
       - With O(escapes), a line is written in QuakeC's string escapes.
       - Lines that are all empty (an unset variable) are refused, as an empty
         list is; O(clear) writes five empty lines on purpose.
-    type: list
-    elements: str
+      - A list of strings, as the playbook wrote them. A line that is not a
+        string is refused (YAML makes numbers and booleans of V(42),
+        V(true), V(3.10), V(null), V(yes), V(0777)), and so is a string in
+        place of the list, which Ansible would split at its commas; quote
+        such a line.
+    type: raw
   clear:
     description:
       - Write five empty lines; O(lines) is then left out, or empty.
@@ -73,14 +77,14 @@ options:
     default: present
   backup:
     description:
+      - V(true), as for M(ansible.builtin.copy), makes a numbered backup.
       - Before writing, copy the file whole beside it, never replacing a file,
         named as C(cp --backup) names copies.
       - C(numbered) makes C(qwprogs.dat.~N~); C(simple) makes C(qwprogs.dat~)
         and fails when that name is taken; C(existing) is numbered when a
         numbered backup is there already, simple otherwise.
       - No backup when not given.
-    type: str
-    choices: [numbered, existing, simple]
+    type: raw
 attributes:
   check_mode:
     support: full
@@ -139,8 +143,14 @@ escaped:
   type: list
   elements: str
   sample: ["", "\\[KTX\\] \\sBem-vindo\\s", "", "", ""]
+backup_file:
+  description: The full path of the backup made, as M(ansible.builtin.copy)
+    names it.
+  returned: when a backup was made
+  type: str
+  sample: /srv/quake/qw/qwprogs.dat.~1~
 backup:
-  description: The full path of the backup made.
+  description: The same path as RV(backup_file).
   returned: when a backup was made
   type: str
   sample: /srv/quake/qw/qwprogs.dat.~1~
@@ -165,6 +175,38 @@ from ansible.module_utils.basic import AnsibleModule
 from ansible_collections.kelvra.admin.plugins.module_utils.welcome import fail_with, run_welcome
 
 
+def checked_lines(module):
+    """The lines as the playbook wrote them: a list of strings, or none."""
+    lines = module.params["lines"]
+    if lines is None:
+        return []
+    if not isinstance(lines, list):
+        module.fail_json(
+            msg="lines: uma lista de linhas, não %s; ponha cada linha num item da lista "
+            "(um texto é dividido nas vírgulas)." % type(lines).__name__
+        )
+    for number, line in enumerate(lines, 1):
+        if not isinstance(line, str):
+            module.fail_json(
+                msg="linha %d: %r não é texto (o YAML a leu como %s); ponha-a entre aspas."
+                % (number, line, type(line).__name__)
+            )
+    return lines
+
+
+def checked_backup(module):
+    """--backup's control: true is numbered, as copy's backup: true."""
+    backup = module.params["backup"]
+    if backup is None or backup is False:
+        return None
+    if backup is True:
+        return "numbered"
+    if backup in ("numbered", "existing", "simple"):
+        return backup
+    module.fail_json(msg="backup: true, numbered, existing ou simple, não %r." % (backup,))
+    return None
+
+
 def shown(lines):
     return "".join(line + "\n" for line in lines)
 
@@ -173,27 +215,26 @@ def main():
     module = AnsibleModule(
         argument_spec=dict(
             directory=dict(type="path", required=True),
-            lines=dict(type="list", elements="str"),
+            lines=dict(type="raw"),
             clear=dict(type="bool", default=False),
             middle=dict(type="bool", default=False),
             plain=dict(type="bool", default=False),
             escapes=dict(type="bool", default=False),
             state=dict(type="str", choices=["present"], default="present"),
-            backup=dict(type="str", choices=["numbered", "existing", "simple"]),
+            backup=dict(type="raw"),
             executable=dict(type="path"),
         ),
         supports_check_mode=True,
     )
-    lines = module.params["lines"] or []
+    lines = checked_lines(module)
+    backup = checked_backup(module)
     if module.params["clear"] and lines:
-        module.fail_json(msg="clear writes five empty lines; give it no lines")
+        module.fail_json(msg="clear grava cinco linhas vazias; não dê linhas com ele.")
     if not module.params["clear"] and not lines:
         module.fail_json(
-            msg="no lines (an empty list would blank the message); "
-            "give clear: true to write five empty lines"
+            msg="nenhuma linha (uma lista vazia apagaria a mensagem); "
+            "para gravar cinco linhas vazias de propósito, use clear: true."
         )
-    if len(lines) > 5:
-        module.fail_json(msg="%d lines; the message holds at most 5" % len(lines))
 
     before = None
     if module._diff:
@@ -202,6 +243,7 @@ def main():
             fail_with(module, status, answer)
         before = answer["escaped" if module.params["escapes"] else "lines"]
 
+    # The warnings come in the JSON, and go on as Ansible's own.
     arguments = ["set", "--json", "--quiet"]
     if module.params["middle"]:
         arguments.append("--middle")
@@ -209,8 +251,8 @@ def main():
         arguments.append("--plain")
     if module.params["escapes"]:
         arguments.append("--escapes")
-    if module.params["backup"] and not module.check_mode:
-        arguments.append("--backup=" + module.params["backup"])
+    if backup and not module.check_mode:
+        arguments.append("--backup=" + backup)
     if module.check_mode:
         arguments.append("--dry-run")
     # After "--", every argument is a line, whatever it begins with.
@@ -226,7 +268,9 @@ def main():
         escaped=answer["escaped"],
     )
     if "backup" in answer:
-        result["backup"] = answer["backup"]
+        result["backup"] = result["backup_file"] = answer["backup"]
+    for warning in answer.get("warnings", []):
+        module.warn(warning)
     if before is not None:
         result["diff"] = dict(
             before=shown(before),

@@ -1,0 +1,120 @@
+#!/usr/bin/python3
+"""The kelvra_welcome module takes only what a playbook means.
+
+module.py WELCOME MAKE_SAMPLE: runs the module on a sample qwprogs.dat as
+Ansible runs it (ad hoc, arguments as JSON, so their types stay as YAML
+would make them) and checks, row by row, whether it fails, its words, its
+warnings, its backup_file, and the file's bytes.
+"""
+
+import json
+import os
+import pathlib
+import shutil
+import subprocess
+import sys
+import tempfile
+
+ROOT = pathlib.Path(__file__).resolve().parents[2]
+PLAYBOOKS = ROOT / "contrib" / "ansible"
+
+# arguments (besides the directory), then what the result must hold:
+# "failed" and the start of "msg", warnings that must be among Ansible's,
+# whether a backup_file is given, whether the file changes.
+ROWS = [
+    ("NumberLine", {"lines": [42]}, True, "linha 1: 42 não é texto", [], False, False),
+    ("BooleanLine", {"lines": ["ok", True]}, True, "linha 2: True não é texto", [], False, False),
+    ("FloatLine", {"lines": [3.10]}, True, "linha 1: 3.1 não é texto", [], False, False),
+    ("NullLine", {"lines": [None]}, True, "linha 1: None não é texto", [], False, False),
+    ("MappingLine", {"lines": [{"a": 1}]}, True, "linha 1: {'a': 1} não é texto", [], False,
+     False),
+    ("StringForTheList", {"lines": "Regras: sem bots, sem trapaça"}, True,
+     "lines: uma lista de linhas, não str", [], False, False),
+    ("EmptyList", {"lines": []}, True, "nenhuma linha (uma lista vazia apagaria", [], False,
+     False),
+    ("AllEmpty", {"lines": ["", ""]}, True, "todas as linhas dadas estão vazias", [], False,
+     False),
+    ("SixLines", {"lines": ["1", "2", "3", "4", "5", "6"]}, True,
+     "são 6 linhas; a mensagem tem no máximo 5.", [], False, False),
+    ("UnknownBackup", {"lines": ["a"], "backup": "todas"}, True,
+     "backup: true, numbered, existing ou simple", [], False, False),
+    ("Warnings", {"lines": ["Regras: sem trapaça &r"]}, False, "",
+     ['linha 1: No jogo, "ç" aparece como "g" em cor de bronze.',
+      'linha 1: "&r" é um código de cor do ezquake e do FTE'], False, True),
+    ("BackupTrue", {"lines": ["Bem-vindo"], "backup": True}, False, "", [], True, True),
+    ("Clear", {"clear": True}, False, "", [], False, True),
+]
+
+
+def main(welcome, make_sample):
+    scratch = pathlib.Path(tempfile.mkdtemp(prefix="kelvra-module-"))
+    failures = []
+    try:
+        environment = dict(os.environ)
+        environment.update(
+            PATH="%s:%s" % (pathlib.Path(welcome).resolve().parent,
+                            os.environ.get("PATH", "/usr/bin:/bin")),
+            ANSIBLE_CONFIG=str(PLAYBOOKS / "ansible.cfg"),
+            ANSIBLE_HOME=str(scratch / "ansible"),
+            ANSIBLE_LOCAL_TEMP=str(scratch / "ansible" / "tmp"),
+            ANSIBLE_CALLBACK_PLUGINS=str(pathlib.Path(__file__).resolve().parent
+                                         / "callback_plugins"),
+            ANSIBLE_STDOUT_CALLBACK="fleet_json",
+            ANSIBLE_NOCOLOR="1",
+        )
+        # One task a row, its arguments in JSON, which YAML reads with their
+        # types as they stand.
+        tasks = []
+        before = {}
+        for name, arguments, *_ in ROWS:
+            directory = scratch / name
+            directory.mkdir()
+            subprocess.run([make_sample, str(directory)], check=True, stdout=subprocess.DEVNULL)
+            before[name] = (directory / "qwprogs.dat").read_bytes()
+            tasks.append("    - name: %s\n      kelvra.admin.kelvra_welcome: %s\n"
+                         "      ignore_errors: true\n"
+                         % (name, json.dumps(dict(arguments, directory=str(directory)))))
+        playbook = scratch / "rows.yml"
+        playbook.write_text("- hosts: localhost\n  gather_facts: false\n  tasks:\n"
+                            + "".join(tasks), encoding="utf-8")
+        ran = subprocess.run(
+            ["ansible-playbook", "-i", "localhost,", "-c", "local",
+             "-e", "ansible_python_interpreter=" + sys.executable, str(playbook)],
+            cwd=PLAYBOOKS, env=environment, capture_output=True, timeout=600)
+        try:
+            results = [task["hosts"]["localhost"]
+                       for task in json.loads(ran.stdout)["plays"][0]["tasks"]]
+        except (ValueError, KeyError, IndexError):
+            results = []
+            failures.append("no results: " + ran.stdout.decode(errors="replace")
+                            + ran.stderr.decode(errors="replace"))
+        for (name, _, failed, words, warnings, backup, changes), result in zip(ROWS, results):
+            directory = scratch / name
+            if bool(result.get("failed")) != failed:
+                failures.append("%s: failed is %s: %s" % (name, result.get("failed"), result))
+            if failed and not result.get("msg", "").startswith(words):
+                failures.append("%s: msg %r" % (name, result.get("msg")))
+            for warning in warnings:
+                if not any(said.startswith(warning) for said in result.get("warnings", [])):
+                    failures.append("%s: no warning %r in %r"
+                                    % (name, warning, result.get("warnings")))
+            if backup:
+                copy = result.get("backup_file", "")
+                if not copy or pathlib.Path(copy).read_bytes() != before[name]:
+                    failures.append("%s: backup_file %r is no copy of the file" % (name, copy))
+            if ((directory / "qwprogs.dat").read_bytes() != before[name]) != changes:
+                failures.append("%s: the file %s" % (name, "is unchanged" if changes
+                                                     else "changed"))
+        if results and len(results) != len(ROWS):
+            failures.append("%d results for %d rows" % (len(results), len(ROWS)))
+    finally:
+        shutil.rmtree(scratch, ignore_errors=True)
+    for failure in failures:
+        print("module.py: " + failure, file=sys.stderr)
+    if not failures:
+        print("module.py: %d rows as the module's documentation says" % len(ROWS))
+    return 1 if failures else 0
+
+
+if __name__ == "__main__":
+    sys.exit(main(*sys.argv[1:3]))
