@@ -390,9 +390,20 @@ std::array<std::string, MessageLineCount> ShownLines(const WelcomeMessage& messa
 
 // What set's JSON says of the message in every run: its lines as show
 // prints them, with and without escapes, and the warnings.
-nlohmann::json MessageJson(const WelcomeMessage& message, const Warnings& warnings) {
+nlohmann::json MessageJson(const WelcomeMessage& message, const Warnings& warnings,
+                           const WelcomeMessage::Lines& before) {
+    std::array<std::string, MessageLineCount> beforeLines;
+    std::array<std::string, MessageLineCount> beforeEscaped;
+    for (std::size_t line = 0; line < MessageLineCount; ++line) {
+        beforeLines[line] = Shown(before[line]);
+        beforeEscaped[line] = Shown(before[line], true);
+    }
+    // The slots before, read in the same run and under the same lock as
+    // the change, for a diff that no other run can come between.
     return {{"lines", ShownLines(message)},
             {"escaped", ShownLines(message, true)},
+            {"before", beforeLines},
+            {"before_escaped", beforeEscaped},
             {"warnings", warnings}};
 }
 
@@ -422,7 +433,7 @@ int DryRun(SystemCalls& calls, const std::string& path, const WelcomeMessage& me
     Output output;
     if (json) {
         if (!refused) {
-            nlohmann::json object = MessageJson(message, warnings);
+            nlohmann::json object = MessageJson(message, warnings, outcome.before);
             object["changed"] = changed;
             object["written"] = false;
             AddFileTo(object, path);
@@ -537,10 +548,12 @@ int Set(const Invocation& given) {
     }
     bool changed = false;
     std::string backupName;
+    WelcomeMessage::Lines before;
     try {
         const ChangeOutcome outcome = ChangeWelcomeMessage(
             message, *invocation.calls, {.onlyWhenChanged = true, .backup = backup});
         changed = outcome.changed;
+        before = outcome.before;
         if (!outcome.backup.empty()) {
             backupName = DirectoryOf(path) + outcome.backup;
         }
@@ -581,7 +594,7 @@ int Set(const Invocation& given) {
     try {
         Output output;
         if (json) {
-            nlohmann::json object = MessageJson(message, warnings);
+            nlohmann::json object = MessageJson(message, warnings, before);
             object["changed"] = changed;
             object["written"] = changed;
             AddFileTo(object, path);

@@ -68,7 +68,7 @@ int Show(const Invocation& given) {
     const std::string path = EnterGameDirectory(invocation);
     WelcomeMessage::Lines stored;
     try {
-        stored = ReadWelcomeMessage(*invocation.calls, Access::ReadOnly).stored;
+        stored = ReadBetweenChanges(*invocation.calls).stored;
     } catch (const std::exception& failure) {
         ThrowFileFailure(path, failure);
     }

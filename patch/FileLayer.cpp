@@ -83,11 +83,11 @@ void GameFile::Flush() {
     }
 }
 
-bool GameFile::Lock(std::chrono::milliseconds wait) {
+bool GameFile::Lock(std::chrono::milliseconds wait, LockKind kind) {
     constexpr std::chrono::milliseconds Between{50};
     for (std::chrono::milliseconds waited{0};; waited += Between) {
         const LockResult result = Retried(
-            calls_, [&] { return calls_.TryLock(handle_); },
+            calls_, [&] { return calls_.TryLock(handle_, kind); },
             [](LockResult tried) { return tried != LockResult::Failed; });
         if (result == LockResult::Taken) {
             return true;

@@ -39,6 +39,10 @@ constexpr bool Writes(Access access) {
 // What one try of the tool's own lock found.
 enum class LockResult { Taken, Busy, Failed };
 
+// A change takes the tool's lock alone; readers share it, so that they
+// never wait for each other, only for a change.
+enum class LockKind { Exclusive, Shared };
+
 // Which file an open handle is: a device and inode, or a volume serial and
 // file index; the same file has the same identity through every handle.
 struct FileIdentity {
@@ -83,7 +87,7 @@ class SystemCalls {
     // the open file: Busy when another run holds it. Only runs of this tool
     // ask for it; it keeps no other program from reading or writing any
     // byte of the file. Closing the handle releases it.
-    virtual LockResult TryLock(FileHandle file) = 0;
+    virtual LockResult TryLock(FileHandle file, LockKind kind) = 0;
     // Waits `time` between two tries of the lock.
     virtual void Pause(std::chrono::milliseconds time) = 0;
     // What the file `path` names now is, following links; false on
@@ -162,7 +166,7 @@ class GameFile {
     // Takes the tool's own lock (SystemCalls::TryLock), trying for at most
     // `wait`; false when another run held it all that time. Throws
     // IoFailure when the system refuses the lock.
-    bool Lock(std::chrono::milliseconds wait);
+    bool Lock(std::chrono::milliseconds wait, LockKind kind = LockKind::Exclusive);
 
     FileHandle handle() const noexcept { return handle_; }
 

@@ -67,10 +67,11 @@ class Posix final : public SystemCalls {
         return ::pwrite(Descriptor(file), from.data(), from.size(), static_cast<off_t>(offset));
     }
     bool Flush(FileHandle file) override { return ::fsync(Descriptor(file)) == 0; }
-    LockResult TryLock(FileHandle file) override {
+    LockResult TryLock(FileHandle file, LockKind kind) override {
         // flock, not fcntl: its lock belongs to this open file alone, so
         // closing the other descriptors of the same file keeps it.
-        if (::flock(Descriptor(file), LOCK_EX | LOCK_NB) == 0) {
+        if (::flock(Descriptor(file), (kind == LockKind::Shared ? LOCK_SH : LOCK_EX) | LOCK_NB) ==
+            0) {
             return LockResult::Taken;
         }
         return errno == EWOULDBLOCK ? LockResult::Busy : LockResult::Failed;

@@ -102,13 +102,13 @@ class Windows final : public SystemCalls {
         return put;
     }
     bool Flush(FileHandle file) override { return ::FlushFileBuffers(Handle(file)) != 0; }
-    LockResult TryLock(FileHandle file) override {
+    LockResult TryLock(FileHandle file, LockKind kind) override {
         // A byte range far past the end of any file this tool may change:
         // locking it keeps no program from reading or writing the file's
         // own bytes, while two runs of this tool still exclude each other.
         OVERLAPPED at = At(LockOffset);
-        if (::LockFileEx(Handle(file), LOCKFILE_EXCLUSIVE_LOCK | LOCKFILE_FAIL_IMMEDIATELY, 0, 1, 0,
-                         &at)) {
+        const DWORD exclusive = kind == LockKind::Exclusive ? LOCKFILE_EXCLUSIVE_LOCK : 0;
+        if (::LockFileEx(Handle(file), exclusive | LOCKFILE_FAIL_IMMEDIATELY, 0, 1, 0, &at)) {
             return LockResult::Taken;
         }
         return ::GetLastError() == ERROR_LOCK_VIOLATION ? LockResult::Busy : LockResult::Failed;

@@ -174,6 +174,16 @@ FoundMessage MessageLock::Read() const {
     return found;
 }
 
+FoundMessage ReadBetweenChanges(SystemCalls& calls) {
+    GameFile file(calls, GameLogicFileName, Access::ReadOnly);
+    if (file.Status().regular && !file.Lock(MessageLockWait, LockKind::Shared)) {
+        throw FileBusy(
+            AboutTheFile("está sendo alterado agora por outra execução do Kelvra Admin ou do "
+                         "kelvra-welcome; nada foi lido. Tente de novo quando ela terminar"));
+    }
+    return ReadWelcomeMessage(calls, Access::ReadOnly);
+}
+
 void MessageLock::Flush() {
     file_.Flush();
 }
@@ -231,7 +241,7 @@ ChangeOutcome ChangeWelcomeMessage(const WelcomeMessage& message, SystemCalls& c
                                    const ChangeOptions& options) {
     ChangeOutcome outcome;
     if (options.dryRun) {
-        const FoundMessage found = ReadWelcomeMessage(calls, Access::ReadOnly);
+        const FoundMessage found = ReadBetweenChanges(calls);
         outcome.before = found.stored;
         outcome.changed = !WritesNothingNew(found, message);
         // Opened as a change would open it, and closed again at once.

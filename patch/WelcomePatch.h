@@ -163,6 +163,12 @@ struct FoundMessage {
 FoundMessage ReadWelcomeMessage(Access access);
 FoundMessage ReadWelcomeMessage(SystemCalls& calls, Access access);
 
+// ReadWelcomeMessage with read access alone, before or after a change but
+// never in the middle of one: under the tool's lock as a reader, which
+// readers share. Throws as ReadWelcomeMessage does, or FileBusy after
+// MessageLockWait.
+FoundMessage ReadBetweenChanges(SystemCalls& calls);
+
 // Reads "qwprogs.dat" whole and returns the offset of its first marker.
 // Throws IoFailure at the first failing file step, or UnsuitableFile when the
 // file has no marker, no room for the whole area after it, or 2 GiB or more.

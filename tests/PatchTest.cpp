@@ -308,7 +308,8 @@ TEST_F(Patch, AChangeWritesWhatItsOptionsSayAndSaysWhatItDid) {
         EXPECT_EQ(looked.before[line], LayOutLine(layout.message.lines()[line]));
     }
     EXPECT_EQ(writes(dry), 0);
-    EXPECT_EQ(std::count(dry.steps().begin(), dry.steps().end(), Step::Lock), 0);
+    // As a reader: between two changes, never in the middle of one.
+    EXPECT_EQ(std::count(dry.steps().begin(), dry.steps().end(), Step::Lock), 1);
 
     RecordingCalls backedUp;
     const ChangeOutcome first = ChangeWelcomeMessage(

@@ -185,7 +185,7 @@ bool RecordingCalls::Flush(FileHandle file) {
     return OperatingSystemCalls().Flush(file);
 }
 
-LockResult RecordingCalls::TryLock(FileHandle file) {
+LockResult RecordingCalls::TryLock(FileHandle file, LockKind kind) {
     if (Intercept(Step::Lock)) {
         return LockResult::Failed;
     }
@@ -193,7 +193,7 @@ LockResult RecordingCalls::TryLock(FileHandle file) {
         --busyTries;
         return LockResult::Busy;
     }
-    return OperatingSystemCalls().TryLock(file);
+    return OperatingSystemCalls().TryLock(file, kind);
 }
 
 void RecordingCalls::Pause(std::chrono::milliseconds time) {

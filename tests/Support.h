@@ -79,7 +79,7 @@ class RecordingCalls final : public SystemCalls {
     std::int64_t WriteAt(FileHandle file, std::span<const std::byte> from,
                          std::int64_t offset) override;
     bool Flush(FileHandle file) override;
-    LockResult TryLock(FileHandle file) override;
+    LockResult TryLock(FileHandle file, LockKind kind) override;
     void Pause(std::chrono::milliseconds time) override;
     bool StatusOfPath(const char* path, FileStatus& status) override;
     FileHandle CreateNew(const char* path) override;

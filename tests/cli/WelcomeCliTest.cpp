@@ -426,7 +426,11 @@ const std::vector<CliCase> CommandLineCases = {
     CliCase{.name = "SetJson",
             .arguments = {"set", "--json", "-q", "ação"},
             .out =
-                "{\n  \"changed\": true,\n  \"escaped\": [\n    \"a\\\\sgc\\\\so\",\n    "
+                "{\n  \"before\": [\n    \"\",\n    \"Bem-vindo ao servidor Kelvra!\",\n    "
+                "\"\",\n    \"\",\n    "
+                "\"\"\n  ],\n  \"before_escaped\": [\n    \"\",\n    \"Bem-vindo ao servidor "
+                "Kelvra!\",\n    \"\",\n    \"\",\n    \"\"\n  ],\n  "
+                "\"changed\": true,\n  \"escaped\": [\n    \"a\\\\sgc\\\\so\",\n    "
                 "\"\",\n    \"\",\n    \"\",\n    \"\"\n  ],\n  \"file\": \"{json-file}\",\n  "
                 "\"lines\": [\n    \"ação\",\n    \"\",\n    \"\",\n    \"\",\n    \"\"\n  ],\n  "
                 "\"warnings\": [\n    \"linha 1: No jogo, \\\"ç\\\" aparece como \\\"g\\\" em cor "
@@ -434,7 +438,11 @@ const std::vector<CliCase> CommandLineCases = {
             .written = WelcomeMessage::Lines{"a\xE7\xE3o", "", "", "", ""}},
     CliCase{.name = "SetJsonDryRunOfTheSameLines",
             .arguments = {"set", "--json", "-n", "", "Bem-vindo ao servidor Kelvra!"},
-            .out = "{\n  \"changed\": false,\n  \"escaped\": [\n    \"\",\n    \"Bem-vindo ao "
+            .out = "{\n  \"before\": [\n    \"\",\n    \"Bem-vindo ao servidor Kelvra!\",\n    "
+                   "\"\",\n    \"\",\n    "
+                   "\"\"\n  ],\n  \"before_escaped\": [\n    \"\",\n    \"Bem-vindo ao servidor "
+                   "Kelvra!\",\n    \"\",\n    \"\",\n    \"\"\n  ],\n  "
+                   "\"changed\": false,\n  \"escaped\": [\n    \"\",\n    \"Bem-vindo ao "
                    "servidor Kelvra!\",\n    \"\",\n    \"\",\n    \"\"\n  ],\n  \"file\": "
                    "\"{json-file}\",\n  \"lines\": [\n    \"\",\n    \"Bem-vindo ao servidor "
                    "Kelvra!\",\n    \"\",\n    \"\",\n    \"\"\n  ],\n  \"warnings\": [],\n  "
@@ -1228,6 +1236,31 @@ TEST_F(WelcomeFile, SetWaitsForTheRunThatHoldsTheFile) {
     EXPECT_EQ(ran.status, 0) << ran.err;
     EXPECT_EQ(whileHeld, original);
     EXPECT_EQ(testing::ReadWholeFile(GameLogicFileName), SampleWith({"depois", "", "", "", ""}));
+}
+
+// show reads between two changes: while a change holds the file, with two
+// of its five lines written, show waits and prints the whole new message.
+TEST_F(WelcomeFile, ShowNeverSeesHalfAMessage) {
+    WriteNewFile(GameLogicFileName, SampleWith({"um", "dois", "tres", "quatro", "cinco"}));
+    const WelcomeMessage::Lines after = {"N1", "N2", "N3", "N4", "N5"};
+    const auto writeLines = [&after](std::size_t from, std::size_t to) {
+        std::fstream file(GameLogicFileName, std::ios::in | std::ios::out | std::ios::binary);
+        for (std::size_t line = from; line < to; ++line) {
+            file.seekp(SlotByteOffset(Marker, line, 0));
+            file << LayOutLine(after[line]);
+        }
+    };
+    std::optional<MessageLock> held(std::in_place, OperatingSystemCalls());
+    writeLines(0, 2);
+    std::thread change([&] {
+        std::this_thread::sleep_for(std::chrono::milliseconds(500));
+        writeLines(2, 5);
+        held.reset();
+    });
+    const Ran shown = RunWelcome({"show"});
+    change.join();
+    EXPECT_EQ(shown.status, 0) << shown.err;
+    EXPECT_EQ(shown.out, "N1\nN2\nN3\nN4\nN5\n");
 }
 
 TEST_F(WelcomeFile, SetGivesUpOnARunThatNeverEnds) {

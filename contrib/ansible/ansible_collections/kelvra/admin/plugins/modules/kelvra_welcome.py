@@ -18,7 +18,8 @@ description:
     the task reports no change.
   - In check mode the command runs as a dry run, which needs read access only,
     and reports whether a real run would change the file, or fail.
-  - In diff mode the five lines before and after are shown.
+  - In diff mode the five lines before and after are shown, the "before"
+    as the change itself read it, under its lock.
   - Two runs on one file at once never mix their lines; the command line
     waits up to 5 seconds for the other.
   - Use M(kelvra.admin.kelvra_welcome_info) to read the message.
@@ -236,13 +237,6 @@ def main():
             "para gravar cinco linhas vazias de propósito, use clear: true."
         )
 
-    before = None
-    if module._diff:
-        status, answer = run_welcome(module, ["show", "--json"])
-        if status != 0:
-            fail_with(module, status, answer)
-        before = answer["escaped" if module.params["escapes"] else "lines"]
-
     # The warnings come in the JSON, and go on as Ansible's own.
     arguments = ["set", "--json", "--quiet"]
     if module.params["middle"]:
@@ -271,7 +265,10 @@ def main():
         result["backup"] = result["backup_file"] = answer["backup"]
     for warning in answer.get("warnings", []):
         module.warn(warning)
-    if before is not None:
+    if module._diff:
+        # "before" is what the change itself read, under its lock: no other
+        # run can come between it and the change.
+        before = answer["before_escaped" if module.params["escapes"] else "before"]
         result["diff"] = dict(
             before=shown(before),
             after=shown(answer["escaped" if module.params["escapes"] else "lines"]),
