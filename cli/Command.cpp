@@ -18,21 +18,6 @@
 namespace kelvra::welcome {
 namespace {
 
-// Options look like "-x" or "--word[=value]"; anything else that begins
-// with a dash ("-=[ Kelvra ]=-", "--- regras ---") is a line.
-bool LooksLikeALine(const std::string& written) {
-    if (written.starts_with("--")) {
-        const std::string name = written.substr(2, written.find('=') - 2);
-        return name.empty() ||
-               !std::all_of(name.begin(), name.end(),
-                            [](char c) {
-                                return std::isalnum(static_cast<unsigned char>(c)) || c == '-';
-                            }) ||
-               name.front() == '-';
-    }
-    return written.size() < 2 || !std::isalnum(static_cast<unsigned char>(written[1]));
-}
-
 // How Windows programs are asked for help; taken everywhere, so that one
 // command line means the same on every system.
 constexpr std::string_view SlashHelp = "/?";
@@ -180,8 +165,10 @@ ParsedOptions ParseOptions(std::string_view command, std::span<const std::string
             continue;
         }
         // The option as written; a short one's letter alone with its dash
-        // (it may be bundled with others).
-        const std::string option = written.starts_with("--") || optopt == 0
+        // (it may be bundled with others), unless it is no ASCII letter,
+        // whose first byte alone would be no text at all.
+        const bool ascii = static_cast<unsigned char>(optopt) < 0x80;
+        const std::string option = written.starts_with("--") || optopt == 0 || !ascii
                                        ? written
                                        : std::string{'-', static_cast<char>(optopt)};
         if (got == '?' && optopt == DashHelpLetter) {
@@ -190,7 +177,9 @@ ParsedOptions ParseOptions(std::string_view command, std::span<const std::string
         }
         if (got == '?') {
             std::string message = UnknownOptionWords(option);
-            if (dashedLines && LooksLikeALine(written)) {
+            // Whatever it looks like, an argument that spells no option may
+            // be a line ("-10 pontos", "-Bem-vindo").
+            if (dashedLines) {
                 message += "\nUma linha que começa com \"-\" vai depois de \" -- \": " +
                            std::string(ProgramName) + " " + std::string(command) + " -- " +
                            Quoted(written);
@@ -285,7 +274,8 @@ void TakeDirectory(Invocation& invocation, const ParsedOptions& parsed) {
         if (invocation.directoryGiven) {
             throw CommandFailure(WrongUsage, "-C foi dado mais de uma vez; dê um só diretório.");
         }
-        RequireUtf8(value, "-C");
+        // Any name the system takes, as the current directory may have one:
+        // the words show it with U+FFFD for each byte that is no UTF-8.
         invocation.directory = value;
         invocation.directoryGiven = true;
     }
@@ -293,6 +283,7 @@ void TakeDirectory(Invocation& invocation, const ParsedOptions& parsed) {
 
 std::string EnterGameDirectory(const Invocation& invocation) {
     const std::string& given = invocation.directoryGiven ? invocation.directory : ".";
+    const std::string shown = ToUtf8(FromUtf8(given));
     try {
         return PathInDirectory(EnterDirectory(given), GameLogicFileName);
     } catch (const PathFailure& failure) {
@@ -305,7 +296,11 @@ std::string EnterGameDirectory(const Invocation& invocation) {
         if (failure.problem() == PathProblem::Other) {
             why += " (" + std::string(failure.what()) + ")";
         }
-        throw CommandFailure(FileUnusable, FailureKind::Directory, given + ": " + why + ".");
+        if (failure.problem() == PathProblem::Missing ||
+            failure.problem() == PathProblem::NotADirectory) {
+            why += "; confira o caminho dado com -C, o diretório do jogo onde está o qwprogs.dat";
+        }
+        throw CommandFailure(FileUnusable, FailureKind::Directory, shown + ": " + why + ".");
     }
 }
 

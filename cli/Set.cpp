@@ -474,6 +474,10 @@ int Set(const Invocation& given) {
     }
     TakeDirectory(invocation, parsed);
     const std::optional<std::string> from = parsed.Value(FromOption);
+    if (std::count_if(parsed.given.begin(), parsed.given.end(),
+                      [](const auto& given) { return given.first == FromOption.id; }) > 1) {
+        throw CommandFailure(WrongUsage, "--from foi dado mais de uma vez; dê uma só fonte.");
+    }
     const bool clear = parsed.Has(ClearOption);
     const bool dryRun = parsed.Has(DryRunOption);
     const bool json = parsed.Has(JsonOption);

@@ -207,7 +207,26 @@ const std::vector<CliCase> CommandLineCases = {
             .arguments = {"set", "--centre", "a"},
             .status = 2,
             .err = "kelvra-welcome: Opção desconhecida '--centre'.\n"
-                   "Veja \"kelvra-welcome set --help\".\n"},
+                   "Uma linha que começa com \"-\" vai depois de \" -- \": kelvra-welcome set -- "
+                   "\"--centre\"\nVeja \"kelvra-welcome set --help\".\n"},
+    // Any argument that spells no option may be a line, whatever it looks
+    // like; standard error stays UTF-8.
+    CliCase{.name = "DashedLinesThatLookLikeOptions",
+            .arguments = {"set", "-10 pontos"},
+            .status = 2,
+            .err = "kelvra-welcome: Opção desconhecida '-1'.\nUma linha que começa com \"-\" vai "
+                   "depois de \" -- \": kelvra-welcome set -- \"-10 pontos\"\nVeja "
+                   "\"kelvra-welcome set --help\".\n"},
+    CliCase{.name = "DashedLineWithAnAccent",
+            .arguments = {"set", "-é"},
+            .status = 2,
+            .err = "kelvra-welcome: Opção desconhecida '-é'.\nUma linha que começa com \"-\" vai "
+                   "depois de \" -- \": kelvra-welcome set -- \"-é\"\nVeja \"kelvra-welcome set "
+                   "--help\".\n"},
+    CliCase{.name = "FromTwice",
+            .arguments = {"set", "--from", "a.txt", "--from", "b.txt"},
+            .status = 2,
+            .err = "kelvra-welcome: --from foi dado mais de uma vez; dê uma só fonte.\n"},
     CliCase{.name = "MissingValue",
             .arguments = {"set", "--from"},
             .status = 2,
@@ -316,7 +335,8 @@ const std::vector<CliCase> CommandLineCases = {
     CliCase{.name = "DirectoryAfterTheLine",
             .arguments = {"set", "Bem-vindo", "-C", "{dir}/nao-existe"},
             .status = 1,
-            .err = "kelvra-welcome: {dir}/nao-existe: diretório não encontrado.\n"},
+            .err = "kelvra-welcome: {dir}/nao-existe: diretório não encontrado; confira o caminho "
+                   "dado com -C, o diretório do jogo onde está o qwprogs.dat.\n"},
     CliCase{.name = "DryRunAfterTheLine",
             .arguments = {"set", "Bem-vindo", "--dry-run"},
             .out = "linha 1: \"\" → \"Bem-vindo\"\nlinha 2: \"Bem-vindo ao servidor Kelvra!\" → "
@@ -384,7 +404,8 @@ const std::vector<CliCase> CommandLineCases = {
     CliCase{.name = "DirectoryThatIsAFile",
             .arguments = {"show", "-C", "{dir}/qwprogs.dat"},
             .status = 1,
-            .err = "kelvra-welcome: {dir}/qwprogs.dat: não é um diretório.\n"},
+            .err = "kelvra-welcome: {dir}/qwprogs.dat: não é um diretório; confira o caminho dado "
+                   "com -C, o diretório do jogo onde está o qwprogs.dat.\n"},
     CliCase{.name = "ByteEscapeIsNoText",
             .arguments = {"set", "\\x07abc"},
             .status = 2,
@@ -574,7 +595,8 @@ const std::vector<CliCase> CommandLineCases = {
     CliCase{.name = "MissingDirectory",
             .arguments = {"set", "-C", "{dir}/nao-existe", "a"},
             .status = 1,
-            .err = "kelvra-welcome: {dir}/nao-existe: diretório não encontrado.\n"},
+            .err = "kelvra-welcome: {dir}/nao-existe: diretório não encontrado; confira o caminho "
+                   "dado com -C, o diretório do jogo onde está o qwprogs.dat.\n"},
     CliCase{.name = "MissingFile",
             .arguments = {"show"},
             .file = File::Missing,
@@ -1383,15 +1405,21 @@ TEST_F(WelcomeFile, JsonOfAPathThatIsNoUtf8) {
         hex += Digits[static_cast<unsigned char>(byte) >> 4];
         hex += Digits[static_cast<unsigned char>(byte) & 0xF];
     }
-    // -C takes only UTF-8: the run starts in the directory instead.
-    fs::current_path(name);
-    for (const auto& arguments :
-         std::vector<std::vector<std::string>>{{"show", "--json"}, {"set", "--json", "a"}}) {
+    // -C takes any name the system takes, as the directory started in.
+    for (const auto& arguments : std::vector<std::vector<std::string>>{
+             {"-C", name, "show", "--json"}, {"set", "-C", name, "--json", "a"}}) {
         const Ran ran = RunWelcome(arguments);
         EXPECT_EQ(ran.status, 0) << ran.err;
         EXPECT_NE(ran.out.find("\"file_hex\": \"" + hex + "\""), std::string::npos) << ran.out;
         EXPECT_NE(ran.out.find("servidor\xEF\xBF\xBD/qwprogs.dat"), std::string::npos) << ran.out;
     }
+    // Its words show the name in UTF-8, U+FFFD for the byte that is none.
+    const Ran missing = RunWelcome({"-C", name + "/nada", "show"});
+    EXPECT_EQ(missing.status, 1);
+    EXPECT_TRUE(missing.err.starts_with("kelvra-welcome: servidor\xEF\xBF\xBD/nada: diretório"))
+        << missing.err;
+    fs::current_path(name);
+    EXPECT_EQ(RunWelcome({"show", "--json"}).status, 0);
     EXPECT_EQ(testing::ReadWholeFile(GameLogicFileName), SampleWith({"a", "", "", "", ""}));
 }
 #endif
