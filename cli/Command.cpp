@@ -6,6 +6,9 @@
 
 #include <algorithm>
 #include <cctype>
+#include <charconv>
+#include <cmath>
+#include <cstdint>
 #include <cstdlib>
 #include <cstring>
 
@@ -266,6 +269,24 @@ std::string Quoted(std::string_view text) {
     return quoted;
 }
 
+std::chrono::milliseconds LockWaitAsked(const ParsedOptions& parsed, std::string_view command) {
+    const std::optional<std::string> given = parsed.Value(WaitOption);
+    if (!given) {
+        return MessageLockWait;
+    }
+    double seconds = -1;
+    const auto [end, error] =
+        std::from_chars(given->data(), given->data() + given->size(), seconds);
+    // A day at most: a wait beyond that is a mistake, not a wait.
+    if (error != std::errc() || end != given->data() + given->size() || !(seconds >= 0) ||
+        seconds > 86400) {
+        throw CommandFailure(WrongUsage, "--wait " + *given +
+                                             ": quantos segundos esperar (0 ou mais, até 86400)." +
+                                             SeeHelp(command));
+    }
+    return std::chrono::milliseconds(static_cast<std::int64_t>(std::ceil(seconds * 1000)));
+}
+
 void TakeDirectory(Invocation& invocation, const ParsedOptions& parsed) {
     for (const auto& [id, value] : parsed.given) {
         if (id != DirectoryOption.id) {
@@ -332,6 +353,13 @@ std::string FileFailureWords(const std::exception& failure) {
 }
 
 void ThrowFileFailure(const std::string& path, const std::exception& failure) {
+    // A directory by the file's name is refused, or read as holding no
+    // message, by each system in its own way: said the same on every one.
+    if (dynamic_cast<const FileBusy*>(&failure) == nullptr &&
+        !DirectoryProblem(GameLogicFileName)) {
+        throw CommandFailure(FileUnusable, FailureKind::File,
+                             path + ": é um diretório, não o arquivo do jogo.", path);
+    }
     const bool busy = dynamic_cast<const FileBusy*>(&failure) != nullptr;
     throw CommandFailure(FileUnusable, busy ? FailureKind::Busy : FailureKind::File,
                          path + ": " + FileFailureWords(failure), path);

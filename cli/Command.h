@@ -4,6 +4,7 @@
 
 #include <nlohmann/json_fwd.hpp>
 
+#include <chrono>
 #include <optional>
 #include <span>
 #include <stdexcept>
@@ -81,7 +82,11 @@ inline constexpr CommandOption HelpOption{"help", 'h', CommandOption::Value::Non
                                           FirstOptionId + 1};
 inline constexpr CommandOption VersionOption{"version", 0, CommandOption::Value::None,
                                              FirstOptionId + 2};
-inline constexpr int FirstCommandOptionId = FirstOptionId + 3;
+// How long to wait for another program that holds the file's lock, as
+// flock -w; show and set take it.
+inline constexpr CommandOption WaitOption{"wait", 'w', CommandOption::Value::Required,
+                                          FirstOptionId + 3};
+inline constexpr int FirstCommandOptionId = FirstOptionId + 4;
 
 // The options of one command line, as given.
 struct ParsedOptions {
@@ -130,6 +135,9 @@ std::string SeeHelp(std::string_view command);
 
 // Whether the program was asked for JSON: "--json" before any "--".
 bool AsksForJson(std::span<const std::string> arguments);
+
+// --wait's SECONDS (0 or more, decimals too), or the usual wait.
+std::chrono::milliseconds LockWaitAsked(const ParsedOptions& parsed, std::string_view command);
 
 // Takes the -C directories of `parsed`: one in all, before the command or
 // after it.

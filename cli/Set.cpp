@@ -33,7 +33,7 @@ constexpr CommandOption EscapesOption{"escapes", 0, Value::None, FirstCommandOpt
 constexpr std::array Options = {DirectoryOption, HelpOption,    VersionOption, MiddleOption,
                                 FromOption,      VerboseOption, PlainOption,   QuietOption,
                                 ClearOption,     DryRunOption,  JsonOption,    BackupOption,
-                                EscapesOption};
+                                EscapesOption,   WaitOption};
 
 // The names cp --backup takes for each control; "none" and "off" ask for
 // no backup.
@@ -410,10 +410,12 @@ nlohmann::json MessageJson(const WelcomeMessage& message, const Warnings& warnin
 // What set would change, read with read access alone; and, when a real
 // run would be refused, why, in the real run's words and with its status.
 int DryRun(SystemCalls& calls, const std::string& path, const WelcomeMessage& message,
-           std::optional<BackupRule> backup, const Warnings& warnings, bool json, bool escapes) {
+           std::optional<BackupRule> backup, std::chrono::milliseconds wait,
+           const Warnings& warnings, bool json, bool escapes) {
     ChangeOutcome outcome;
     try {
-        outcome = ChangeWelcomeMessage(message, calls, {.backup = backup, .dryRun = true});
+        outcome = ChangeWelcomeMessage(message, calls,
+                                       {.backup = backup, .dryRun = true, .lockWait = wait});
     } catch (const std::exception& failure) {
         ThrowFileFailure(path, failure);
     }
@@ -436,6 +438,7 @@ int DryRun(SystemCalls& calls, const std::string& path, const WelcomeMessage& me
             nlohmann::json object = MessageJson(message, warnings, outcome.before);
             object["changed"] = changed;
             object["written"] = false;
+            object["waited"] = outcome.waited;
             AddFileTo(object, path);
             output.Add(JsonDocument(object));
         }
@@ -449,6 +452,11 @@ int DryRun(SystemCalls& calls, const std::string& path, const WelcomeMessage& me
         }
         if (!changed) {
             output.Add("nada mudaria.\n");
+        }
+        if (outcome.waited) {
+            output.Add(
+                "(outro programa estava alterando o arquivo: este esperou por ele, como um "
+                "set de verdade esperaria, e mostra o que mudaria depois dele)\n");
         }
     }
     // With JSON, a refusal's own object is the whole output.
@@ -482,6 +490,7 @@ int Set(const Invocation& given) {
     const bool dryRun = parsed.Has(DryRunOption);
     const bool json = parsed.Has(JsonOption);
     const std::optional<BackupRule> backup = BackupAsked(parsed);
+    const std::chrono::milliseconds wait = LockWaitAsked(parsed, "set");
 
     std::vector<std::string> lines = parsed.operands;
     for (std::size_t number = 0; number < lines.size(); ++number) {
@@ -548,14 +557,15 @@ int Set(const Invocation& given) {
     }
     const bool escapes = parsed.Has(EscapesOption);
     if (dryRun) {
-        return DryRun(*invocation.calls, path, message, backup, warnings, json, escapes);
+        return DryRun(*invocation.calls, path, message, backup, wait, warnings, json, escapes);
     }
     bool changed = false;
     std::string backupName;
     WelcomeMessage::Lines before;
     try {
-        const ChangeOutcome outcome = ChangeWelcomeMessage(
-            message, *invocation.calls, {.onlyWhenChanged = true, .backup = backup});
+        const ChangeOutcome outcome =
+            ChangeWelcomeMessage(message, *invocation.calls,
+                                 {.onlyWhenChanged = true, .backup = backup, .lockWait = wait});
         changed = outcome.changed;
         before = outcome.before;
         if (!outcome.backup.empty()) {

@@ -21,7 +21,7 @@ constexpr CommandOption AsGameOption{"as-game", 0, Value::None, FirstCommandOpti
 constexpr CommandOption JsonOption{"json", 0, Value::None, FirstCommandOptionId + 2};
 constexpr CommandOption EscapesOption{"escapes", 0, Value::None, FirstCommandOptionId + 3};
 constexpr CommandOption ClientOption{"client", 0, Value::Required, FirstCommandOptionId + 4};
-constexpr std::array Options = {DirectoryOption, HelpOption, VersionOption, RawOption,
+constexpr std::array Options = {DirectoryOption, HelpOption, VersionOption, WaitOption,  RawOption,
                                 AsGameOption,    JsonOption, EscapesOption, ClientOption};
 constexpr std::array Views = {RawOption, AsGameOption};
 constexpr std::array GameViewAndEscapes = {EscapesOption, AsGameOption};
@@ -61,6 +61,7 @@ int Show(const Invocation& given) {
     const bool json = parsed.Has(JsonOption);
     const bool escapes = parsed.Has(EscapesOption);
     const GameClient client = ClientAsked(parsed, asGame);
+    const std::chrono::milliseconds wait = LockWaitAsked(parsed, "show");
     if (!parsed.operands.empty()) {
         throw CommandFailure(
             WrongUsage, "show não recebe argumentos: " + parsed.operands.front() + SeeHelp("show"));
@@ -68,7 +69,7 @@ int Show(const Invocation& given) {
     const std::string path = EnterGameDirectory(invocation);
     WelcomeMessage::Lines stored;
     try {
-        stored = ReadBetweenChanges(*invocation.calls).stored;
+        stored = ReadBetweenChanges(*invocation.calls, wait).stored;
     } catch (const std::exception& failure) {
         ThrowFileFailure(path, failure);
     }

@@ -157,12 +157,18 @@ FoundMessage ReadWelcomeMessage(SystemCalls& calls, Access access) {
     return FindMessageArea(file, access);
 }
 
-MessageLock::MessageLock(SystemCalls& calls)
+// Another program held the lock all the time a run waited: whoever holds
+// it, as the lock itself cannot tell.
+FileBusy Busy(const char* nothing) {
+    return FileBusy(AboutTheFile("está bloqueado por outro programa (outra execução do Kelvra "
+                                 "Admin ou do kelvra-welcome, ou um flock); nada foi ") +
+                    nothing + ". Tente de novo quando ele terminar");
+}
+
+MessageLock::MessageLock(SystemCalls& calls, std::chrono::milliseconds wait)
     : calls_(calls), file_(calls, GameLogicFileName, Access::Lock), status_(file_.Status()) {
-    if (status_.regular && !file_.Lock(MessageLockWait)) {
-        throw FileBusy(
-            AboutTheFile("está sendo alterado agora por outra execução do Kelvra Admin ou do "
-                         "kelvra-welcome; nada foi gravado. Tente de novo quando ela terminar"));
+    if (status_.regular && !file_.Lock(wait)) {
+        throw Busy("gravado");
     }
 }
 
@@ -174,12 +180,16 @@ FoundMessage MessageLock::Read() const {
     return found;
 }
 
-FoundMessage ReadBetweenChanges(SystemCalls& calls) {
+FoundMessage ReadBetweenChanges(SystemCalls& calls, std::chrono::milliseconds wait, bool* waited) {
     GameFile file(calls, GameLogicFileName, Access::ReadOnly);
-    if (file.Status().regular && !file.Lock(MessageLockWait, LockKind::Shared)) {
-        throw FileBusy(
-            AboutTheFile("está sendo alterado agora por outra execução do Kelvra Admin ou do "
-                         "kelvra-welcome; nada foi lido. Tente de novo quando ela terminar"));
+    if (file.Status().regular) {
+        const bool free = file.Lock(std::chrono::milliseconds(0), LockKind::Shared);
+        if (waited != nullptr) {
+            *waited = !free;
+        }
+        if (!free && !file.Lock(wait, LockKind::Shared)) {
+            throw Busy("lido");
+        }
     }
     return ReadWelcomeMessage(calls, Access::ReadOnly);
 }
@@ -241,7 +251,7 @@ ChangeOutcome ChangeWelcomeMessage(const WelcomeMessage& message, SystemCalls& c
                                    const ChangeOptions& options) {
     ChangeOutcome outcome;
     if (options.dryRun) {
-        const FoundMessage found = ReadBetweenChanges(calls);
+        const FoundMessage found = ReadBetweenChanges(calls, options.lockWait, &outcome.waited);
         outcome.before = found.stored;
         outcome.changed = !WritesNothingNew(found, message);
         // Opened as a change would open it, and closed again at once.
@@ -259,7 +269,7 @@ ChangeOutcome ChangeWelcomeMessage(const WelcomeMessage& message, SystemCalls& c
         }
         return outcome;
     }
-    MessageLock lock(calls);
+    MessageLock lock(calls, options.lockWait);
     const FoundMessage found = lock.Read();
     outcome.before = found.stored;
     outcome.changed = !WritesNothingNew(found, message);

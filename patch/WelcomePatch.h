@@ -129,9 +129,9 @@ inline constexpr std::chrono::milliseconds MessageLockWait{5000};
 class MessageLock {
   public:
     // Opens the file for reading and writing, as a change needs, and takes
-    // the lock. Throws IoFailure, or FileBusy after MessageLockWait. A
-    // file that is no regular file gets no lock: nothing will be written.
-    explicit MessageLock(SystemCalls& calls);
+    // the lock. Throws IoFailure, or FileBusy after `wait`. A file that is
+    // no regular file gets no lock: nothing will be written.
+    explicit MessageLock(SystemCalls& calls, std::chrono::milliseconds wait = MessageLockWait);
 
     // ReadWelcomeMessage for a change, of the very file locked: one put in
     // its place meanwhile fails with UnsuitableFile.
@@ -166,8 +166,10 @@ FoundMessage ReadWelcomeMessage(SystemCalls& calls, Access access);
 // ReadWelcomeMessage with read access alone, before or after a change but
 // never in the middle of one: under the tool's lock as a reader, which
 // readers share. Throws as ReadWelcomeMessage does, or FileBusy after
-// MessageLockWait.
-FoundMessage ReadBetweenChanges(SystemCalls& calls);
+// `wait`; `waited`, when given, tells whether a change held the lock.
+FoundMessage ReadBetweenChanges(SystemCalls& calls,
+                                std::chrono::milliseconds wait = MessageLockWait,
+                                bool* waited = nullptr);
 
 // Reads "qwprogs.dat" whole and returns the offset of its first marker.
 // Throws IoFailure at the first failing file step, or UnsuitableFile when the
@@ -217,6 +219,8 @@ struct ChangeOptions {
     // Read with read access alone and write nothing: what a change would do,
     // and whether it would be refused.
     bool dryRun = false;
+    // How long to wait for another run that holds the file.
+    std::chrono::milliseconds lockWait = MessageLockWait;
 };
 
 // What a change did.
@@ -232,6 +236,9 @@ struct ChangeOutcome {
     // Dry run: the failure a real change would meet at its first open (a
     // file that may not be written), if any.
     std::optional<IoFailure> refused;
+    // Dry run: another run held the file, and the dry run waited for it, as
+    // a real run would have.
+    bool waited = false;
     // Dry run with a backup: what the backup would meet (BackupExists, or
     // an IoFailure for a directory that may not be written), if anything;
     // otherwise `backup` is the name it would take.

@@ -200,9 +200,9 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         LockCase{"FreedAfterThreeTries", 3, "ok", std::chrono::milliseconds(150)},
         LockCase{"HeldThroughout", SIZE_MAX,
-                 "O arquivo \"qwprogs.dat\" está sendo alterado agora por outra execução do "
-                 "Kelvra Admin ou do kelvra-welcome; nada foi gravado. Tente de novo quando ela "
-                 "terminar",
+                 "O arquivo \"qwprogs.dat\" está bloqueado por outro programa (outra execução do "
+                 "Kelvra Admin ou do kelvra-welcome, ou um flock); nada foi gravado. Tente de "
+                 "novo quando ele terminar",
                  MessageLockWait}),
     [](const auto& info) { return std::string(info.param.name); });
 
@@ -221,7 +221,7 @@ TEST(TwoRuns, NeverMixTheirLines) {
     };
 
     EXPECT_EQ(testing::Outcome([&] { PatchWelcomeMessage(Message, first); }), "ok");
-    EXPECT_TRUE(secondOutcome.starts_with("O arquivo \"qwprogs.dat\" está sendo alterado agora"))
+    EXPECT_TRUE(secondOutcome.starts_with("O arquivo \"qwprogs.dat\" está bloqueado por outro"))
         << secondOutcome;
     EXPECT_EQ(std::count(second.steps().begin(), second.steps().end(), Step::WriteAt), 0);
     EXPECT_EQ(testing::ReadWholeFile(GameLogicFileName),

@@ -466,7 +466,8 @@ const std::vector<CliCase> CommandLineCases = {
                    "\"changed\": false,\n  \"escaped\": [\n    \"\",\n    \"Bem-vindo ao "
                    "servidor Kelvra!\",\n    \"\",\n    \"\",\n    \"\"\n  ],\n  \"file\": "
                    "\"{json-file}\",\n  \"lines\": [\n    \"\",\n    \"Bem-vindo ao servidor "
-                   "Kelvra!\",\n    \"\",\n    \"\",\n    \"\"\n  ],\n  \"warnings\": [],\n  "
+                   "Kelvra!\",\n    \"\",\n    \"\",\n    \"\"\n  ],\n  \"waited\": false,\n  "
+                   "\"warnings\": [],\n  "
                    "\"written\": false\n}\n"},
     CliCase{.name = "SetOneLine",
             .arguments = {"set", "Olá"},
@@ -1289,15 +1290,34 @@ TEST_F(WelcomeFile, SetGivesUpOnARunThatNeverEnds) {
     const auto original = SampleWith(Original);
     WriteNewFile(GameLogicFileName, original);
     const MessageLock held(OperatingSystemCalls());
-    const Ran ran = RunWelcome({"set", "--json", "nunca"});
+    // However long it is told to wait: a fraction of a second here.
+    const Ran ran = RunWelcome({"set", "--json", "--wait", "0.2", "nunca"});
     EXPECT_EQ(ran.status, 1);
     EXPECT_TRUE(ran.err.ends_with(
-        "qwprogs.dat: O arquivo \"qwprogs.dat\" está sendo alterado agora por outra execução do "
-        "Kelvra Admin ou do kelvra-welcome; nada foi gravado. Tente de novo quando ela "
-        "terminar.\n"))
+        "qwprogs.dat: O arquivo \"qwprogs.dat\" está bloqueado por outro programa (outra execução "
+        "do Kelvra Admin ou do kelvra-welcome, ou um flock); nada foi gravado. Tente de novo "
+        "quando ele terminar.\n"))
         << ran.err;
+    // A reader waits for a change too, here not at all.
+    const Ran shown = RunWelcome({"show", "-w", "0"});
+    EXPECT_EQ(shown.status, 1);
+    EXPECT_NE(shown.err.find("; nada foi lido."), std::string::npos) << shown.err;
+    EXPECT_EQ(RunWelcome({"set", "--wait", "-1", "x"}).status, 2);
     EXPECT_NE(ran.out.find("\"error\": \"busy\""), std::string::npos) << ran.out;
     EXPECT_EQ(testing::ReadWholeFile(GameLogicFileName), original);
+}
+
+// Readers share the lock: one holding it keeps no other reader waiting,
+// while a change waits for it.
+TEST_F(WelcomeFile, ReadersShareTheLock) {
+    WriteNewFile(GameLogicFileName, SampleWith(Original));
+    GameFile reader(OperatingSystemCalls(), GameLogicFileName, Access::ReadOnly);
+    ASSERT_TRUE(reader.Lock(std::chrono::milliseconds(0), LockKind::Shared));
+    const Ran shown = RunWelcome({"show", "--wait", "0"});
+    EXPECT_EQ(shown.status, 0) << shown.err;
+    EXPECT_EQ(shown.out, "\nBem-vindo ao servidor Kelvra!\n\n\n\n");
+    EXPECT_EQ(RunWelcome({"set", "-q", "--wait", "0", "novo"}).status, 1);
+    EXPECT_EQ(testing::ReadWholeFile(GameLogicFileName), SampleWith(Original));
 }
 
 // Ten runs started together, each with five lines of its own: every one
