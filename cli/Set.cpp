@@ -148,6 +148,16 @@ CommandFailure BackupRefusal(const std::string& path, const std::exception_ptr& 
         } catch (...) {
             return BackupRefusal(path, std::current_exception(), after);
         }
+    } catch (const BackupDirectoryRefused& refused) {
+        // The directory, not the game file, is what to mend.
+        std::string why = FileFailureWords(refused);
+        why.pop_back();
+        std::string directory = DirectoryOf(path);
+        directory.pop_back();
+        return {FileUnusable, FailureKind::File,
+                directory + ": a cópia de segurança não pode ser criada neste diretório (" + why +
+                    "); nada foi gravado." + std::string(after),
+                path};
     } catch (const std::exception& cause) {
         std::string why = FileFailureWords(cause);
         why.pop_back();

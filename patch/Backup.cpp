@@ -103,9 +103,21 @@ std::pair<FileHandle, std::string> CreateTemporary(SystemCalls& calls) {
         }
         const int error = calls.LastError();
         if (!Taken(error) || attempt == 16) {
-            throw FailureFromSystemError(error);
+            throw BackupDirectoryRefused(FailureFromSystemError(error));
         }
     }
+}
+
+// Whether `name` is a temporary copy's, as CreateTemporary names them.
+bool IsTemporaryName(std::string_view name) {
+    const std::string start = std::string(".") + GameLogicFileName + ".kelvra-";
+    if (!name.starts_with(start)) {
+        return false;
+    }
+    const std::string_view digits = name.substr(start.size());
+    return !digits.empty() && digits.size() <= 16 &&
+           std::all_of(digits.begin(), digits.end(),
+                       [](char c) { return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'f'); });
 }
 
 }  // namespace
@@ -153,12 +165,17 @@ std::string CheckBackup(SystemCalls& calls, const BackupRule& rule) {
     std::string name = FreeBackupName(calls, rule);
     if (!Retried(
             calls, [&] { return calls.MayCreateHere(); }, [](bool may) { return may; })) {
-        throw FailureFromSystemError(calls.LastError());
+        throw BackupDirectoryRefused(FailureFromSystemError(calls.LastError()));
     }
     return name;
 }
 
 std::string MakeBackup(SystemCalls& calls, const BackupRule& rule) {
+    for (const std::string& left : NamesHere()) {
+        if (IsTemporaryName(left)) {
+            calls.Remove(left.c_str());
+        }
+    }
     std::string name = FreeBackupName(calls, rule);
     std::optional<std::string> number = BackupNumber(GameLogicFileName, name);
     GameFile source(calls, GameLogicFileName, Access::ReadOnly);
@@ -190,7 +207,7 @@ std::string MakeBackup(SystemCalls& calls, const BackupRule& rule) {
         [](bool done) { return done; })) {
         const int error = calls.LastError();
         if (!Taken(error)) {
-            throw FailureFromSystemError(error);
+            throw BackupDirectoryRefused(FailureFromSystemError(error));
         }
         if (!number) {
             throw BackupExists(name);

@@ -48,16 +48,26 @@ class BackupExists : public std::runtime_error {
     std::string name_;
 };
 
+// The backup's directory refused a file: it may not be written, or is
+// full. Code and text as for any IoFailure.
+class BackupDirectoryRefused : public IoFailure {
+  public:
+    explicit BackupDirectoryRefused(const IoFailure& failure) : IoFailure(failure) {}
+};
+
 // What MakeBackup would meet now, checked without creating anything: the
 // name it would give the backup, BackupExists when that name is taken for
-// good, IoFailure when the directory may not be written.
+// good, BackupDirectoryRefused when the directory may not be written.
 std::string CheckBackup(SystemCalls& calls, const BackupRule& rule);
 
 // Copies "qwprogs.dat" whole into a new file of the current directory,
 // with its owner and group (where the user may give them) and its
 // permissions, flushed, then renamed to the backup's name; returns that
-// name. Throws IoFailure at the first failing step, or BackupExists; no
-// temporary file stays behind, and nothing existing is touched.
+// name. Throws IoFailure at the first failing step (BackupDirectoryRefused
+// for the directory's), or BackupExists; no temporary file stays behind,
+// and nothing existing is touched. Called under the MessageLock, it also
+// removes the temporary copies that runs killed while copying left: no
+// other run can be copying while this one holds the lock.
 std::string MakeBackup(SystemCalls& calls, const BackupRule& rule);
 
 }  // namespace kelvra

@@ -251,8 +251,8 @@ TEST_F(SameMessage, ADryRunChecksTheBackupsDirectory) {
     const Ran refused = RunInProcess(dryRun, denied);
     EXPECT_EQ(refused.status, 1);
     EXPECT_TRUE(refused.err.ends_with(
-        "/qwprogs.dat: a cópia de segurança falhou (File access denied); nada foi gravado. Um set "
-        "de verdade seria recusado assim.\n"))
+        ": a cópia de segurança não pode ser criada neste diretório (File access denied); nada "
+        "foi gravado. Um set de verdade seria recusado assim.\n"))
         << refused.err;
     EXPECT_EQ(testing::ReadWholeFile(GameLogicFileName), Sample(Old));
     EXPECT_EQ(std::distance(fs::directory_iterator("."), fs::directory_iterator()), 3);

@@ -1045,6 +1045,31 @@ TEST_F(WelcomeFile, EveryByteRoundTripsThroughShowAndSetEscapes) {
     }
 }
 
+// A run killed while it copied left its temporary copy: the next backup,
+// which holds the lock no copying run could be without, removes it, and
+// nothing else.
+TEST_F(WelcomeFile, ABackupRemovesWhatAKilledRunLeft) {
+    WriteNewFile(GameLogicFileName, SampleWith(Original));
+    const std::vector<std::string> left = {".qwprogs.dat.kelvra-0123456789abcdef",
+                                           ".qwprogs.dat.kelvra-9"};
+    const std::vector<std::string> kept = {".qwprogs.dat.kelvra-notmine",
+                                           ".qwprogs.dat.kelvra-0123456789abcdef0", "x.kelvra-1"};
+    for (const auto& name : left) {
+        WriteNewFile(name, testing::Bytes("half a copy"));
+    }
+    for (const auto& name : kept) {
+        WriteNewFile(name, testing::Bytes("not ours"));
+    }
+    EXPECT_EQ(RunWelcome({"set", "--backup", "novo"}).status, 0);
+    for (const auto& name : left) {
+        EXPECT_FALSE(fs::exists(name)) << name;
+    }
+    for (const auto& name : kept) {
+        EXPECT_EQ(testing::ReadWholeFile(name), testing::Bytes("not ours")) << name;
+    }
+    EXPECT_EQ(testing::ReadWholeFile("qwprogs.dat.~1~"), SampleWith(Original));
+}
+
 // A dry run refuses what the real run's backup would refuse, in its words.
 TEST_F(WelcomeFile, DryRunSaysTheSimpleBackupsNameIsTaken) {
     WriteNewFile(GameLogicFileName, SampleWith(Original));
@@ -1234,9 +1259,19 @@ TEST_F(WelcomeFile, BackupThatFailsWritesNothing) {
     const Ran ran = RunWelcome({"set", "--backup", "nova"}, {.unprivileged = true});
     fs::permissions(".", fs::perms(0755));
     EXPECT_EQ(ran.status, 1);
-    EXPECT_EQ(ran.err, "kelvra-welcome: " + (fs::path(dir) / GameLogicFileName).string() +
-                           ": a cópia de segurança falhou (File access denied); "
-                           "nada foi gravado.\n");
+    // The directory is what to mend, and what the words name.
+    EXPECT_EQ(ran.err, "kelvra-welcome: " + dir +
+                           ": a cópia de segurança não pode ser criada neste diretório (File "
+                           "access denied); nada foi gravado.\n");
+    // A dry run says the same, as a real run would meet it.
+    fs::permissions(".", fs::perms(0555));
+    const Ran dry = RunWelcome({"set", "-n", "--backup", "nova"}, {.unprivileged = true});
+    fs::permissions(".", fs::perms(0755));
+    EXPECT_EQ(dry.status, 1);
+    EXPECT_TRUE(
+        dry.err.ends_with("(File access denied); nada foi gravado. Um set de verdade "
+                          "seria recusado assim.\n"))
+        << dry.err;
     EXPECT_EQ(testing::ReadWholeFile(GameLogicFileName), original);
     EXPECT_EQ(std::distance(fs::directory_iterator("."), fs::directory_iterator()), 1);
 }
