@@ -20,10 +20,10 @@ _kelvra_welcome() {
     case "$command" in
         show) [[ "$cur" == -* ]] &&
             COMPREPLY=($(compgen -W '-C --directory= --raw --escapes --as-game --client
-                --client= --json -h --help --version' -- "$cur")) ;;
+                --client= --json -w --wait -h --help --version' -- "$cur")) ;;
         set) [[ "$cur" == -* ]] &&
             COMPREPLY=($(compgen -W '-C --directory= --from= --clear --middle --escapes --plain -n
-                --dry-run --backup --backup= --json -v --verbose -q --quiet -h --help --version
+                --dry-run --backup --backup= --json -w --wait -v --verbose -q --quiet -h --help --version
                 --' -- "$cur")) ;;
         *) COMPREPLY=($(compgen -W 'show set -C --directory= -h --help --version' -- "$cur")) ;;
     esac
