@@ -10,7 +10,8 @@ namespace kelvra::form {
 // Any std::exception by its text (the program's own failures, a file step,
 // an unsuitable file, a refused line, and anything else the library
 // throws), with the full stop every box uses; what is no std::exception as
-// an unexpected failure.
+// an unexpected failure. An "I/O error N" gets the command line's words for
+// N on a line of its own.
 std::u16string FailureBoxText(const std::exception_ptr& failure);
 
 }  // namespace kelvra::form

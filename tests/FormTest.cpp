@@ -2,6 +2,7 @@
 // where and what its balloon says, and the layout every window is built of.
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <exception>
 #include <filesystem>
 #include <fstream>
@@ -396,6 +397,22 @@ INSTANTIATE_TEST_SUITE_P(
                       FullStopCase{"ClosingParenthesis", "(Windows-1252)", "(Windows-1252)"},
                       FullStopCase{"Empty", "", ""}),
     [](const auto& info) { return std::string(info.param.name); });
+
+// An error number the box's texts have no words for gets the command
+// line's words on a line of their own; a listed one keeps its text alone.
+TEST(FailureBox, AddsTheWordsOfAnUnlistedNumber) {
+#ifdef _WIN32
+    const int loop = 1921;  // ERROR_CANT_RESOLVE_FILENAME
+#else
+    const int loop = ELOOP;
+#endif
+    const auto unlisted = std::make_exception_ptr(FailureFromSystemError(loop));
+    EXPECT_EQ(ToUtf8(FailureBoxText(unlisted)),
+              "I/O error " + std::to_string(loop) +
+                  ".\nO caminho tem links simbólicos que apontam uns para os outros em laço.");
+    const auto listed = std::make_exception_ptr(IoFailure(IoFailure::ShortWriteCode, "Disk full"));
+    EXPECT_EQ(ToUtf8(FailureBoxText(listed)), "Disk full.");
+}
 
 }  // namespace
 }  // namespace kelvra::form
