@@ -180,8 +180,22 @@ std::string MakeBackup(SystemCalls& calls, const BackupRule& rule) {
     std::optional<std::string> number = BackupNumber(GameLogicFileName, name);
     GameFile source(calls, GameLogicFileName, Access::ReadOnly);
     const FileStatus status = source.Status();
-    auto [handle, temporaryName] = CreateTemporary(calls);
-    Temporary temporary(calls, std::move(temporaryName));
+    // A copy without a name, where the system has them: a run killed while
+    // it copies leaves nothing. Elsewhere a hidden temporary one, renamed.
+    const FileHandle unnamed = Retried(
+        calls, [&] { return calls.CreateUnnamed(); },
+        [](FileHandle created) { return created != NoFileHandle; });
+    std::optional<Temporary> temporary;
+    FileHandle handle = unnamed;
+    if (unnamed == NoFileHandle) {
+        const int error = calls.LastError();
+        if (ProblemOfSystemError(error) != PathProblem::Unsupported) {
+            throw BackupDirectoryRefused(FailureFromSystemError(error));
+        }
+        auto [created, temporaryName] = CreateTemporary(calls);
+        temporary.emplace(calls, std::move(temporaryName));
+        handle = created;
+    }
     GameFile copy(calls, handle);
     // In pieces: the file may be large, the copy needs little memory.
     constexpr std::int64_t Piece = std::int64_t{1} << 20;
@@ -198,13 +212,17 @@ std::string MakeBackup(SystemCalls& calls, const BackupRule& rule) {
         throw FailureFromSystemError(calls.LastError());
     }
     copy.Flush();
-    copy.Close();
-    source.Close();
+    if (temporary) {
+        copy.Close();
+        source.Close();
+    }
     // A name taken meanwhile: the next number, or, for a simple backup,
     // no backup.
-    while (!Retried(
-        calls, [&] { return calls.RenameNoReplace(temporary.name(), name.c_str()); },
-        [](bool done) { return done; })) {
+    const auto named = [&] {
+        return temporary ? calls.RenameNoReplace(temporary->name(), name.c_str())
+                         : calls.LinkNoReplace(copy.handle(), name.c_str());
+    };
+    while (!Retried(calls, named, [](bool done) { return done; })) {
         const int error = calls.LastError();
         if (!Taken(error)) {
             throw BackupDirectoryRefused(FailureFromSystemError(error));
@@ -215,7 +233,19 @@ std::string MakeBackup(SystemCalls& calls, const BackupRule& rule) {
         number = Next(*number);
         name = Numbered(GameLogicFileName, *number);
     }
-    temporary.Keep();
+    if (temporary) {
+        temporary->Keep();
+        return name;
+    }
+    // Named already: a failing close takes the name away again, so that a
+    // failed backup leaves nothing.
+    try {
+        copy.Close();
+        source.Close();
+    } catch (...) {
+        calls.Remove(name.c_str());
+        throw;
+    }
     return name;
 }
 

@@ -105,6 +105,16 @@ class SystemCalls {
     // error then is the system's "file exists"), and returns once the new
     // name is on the disk.
     virtual bool RenameNoReplace(const char* from, const char* to) = 0;
+    // Creates a file without a name in the current directory, open for
+    // writing, readable only by its owner until CopyPermissions: nothing of
+    // it stays if the process ends before LinkNoReplace. Where the system
+    // or the file system has no such files, NoFileHandle with an error
+    // whose problem is PathProblem::Unsupported (SideFiles.h).
+    virtual FileHandle CreateUnnamed() = 0;
+    // Gives the unnamed file `file` the name `to`, only if nothing has that
+    // name yet (the error then is the system's "file exists"), and returns
+    // once the name is on the disk.
+    virtual bool LinkNoReplace(FileHandle file, const char* to) = 0;
     virtual bool Remove(const char* path) = 0;
     // Whether this process may create a file in the current directory, as
     // the system answers without creating one; false with the error that a

@@ -26,6 +26,15 @@ FileStatus StatusOf(const struct stat& got) {
             .regular = S_ISREG(got.st_mode)};
 }
 
+// A new name made durable, as the copy's bytes are.
+void SyncCurrentDirectory() {
+    const int directory = ::open(".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (directory >= 0) {
+        ::fsync(directory);
+        ::close(directory);
+    }
+}
+
 class Posix final : public SystemCalls {
   public:
     FileHandle OpenExisting(const char* path, Access access) override {
@@ -102,6 +111,25 @@ class Posix final : public SystemCalls {
         // After the owner: a change of owner clears the set-id bits.
         return ::fchmod(Descriptor(to), original.st_mode & 07777) == 0;
     }
+    FileHandle CreateUnnamed() override {
+        const int fd = ::open(".", O_TMPFILE | O_WRONLY | O_CLOEXEC, 0600);
+        if (fd < 0 && (errno == EISDIR || errno == EINVAL || errno == EOPNOTSUPP)) {
+            // A kernel or a file system without unnamed files says one of
+            // these.
+            errno = EOPNOTSUPP;
+        }
+        return fd < 0 ? NoFileHandle : fd;
+    }
+    bool LinkNoReplace(FileHandle file, const char* to) override {
+        // The descriptor's own name in /proc: linking it needs no privilege
+        // (AT_EMPTY_PATH would).
+        const std::string self = "/proc/self/fd/" + std::to_string(Descriptor(file));
+        if (::linkat(AT_FDCWD, self.c_str(), AT_FDCWD, to, AT_SYMLINK_FOLLOW) != 0) {
+            return false;
+        }
+        SyncCurrentDirectory();
+        return true;
+    }
     bool RenameNoReplace(const char* from, const char* to) override {
         if (::renameat2(AT_FDCWD, from, AT_FDCWD, to, RENAME_NOREPLACE) != 0) {
             // A file system that cannot rename so: a second name, which
@@ -114,12 +142,7 @@ class Posix final : public SystemCalls {
             }
             ::unlink(from);
         }
-        // The new name made durable, as the copy's bytes are.
-        const int directory = ::open(".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-        if (directory >= 0) {
-            ::fsync(directory);
-            ::close(directory);
-        }
+        SyncCurrentDirectory();
         return true;
     }
     bool Remove(const char* path) override { return ::unlink(path) == 0; }

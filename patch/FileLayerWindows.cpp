@@ -161,6 +161,15 @@ class Windows final : public SystemCalls {
         return !name.empty() && ::DeleteFileW(name.c_str()) != 0;
     }
     bool MayCreateHere() override { return true; }
+    // Windows has no file without a name: the backup takes a temporary one.
+    FileHandle CreateUnnamed() override {
+        ::SetLastError(ERROR_NOT_SUPPORTED);
+        return NoFileHandle;
+    }
+    bool LinkNoReplace(FileHandle, const char*) override {
+        ::SetLastError(ERROR_NOT_SUPPORTED);
+        return false;
+    }
     bool Close(FileHandle file) override {
         // Windows may release a lock some time after its handle closes:
         // given back first, so that the next run finds it free at once.

@@ -55,6 +55,8 @@ std::string_view ProblemWords(PathProblem problem) noexcept {
             return "o sistema de arquivos só permite leitura";
         case PathProblem::Exists:
             return "já existe";
+        case PathProblem::Unsupported:
+            return "o sistema não permite isso";
         case PathProblem::Other:
             break;
     }

@@ -29,6 +29,8 @@ enum class PathProblem {
     DeviceError,
     ReadOnlySystem,
     Exists,
+    // The system or the file system has no such thing (an unnamed file).
+    Unsupported,
     Other
 };
 

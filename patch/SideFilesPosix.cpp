@@ -82,6 +82,8 @@ PathProblem ProblemOfSystemError(int error) noexcept {
             return PathProblem::ReadOnlySystem;
         case EEXIST:
             return PathProblem::Exists;
+        case EOPNOTSUPP:
+            return PathProblem::Unsupported;
         default:
             return PathProblem::Other;
     }

@@ -130,6 +130,8 @@ PathProblem ProblemOfSystemError(int error) noexcept {
             return PathProblem::DeviceError;
         case ERROR_WRITE_PROTECT:
             return PathProblem::ReadOnlySystem;
+        case ERROR_NOT_SUPPORTED:
+            return PathProblem::Unsupported;
         case ERROR_FILE_EXISTS:
         case ERROR_ALREADY_EXISTS:
             return PathProblem::Exists;

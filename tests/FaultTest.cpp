@@ -252,12 +252,23 @@ TEST(RenamedWhileWritten, FailsSayingWhereTheMessageWent) {
 
 // Every step of a backup fails in turn: the failure is reported, no
 // handle stays open, no temporary file and no backup are left, and the
-// game file is as it was.
+// game file is as it was. Linux copies into a file without a name and
+// names it at the end; Windows, which has none, into a hidden one renamed.
+#ifdef _WIN32
 const std::vector<Step> BackupSteps = {
-    Step::Open,        Step::Status, Step::Create, Step::Read,  Step::WriteAt,
-    Step::Permissions, Step::Flush,  Step::Close,  Step::Close, Step::Rename,
+    Step::Open,        Step::Status, Step::CreateUnnamed, Step::Create, Step::Read,   Step::WriteAt,
+    Step::Permissions, Step::Flush,  Step::Close,         Step::Close,  Step::Rename,
 };
-constexpr std::size_t BackupCreated = 3;
+// Failing from this step on, the named temporary file is removed.
+constexpr std::size_t RemovedAfter = 4;
+#else
+const std::vector<Step> BackupSteps = {
+    Step::Open,        Step::Status, Step::CreateUnnamed, Step::Read,  Step::WriteAt,
+    Step::Permissions, Step::Flush,  Step::Link,          Step::Close, Step::Close,
+};
+// A close failing once the copy has its name takes the name away again.
+constexpr std::size_t RemovedAfter = 8;
+#endif
 
 class EveryBackupStepFails : public ::testing::TestWithParam<std::size_t> {
   protected:
@@ -285,7 +296,7 @@ TEST_P(EveryBackupStepFails, LeavesNoFileBehind) {
     const std::vector<Step> done(calls.steps().begin(), calls.steps().begin() + call);
     EXPECT_EQ(done, std::vector<Step>(BackupSteps.begin(), BackupSteps.begin() + call));
     EXPECT_EQ(std::count(calls.steps().begin(), calls.steps().end(), Step::Remove),
-              call > BackupCreated ? 1 : 0);
+              call > RemovedAfter ? 1 : 0);
     EXPECT_TRUE(calls.openHandles().empty());
     EXPECT_EQ(std::distance(std::filesystem::directory_iterator("."),
                             std::filesystem::directory_iterator()),

@@ -342,7 +342,9 @@ TEST_F(Patch, ABackupThatFailsWritesNothing) {
     WriteFile(original);
     RecordingCalls recorded;
     ChangeWelcomeMessage(NewMessage, recorded, {.backup = BackupControl::Simple});
-    const auto create = std::find(recorded.steps().begin(), recorded.steps().end(), Step::Create);
+    // The copy's creation, named or not as the system makes it.
+    const auto create =
+        std::find(recorded.steps().begin(), recorded.steps().end(), Step::CreateUnnamed);
     ASSERT_NE(create, recorded.steps().end());
     std::filesystem::remove("qwprogs.dat~");
     std::filesystem::remove(GameLogicFileName);

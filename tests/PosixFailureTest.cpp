@@ -193,7 +193,8 @@ TEST(SystemErrorWords, SayWhatHappened) {
         {EROFS, "o sistema de arquivos só permite leitura"},
         {ETXTBSY, "está em uso por outro programa"},
         {EEXIST, "já existe"},
-        {ENOTSUP, "erro " + std::to_string(ENOTSUP) + " do sistema"},
+        {ENOTSUP, "o sistema não permite isso"},
+        {EXDEV, "erro " + std::to_string(EXDEV) + " do sistema"},
     };
     for (const auto& [error, words] : rows) {
         EXPECT_EQ(SystemErrorWords(error), words) << error;

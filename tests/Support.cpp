@@ -81,6 +81,10 @@ std::string ToString(Step step) {
             return "remove";
         case Step::MayCreate:
             return "mayCreate";
+        case Step::CreateUnnamed:
+            return "createUnnamed";
+        case Step::Link:
+            return "link";
     }
     return "?";
 }
@@ -235,6 +239,21 @@ bool RecordingCalls::RenameNoReplace(const char* from, const char* to) {
 bool RecordingCalls::Remove(const char* path) {
     const bool fails = Intercept(Step::Remove).has_value();
     return !fails && OperatingSystemCalls().Remove(path);
+}
+
+FileHandle RecordingCalls::CreateUnnamed() {
+    if (Intercept(Step::CreateUnnamed)) {
+        return NoFileHandle;
+    }
+    const FileHandle created = OperatingSystemCalls().CreateUnnamed();
+    if (created != NoFileHandle) {
+        open_.insert(created);
+    }
+    return created;
+}
+
+bool RecordingCalls::LinkNoReplace(FileHandle file, const char* to) {
+    return !Intercept(Step::Link) && OperatingSystemCalls().LinkNoReplace(file, to);
 }
 
 bool RecordingCalls::MayCreateHere() {

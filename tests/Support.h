@@ -50,7 +50,9 @@ enum class Step {
     Permissions,
     Rename,
     Remove,
-    MayCreate
+    MayCreate,
+    CreateUnnamed,
+    Link
 };
 std::string ToString(Step step);
 void PrintTo(Step step, std::ostream* out);
@@ -87,6 +89,8 @@ class RecordingCalls final : public SystemCalls {
     bool RenameNoReplace(const char* from, const char* to) override;
     bool Remove(const char* path) override;
     bool MayCreateHere() override;
+    FileHandle CreateUnnamed() override;
+    bool LinkNoReplace(FileHandle file, const char* to) override;
     bool Close(FileHandle file) override;
     int LastError() override;
     bool Interrupted(int error) override;
