@@ -5,6 +5,7 @@
 #include <chrono>
 #include <filesystem>
 #include <fstream>
+#include <string>
 #include <thread>
 
 #include "PosixSupport.h"
@@ -52,6 +53,18 @@ struct ArgumentsCase {
     std::vector<std::string> environment{};
 };
 
+// A display no X server of this machine has: none has its socket or its
+// lock, whatever else runs beside the tests.
+std::string GoneDisplay() {
+    for (int number = 149;; ++number) {
+        const std::string suffix = std::to_string(number);
+        if (!std::filesystem::exists("/tmp/.X11-unix/X" + suffix) &&
+            !std::filesystem::exists("/tmp/.X" + suffix + "-lock")) {
+            return "DISPLAY=:" + suffix;
+        }
+    }
+}
+
 void PrintTo(const ArgumentsCase& row, std::ostream* out) {
     *out << row.name;
 }
@@ -91,7 +104,7 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         ArgumentsCase{"NoDesktop", {}, false, 1, "", NoDesktop},
         // A display named but gone, as after an ssh session or su.
-        ArgumentsCase{"GoneX11Display", {}, false, 1, "", NoDesktop, {"DISPLAY=:149"}},
+        ArgumentsCase{"GoneX11Display", {}, false, 1, "", NoDesktop, {GoneDisplay()}},
         ArgumentsCase{
             "GoneWaylandSocket", {}, false, 1, "", NoDesktop, {"WAYLAND_DISPLAY=wayland-9"}},
         ArgumentsCase{"HelpWithoutDesktop", {"--help"}, false, 0, Usage, ""},
