@@ -389,31 +389,30 @@ std::string Shown(std::string_view slot, bool escapes = false) {
     return escapes ? ToEscapes(LineForSlot(slot)) : ToUtf8(FromWindows1252(LineForSlot(slot)));
 }
 
-std::array<std::string, MessageLineCount> ShownLines(const WelcomeMessage& message,
-                                                     bool escapes = false) {
+// Five slots as show prints them.
+std::array<std::string, MessageLineCount> ShownSlots(const WelcomeMessage::Lines& slots,
+                                                     bool escapes) {
     std::array<std::string, MessageLineCount> shown;
     for (std::size_t line = 0; line < MessageLineCount; ++line) {
-        shown[line] = Shown(LayOutLine(message.lines()[line]), escapes);
+        shown[line] = Shown(slots[line], escapes);
     }
     return shown;
 }
 
 // What set's JSON says of the message in every run: its lines as show
-// prints them, with and without escapes, and the warnings.
+// prints them, with and without escapes, the slots before (read in the
+// same run and under the same lock as the change, for a diff that no other
+// run can come between), and the warnings.
 nlohmann::json MessageJson(const WelcomeMessage& message, const Warnings& warnings,
                            const WelcomeMessage::Lines& before) {
-    std::array<std::string, MessageLineCount> beforeLines;
-    std::array<std::string, MessageLineCount> beforeEscaped;
+    WelcomeMessage::Lines after;
     for (std::size_t line = 0; line < MessageLineCount; ++line) {
-        beforeLines[line] = Shown(before[line]);
-        beforeEscaped[line] = Shown(before[line], true);
+        after[line] = LayOutLine(message.lines()[line]);
     }
-    // The slots before, read in the same run and under the same lock as
-    // the change, for a diff that no other run can come between.
-    return {{"lines", ShownLines(message)},
-            {"escaped", ShownLines(message, true)},
-            {"before", beforeLines},
-            {"before_escaped", beforeEscaped},
+    return {{"lines", ShownSlots(after, false)},
+            {"escaped", ShownSlots(after, true)},
+            {"before", ShownSlots(before, false)},
+            {"before_escaped", ShownSlots(before, true)},
             {"warnings", warnings}};
 }
 
@@ -445,7 +444,7 @@ int DryRun(SystemCalls& calls, const std::string& path, const WelcomeMessage& me
     Output output;
     if (json) {
         if (!refused) {
-            nlohmann::json object = MessageJson(message, warnings, outcome.before);
+            nlohmann::json object = MessageJson(message, warnings, before);
             object["changed"] = changed;
             object["written"] = false;
             object["waited"] = outcome.waited;
