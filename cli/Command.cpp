@@ -317,8 +317,7 @@ std::string EnterGameDirectory(const Invocation& invocation) {
         if (failure.problem() == PathProblem::Other) {
             why += " (" + std::string(failure.what()) + ")";
         }
-        if (failure.problem() == PathProblem::Missing ||
-            failure.problem() == PathProblem::NotADirectory) {
+        if (NotFound(failure.problem()) || failure.problem() == PathProblem::NotADirectory) {
             why += "; confira o caminho dado com -C, o diretório do jogo onde está o qwprogs.dat";
         }
         throw CommandFailure(FileUnusable, FailureKind::Directory, shown + ": " + why + ".");
@@ -326,22 +325,16 @@ std::string EnterGameDirectory(const Invocation& invocation) {
 }
 
 std::string FileFailureWords(const std::exception& failure) {
-    // The core's own table of texts stands as it is; a number it has no
-    // words for gets ours.
+    // The English text where the failure has one, else its words.
     if (const auto* io = dynamic_cast<const IoFailure*>(&failure); io != nullptr) {
-        if (std::string_view(io->what()).starts_with(UnlistedErrorText)) {
-            return SystemErrorWords(io->code()) + ".";
+        const PathProblem problem = io->problem();
+        if (EnglishText(problem).empty()) {
+            return ErrorWords(problem, io->code()) + ".";
         }
-        // Where one text covers several causes, the cause as well, so that
-        // the administrator knows what to mend.
-        const bool system =
-            io->code() != IoFailure::ShortReadCode && io->code() != IoFailure::ShortWriteCode;
-        const PathProblem problem = ProblemOfSystemError(io->code());
-        if (system &&
-            (problem == PathProblem::ReadOnlySystem || problem == PathProblem::IsADirectory)) {
+        if (EnglishNeedsWords(problem)) {
             return std::string(io->what()) + ": " + std::string(ProblemWords(problem)) + ".";
         }
-        if (system && problem == PathProblem::Missing) {
+        if (NotFound(problem)) {
             return FailureText(io->what()) +
                    " Confira o diretório do jogo (o dado com -C, ou o atual).";
         }

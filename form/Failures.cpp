@@ -5,7 +5,6 @@
 
 #include "Form1.h"
 #include "IoFailure.h"
-#include "SideFiles.h"
 #include "Windows1252.h"
 
 namespace kelvra::form {
@@ -17,8 +16,8 @@ std::u16string FailureBoxText(const std::exception_ptr& failure) {
         std::u16string text = FromUtf8(FailureText(io.what()));
         // A number the texts have no words for: the command line's words
         // for it too, on a line of their own.
-        if (std::string_view(io.what()).starts_with(UnlistedErrorText)) {
-            std::u16string words = FromUtf8(SystemErrorWords(io.code()));
+        if (EnglishText(io.problem()).empty()) {
+            std::u16string words = FromUtf8(ErrorWords(io.problem(), io.code()));
             if (!words.empty() && words.front() >= u'a' && words.front() <= u'z') {
                 words.front() = static_cast<char16_t>(words.front() - u'a' + u'A');
             }

@@ -7,7 +7,7 @@
 #include <random>
 #include <vector>
 
-#include "SideFiles.h"
+#include "Problems.h"
 #include "WelcomePatch.h"
 
 namespace kelvra {

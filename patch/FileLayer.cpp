@@ -44,7 +44,7 @@ void Fill(SystemCalls& calls, std::span<std::byte> into, Read read) {
             throw FailureFromSystemError(calls.LastError());
         }
         if (got == 0) {
-            throw IoFailure(IoFailure::ShortReadCode, "Read beyond end of file");
+            throw IoFailure(IoFailure::ShortReadCode, PathProblem::ShortRead);
         }
         into = into.subspan(static_cast<std::size_t>(got));
         done += got;

@@ -109,7 +109,7 @@ class SystemCalls {
     // writing, readable only by its owner until CopyPermissions: nothing of
     // it stays if the process ends before LinkNoReplace. Where the system
     // or the file system has no such files, NoFileHandle with an error
-    // whose problem is PathProblem::Unsupported (SideFiles.h).
+    // whose problem is PathProblem::Unsupported (Problems.h).
     virtual FileHandle CreateUnnamed() = 0;
     // Gives the unnamed file `file` the name `to`, only if nothing has that
     // name yet (the error then is the system's "file exists"), and returns
@@ -143,10 +143,6 @@ auto Retried(SystemCalls& calls, Call call, Ok ok) {
 
 // The real calls of the operating system this is built for.
 SystemCalls& OperatingSystemCalls() noexcept;
-
-// The failure for one of the operating system's error numbers, with its
-// text for the user; every system has its own table.
-IoFailure FailureFromSystemError(int error);
 
 // An existing file, opened with the access asked for, closed exactly once.
 // Each step is checked as it returns and throws IoFailure on failure.

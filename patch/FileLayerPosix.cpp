@@ -157,16 +157,6 @@ class Posix final : public SystemCalls {
     bool Interrupted(int error) override { return error == EINTR; }
 };
 
-// Which error numbers the user sees under which words; every other number
-// is shown as "I/O error N".
-constexpr ErrorText ErrorTexts[] = {
-    {ENOENT, "File not found"},      {ENAMETOOLONG, "Invalid filename"},
-    {EINVAL, "Invalid filename"},    {EMFILE, "Too many open files"},
-    {ENFILE, "Too many open files"}, {EACCES, "File access denied"},
-    {EPERM, "File access denied"},   {EROFS, "File access denied"},
-    {EISDIR, "File access denied"},
-};
-
 // The size of a transparent huge page on x86-64 and most other systems;
 // below it, a mapping gains nothing over the heap.
 constexpr std::size_t HugePage = std::size_t{2} << 20;
@@ -182,8 +172,51 @@ SystemCalls& OperatingSystemCalls() noexcept {
     return calls;
 }
 
-IoFailure FailureFromSystemError(int error) {
-    return FailureFromTable(error, ErrorTexts);
+PathProblem ProblemOfSystemError(int error) noexcept {
+    switch (error) {
+        case ENOENT:
+            return PathProblem::Missing;
+        case ENOTDIR:
+            return PathProblem::NotADirectory;
+        case EISDIR:
+            return PathProblem::IsADirectory;
+        case ENAMETOOLONG:
+            return PathProblem::NameTooLong;
+        case EINVAL:
+            return PathProblem::InvalidName;
+        case EMFILE:
+        case ENFILE:
+            return PathProblem::TooManyOpen;
+        case EACCES:
+        case EPERM:
+            return PathProblem::Denied;
+        case EBADF:
+            return PathProblem::NotOpen;
+        case ENOSPC:
+        case EDQUOT:
+        case EFBIG:
+            return PathProblem::Full;
+        case ELOOP:
+            return PathProblem::Loop;
+        case ENOMEM:
+            return PathProblem::NoMemory;
+        case EBUSY:
+        case ETXTBSY:
+        case EWOULDBLOCK:
+            return PathProblem::InUse;
+        case EIO:
+        case ESTALE:
+        case ENXIO:
+            return PathProblem::DeviceError;
+        case EROFS:
+            return PathProblem::ReadOnlySystem;
+        case EEXIST:
+            return PathProblem::Exists;
+        case EOPNOTSUPP:
+            return PathProblem::Unsupported;
+        default:
+            return PathProblem::Other;
+    }
 }
 
 FileBuffer::FileBuffer(std::size_t size) : size_(size) {

@@ -181,18 +181,6 @@ class Windows final : public SystemCalls {
     bool Interrupted(int) override { return false; }
 };
 
-// Which GetLastError() numbers the user sees under which words; every other
-// number (32 sharing violation, 112 disk full, ...) as "I/O error N".
-constexpr ErrorText ErrorTexts[] = {
-    {ERROR_FILE_NOT_FOUND, "File not found"},            // 2
-    {ERROR_PATH_NOT_FOUND, "Invalid filename"},          // 3
-    {ERROR_INVALID_NAME, "Invalid filename"},            // 123
-    {ERROR_BAD_PATHNAME, "Invalid filename"},            // 161
-    {ERROR_FILENAME_EXCED_RANGE, "Invalid filename"},    // 206
-    {ERROR_TOO_MANY_OPEN_FILES, "Too many open files"},  // 4
-    {ERROR_ACCESS_DENIED, "File access denied"},         // 5
-};
-
 }  // namespace
 
 SystemCalls& OperatingSystemCalls() noexcept {
@@ -200,8 +188,56 @@ SystemCalls& OperatingSystemCalls() noexcept {
     return calls;
 }
 
-IoFailure FailureFromSystemError(int error) {
-    return FailureFromTable(error, ErrorTexts);
+PathProblem ProblemOfSystemError(int error) noexcept {
+    switch (static_cast<DWORD>(error)) {
+        case ERROR_FILE_NOT_FOUND:
+            return PathProblem::Missing;
+        case ERROR_PATH_NOT_FOUND:
+            return PathProblem::FolderMissing;
+        case ERROR_INVALID_DRIVE:
+        case ERROR_BAD_NETPATH:
+        case ERROR_BAD_NET_NAME:
+            return PathProblem::PlaceMissing;
+        case ERROR_DIRECTORY:
+            return PathProblem::NotADirectory;
+        case ERROR_FILENAME_EXCED_RANGE:
+            return PathProblem::NameTooLong;
+        case ERROR_INVALID_NAME:
+        case ERROR_BAD_PATHNAME:
+            return PathProblem::InvalidName;
+        case ERROR_TOO_MANY_OPEN_FILES:
+            return PathProblem::TooManyOpen;
+        case ERROR_ACCESS_DENIED:
+            return PathProblem::Denied;
+        case ERROR_INVALID_HANDLE:
+            return PathProblem::NotOpen;
+        case ERROR_DISK_FULL:
+        case ERROR_HANDLE_DISK_FULL:
+            return PathProblem::Full;
+        case ERROR_CANT_RESOLVE_FILENAME:
+            return PathProblem::Loop;
+        case ERROR_NOT_ENOUGH_MEMORY:
+        case ERROR_OUTOFMEMORY:
+            return PathProblem::NoMemory;
+        case ERROR_SHARING_VIOLATION:
+        case ERROR_LOCK_VIOLATION:
+            return PathProblem::InUse;
+        case ERROR_CRC:
+        case ERROR_WRITE_FAULT:
+        case ERROR_IO_DEVICE:
+        case ERROR_NETNAME_DELETED:
+        case ERROR_UNEXP_NET_ERR:
+            return PathProblem::DeviceError;
+        case ERROR_WRITE_PROTECT:
+            return PathProblem::WriteProtected;
+        case ERROR_NOT_SUPPORTED:
+            return PathProblem::Unsupported;
+        case ERROR_FILE_EXISTS:
+        case ERROR_ALREADY_EXISTS:
+            return PathProblem::Exists;
+        default:
+            return PathProblem::Other;
+    }
 }
 
 // Ordinary memory: Windows gives large pages only with a privilege that an

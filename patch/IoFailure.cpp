@@ -1,17 +1,20 @@
 #include "IoFailure.h"
 
 namespace kelvra {
+namespace {
 
-IoFailure::IoFailure(std::int32_t code, const std::string& text)
-    : std::runtime_error(text), code_(code) {}
+std::string TextOf(std::int32_t code, PathProblem problem) {
+    const std::string_view english = EnglishText(problem);
+    return english.empty() ? "I/O error " + std::to_string(code) : std::string(english);
+}
 
-IoFailure FailureFromTable(int error, std::span<const ErrorText> table) {
-    for (const auto& entry : table) {
-        if (entry.error == error) {
-            return IoFailure(error, entry.text);
-        }
-    }
-    return IoFailure(error, std::string(UnlistedErrorText) + std::to_string(error));
+}  // namespace
+
+IoFailure::IoFailure(std::int32_t code, PathProblem problem)
+    : std::runtime_error(TextOf(code, problem)), code_(code), problem_(problem) {}
+
+IoFailure FailureFromSystemError(int error) {
+    return IoFailure(error, ProblemOfSystemError(error));
 }
 
 std::string FailureText(std::string_view text) {

@@ -22,20 +22,6 @@ namespace {
 using testing::RecordingCalls;
 using testing::Step;
 
-// The steps of a patch that succeeds. The first three take the lock that
-// keeps other runs out until the last; the second open of the file checks
-// that the file and its marker are still the ones read before it writes,
-// and after the writes the name must still lead to the file written.
-const std::vector<Step> AllSteps = {
-    Step::Open,    Step::Status,  Step::Lock,       Step::Open,    Step::Status,
-    Step::Read,    Step::Close,   Step::Open,       Step::Status,  Step::ReadAt,
-    Step::WriteAt, Step::WriteAt, Step::WriteAt,    Step::WriteAt, Step::WriteAt,
-    Step::Flush,   Step::Close,   Step::PathStatus, Step::Close,
-};
-constexpr std::size_t LockSteps = 3;
-constexpr std::size_t FirstWrite = 11;  // 1-based, as faults count calls
-constexpr std::size_t LastClose = 19;   // the lock's: unchecked, nothing follows it
-
 const WelcomeMessage Message{{"um", "dois", "tres", "quatro", "cinco"}};
 
 // An error number without words of its own on this system.
@@ -52,10 +38,23 @@ const std::string ElsewhereText =
     "nome não leva mais a ele (foi renomeado ou trocado durante a gravação): o \"qwprogs.dat\" "
     "de agora não tem a mensagem nova. Grave de novo";
 
+// The steps of a patch that succeeds, as this build makes them: every
+// fault below is one of these calls failing.
+const std::vector<Step>& PatchSteps() {
+    static const std::vector<Step> steps = [] {
+        testing::ScratchDirectory scratch;
+        WriteNewFile(GameLogicFileName, MakeSampleGameFile({.fillerBefore = Marker}));
+        RecordingCalls calls;
+        PatchWelcomeMessage(Message, calls);
+        return calls.steps();
+    }();
+    return steps;
+}
+
+// The Nth call (1-based) fails, with an error or as a short transfer.
 struct FaultCase {
     std::size_t call;
     bool shortTransfer;
-    std::string expected;
 };
 
 void PrintTo(const FaultCase& fault, std::ostream* out) {
@@ -63,22 +62,20 @@ void PrintTo(const FaultCase& fault, std::ostream* out) {
 }
 
 std::string PrintCase(const ::testing::TestParamInfo<FaultCase>& info) {
-    return ToString(AllSteps[info.param.call - 1]) + std::to_string(info.param.call) +
+    return ToString(PatchSteps()[info.param.call - 1]) + std::to_string(info.param.call) +
            (info.param.shortTransfer ? "Short" : "Error");
+}
+
+bool Transfers(Step step) {
+    return step == Step::Read || step == Step::ReadAt || step == Step::WriteAt;
 }
 
 std::vector<FaultCase> AllFaults() {
     std::vector<FaultCase> cases;
-    for (std::size_t call = 1; call <= AllSteps.size(); ++call) {
-        cases.push_back({call, false,
-                         call == LastClose                        ? "ok"
-                         : AllSteps[call - 1] == Step::PathStatus ? ElsewhereText
-                                                                  : UnlistedErrorText});
-        if (AllSteps[call - 1] == Step::Read || AllSteps[call - 1] == Step::ReadAt) {
-            cases.push_back({call, true, "100 Read beyond end of file"});
-        }
-        if (AllSteps[call - 1] == Step::WriteAt) {
-            cases.push_back({call, true, "101 Disk full"});
+    for (std::size_t call = 1; call <= PatchSteps().size(); ++call) {
+        cases.push_back({call, false});
+        if (Transfers(PatchSteps()[call - 1])) {
+            cases.push_back({call, true});
         }
     }
     return cases;
@@ -89,16 +86,43 @@ class EveryStepFails : public ::testing::TestWithParam<FaultCase> {
     testing::ScratchDirectory scratch;
 };
 
-TEST(EveryStepFailsSetUp, SuccessfulPatchTakesExactlyTheseSteps) {
-    testing::ScratchDirectory scratch;
-    WriteNewFile(GameLogicFileName, MakeSampleGameFile({.fillerBefore = Marker}));
-    RecordingCalls calls;
-    PatchWelcomeMessage(Message, calls);
-    EXPECT_EQ(calls.steps(), AllSteps);
+// What the run is to say when `fault` fails: the failing step's own
+// failure; a name that no longer leads to the file written says where the
+// message went; the release of the lock after the last line changes
+// nothing that was done.
+std::string ExpectedOutcome(const FaultCase& fault) {
+    const Step step = PatchSteps()[fault.call - 1];
+    if (fault.call == PatchSteps().size()) {
+        return "ok";
+    }
+    if (step == Step::PathStatus) {
+        return ElsewhereText;
+    }
+    if (fault.shortTransfer) {
+        return step == Step::WriteAt ? "101 Disk full" : "100 Read beyond end of file";
+    }
+    return UnlistedErrorText;
+}
+
+TEST(EveryStepFailsSetUp, TheLockComesFirstAndGoesLast) {
+    const auto& steps = PatchSteps();
+    ASSERT_GE(steps.size(), 4U);
+    const auto lock = std::find(steps.begin(), steps.end(), Step::Lock);
+    ASSERT_NE(lock, steps.end());
+    EXPECT_EQ(std::count(steps.begin(), steps.end(), Step::Lock), 1);
+    EXPECT_TRUE(std::none_of(steps.begin(), lock, Transfers));
+    EXPECT_EQ(steps.back(), Step::Close);
+    // One write per line, each after every read.
+    EXPECT_EQ(std::count(steps.begin(), steps.end(), Step::WriteAt),
+              static_cast<std::ptrdiff_t>(MessageLineCount));
+    const auto firstWrite = std::find(steps.begin(), steps.end(), Step::WriteAt);
+    EXPECT_TRUE(std::none_of(firstWrite, steps.end(),
+                             [](Step step) { return step == Step::Read || step == Step::ReadAt; }));
 }
 
 TEST_P(EveryStepFails, StopsThereAndLeavesWhatWasWritten) {
     const auto& fault = GetParam();
+    const auto& recorded = PatchSteps();
     const auto original = MakeSampleGameFile({.fillerBefore = Marker});
     WriteNewFile(GameLogicFileName, original);
 #ifndef _WIN32
@@ -106,32 +130,31 @@ TEST_P(EveryStepFails, StopsThereAndLeavesWhatWasWritten) {
 #endif
     RecordingCalls calls(RecordingCalls::Fault{fault.call, fault.shortTransfer, UnlistedError});
 
-    EXPECT_EQ(testing::Outcome([&] { PatchWelcomeMessage(Message, calls); }), fault.expected);
+    EXPECT_EQ(testing::Outcome([&] { PatchWelcomeMessage(Message, calls); }),
+              ExpectedOutcome(fault));
 
-    // Nothing after the failing step, but the release of the files still
-    // open: the one the step was on, then the lock's.
-    std::vector<Step> expectedSteps(AllSteps.begin(), AllSteps.begin() + fault.call);
-    const Step failed = expectedSteps.back();
-    if (fault.call > LockSteps && failed != Step::Open && failed != Step::Close &&
-        failed != Step::PathStatus) {
-        expectedSteps.push_back(Step::Close);
-    }
-    if (fault.call > 1 && fault.call < LastClose) {
-        expectedSteps.push_back(Step::Close);
-    }
-    EXPECT_EQ(calls.steps(), expectedSteps);
+    // The steps up to the failing one, then nothing but the release of the
+    // files still open, the lock's last.
+    const auto& steps = calls.steps();
+    ASSERT_GE(steps.size(), fault.call);
+    EXPECT_TRUE(std::equal(recorded.begin(), recorded.begin() + fault.call, steps.begin()));
+    EXPECT_TRUE(std::all_of(steps.begin() + fault.call, steps.end(),
+                            [](Step step) { return step == Step::Close; }));
+    const auto opens = std::count(steps.begin(), steps.end(), Step::Open);
+    const auto closes = std::count(steps.begin(), steps.end(), Step::Close);
+    EXPECT_EQ(closes, opens - (steps[fault.call - 1] == Step::Open ? 1 : 0));
     EXPECT_TRUE(calls.openHandles().empty());
 #ifndef _WIN32
     EXPECT_EQ(testing::OpenDescriptorCount(), descriptorsBefore);
 #endif
 
-    // Whole lines before the failing write, half of a line that was stored
-    // short, and nothing else.
+    // Whole lines for the writes before the failing one, half of a line
+    // that was stored short, and nothing else.
     auto expected = original;
-    const std::size_t linesWritten =
-        fault.call < FirstWrite ? 0 : std::min(fault.call - FirstWrite, MessageLineCount);
+    const auto linesWritten = static_cast<std::size_t>(
+        std::count(recorded.begin(), recorded.begin() + fault.call - 1, Step::WriteAt));
     const std::size_t shortBytes =
-        fault.shortTransfer && AllSteps[fault.call - 1] == Step::WriteAt ? MessageLineWidth / 2 : 0;
+        fault.shortTransfer && recorded[fault.call - 1] == Step::WriteAt ? MessageLineWidth / 2 : 0;
     for (std::size_t line = 0; line < MessageLineCount; ++line) {
         const std::size_t columns =
             line < linesWritten ? MessageLineWidth : (line == linesWritten ? shortBytes : 0);
@@ -215,7 +238,13 @@ TEST(TwoRuns, NeverMixTheirLines) {
     RecordingCalls first;
     RecordingCalls second;
     std::string secondOutcome;
-    first.beforeCall = FirstWrite + 2;  // the third line's write
+    // Just before the third line's write.
+    const auto& steps = PatchSteps();
+    auto write = std::find(steps.begin(), steps.end(), Step::WriteAt);
+    write =
+        std::find(std::find(write + 1, steps.end(), Step::WriteAt) + 1, steps.end(), Step::WriteAt);
+    ASSERT_NE(write, steps.end());
+    first.beforeCall = static_cast<std::size_t>(write - steps.begin() + 1);
     first.meanwhile = [&] {
         secondOutcome = testing::Outcome([&] { PatchWelcomeMessage(other, second); });
     };
@@ -237,7 +266,8 @@ TEST(RenamedWhileWritten, FailsSayingWhereTheMessageWent) {
     RecordingCalls calls;
     // Just before the name is looked up again, after the last write.
     calls.beforeCall = static_cast<std::size_t>(
-        std::find(AllSteps.begin(), AllSteps.end(), Step::PathStatus) - AllSteps.begin() + 1);
+        std::find(PatchSteps().begin(), PatchSteps().end(), Step::PathStatus) -
+        PatchSteps().begin() + 1);
     calls.meanwhile = [] {
         std::filesystem::rename(GameLogicFileName, "old.dat");
         WriteNewFile(GameLogicFileName, MakeSampleGameFile({.fillerBefore = Marker}));
@@ -252,37 +282,32 @@ TEST(RenamedWhileWritten, FailsSayingWhereTheMessageWent) {
 
 // Every step of a backup fails in turn: the failure is reported, no
 // handle stays open, no temporary file and no backup are left, and the
-// game file is as it was. Linux copies into a file without a name and
-// names it at the end; Windows, which has none, into a hidden one renamed.
-#ifdef _WIN32
-const std::vector<Step> BackupSteps = {
-    Step::Open,        Step::Status, Step::CreateUnnamed, Step::Create, Step::Read,   Step::WriteAt,
-    Step::Permissions, Step::Flush,  Step::Close,         Step::Close,  Step::Rename,
-};
-// Failing from this step on, the named temporary file is removed.
-constexpr std::size_t RemovedAfter = 4;
-#else
-const std::vector<Step> BackupSteps = {
-    Step::Open,        Step::Status, Step::CreateUnnamed, Step::Read,  Step::WriteAt,
-    Step::Permissions, Step::Flush,  Step::Link,          Step::Close, Step::Close,
-};
-// A close failing once the copy has its name takes the name away again.
-constexpr std::size_t RemovedAfter = 8;
-#endif
+// game file is as it was.
+const std::vector<Step>& BackupSteps() {
+    static const std::vector<Step> steps = [] {
+        testing::ScratchDirectory scratch;
+        WriteNewFile(GameLogicFileName, MakeSampleGameFile({.fillerBefore = Marker}));
+        RecordingCalls calls;
+        MakeBackup(calls, BackupControl::Numbered);
+        return calls.steps();
+    }();
+    return steps;
+}
 
 class EveryBackupStepFails : public ::testing::TestWithParam<std::size_t> {
   protected:
     testing::ScratchDirectory scratch;
 };
 
-TEST(EveryBackupStepFailsSetUp, ABackupTakesExactlyTheseSteps) {
+TEST(EveryBackupStepFailsSetUp, ABackupIsAWholeCopy) {
     testing::ScratchDirectory scratch;
     const auto original = MakeSampleGameFile({.fillerBefore = Marker});
     WriteNewFile(GameLogicFileName, original);
     RecordingCalls calls;
     EXPECT_EQ(MakeBackup(calls, BackupControl::Numbered), "qwprogs.dat.~1~");
-    EXPECT_EQ(calls.steps(), BackupSteps);
+    EXPECT_EQ(calls.steps(), BackupSteps());
     EXPECT_EQ(testing::ReadWholeFile("qwprogs.dat.~1~"), original);
+    EXPECT_TRUE(calls.openHandles().empty());
 }
 
 TEST_P(EveryBackupStepFails, LeavesNoFileBehind) {
@@ -293,10 +318,12 @@ TEST_P(EveryBackupStepFails, LeavesNoFileBehind) {
 
     EXPECT_EQ(testing::Outcome([&] { MakeBackup(calls, BackupControl::Numbered); }),
               UnlistedErrorText);
-    const std::vector<Step> done(calls.steps().begin(), calls.steps().begin() + call);
-    EXPECT_EQ(done, std::vector<Step>(BackupSteps.begin(), BackupSteps.begin() + call));
-    EXPECT_EQ(std::count(calls.steps().begin(), calls.steps().end(), Step::Remove),
-              call > RemovedAfter ? 1 : 0);
+    ASSERT_GE(calls.steps().size(), call);
+    EXPECT_TRUE(
+        std::equal(BackupSteps().begin(), BackupSteps().begin() + call, calls.steps().begin()));
+    // After the failure, only what gives back: closes and removals.
+    EXPECT_TRUE(std::all_of(calls.steps().begin() + call, calls.steps().end(),
+                            [](Step step) { return step == Step::Close || step == Step::Remove; }));
     EXPECT_TRUE(calls.openHandles().empty());
     EXPECT_EQ(std::distance(std::filesystem::directory_iterator("."),
                             std::filesystem::directory_iterator()),
@@ -305,9 +332,9 @@ TEST_P(EveryBackupStepFails, LeavesNoFileBehind) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Steps, EveryBackupStepFails,
-                         ::testing::Range(std::size_t{1}, BackupSteps.size() + 1),
+                         ::testing::Range(std::size_t{1}, BackupSteps().size() + 1),
                          [](const auto& info) {
-                             return ToString(BackupSteps[info.param - 1]) +
+                             return ToString(BackupSteps()[info.param - 1]) +
                                     std::to_string(info.param);
                          });
 

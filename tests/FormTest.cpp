@@ -410,7 +410,7 @@ TEST(FailureBox, AddsTheWordsOfAnUnlistedNumber) {
     EXPECT_EQ(ToUtf8(FailureBoxText(unlisted)),
               "I/O error " + std::to_string(loop) +
                   ".\nO caminho tem links simbólicos que apontam uns para os outros em laço.");
-    const auto listed = std::make_exception_ptr(IoFailure(IoFailure::ShortWriteCode, "Disk full"));
+    const auto listed = std::make_exception_ptr(ShortWrite());
     EXPECT_EQ(ToUtf8(FailureBoxText(listed)), "Disk full.");
 }
 

@@ -16,7 +16,6 @@
 #include <QPixmap>
 #include <QSpacerItem>
 
-#include <cerrno>
 #include <exception>
 
 #include "Failures.h"
@@ -110,7 +109,7 @@ void ReportFailures(QWidget* window, SpareDescriptors& spare,
     try {
         handler();
     } catch (const IoFailure& failure) {
-        const bool outOfDescriptors = failure.code() == EMFILE || failure.code() == ENFILE;
+        const bool outOfDescriptors = failure.problem() == PathProblem::TooManyOpen;
         if (outOfDescriptors) {
             spare.Release();
         }

@@ -44,7 +44,7 @@ class ApplicationTest : public QObject {
         kelvra::ReportFailures(&window, spare, [kind] {
             switch (kind) {
                 case 0:
-                    throw kelvra::IoFailure(13, "File access denied");
+                    throw kelvra::IoFailure(13, kelvra::PathProblem::Denied);
                 case 1:
                     throw kelvra::UnsuitableFile("não contém");
                 case 2:

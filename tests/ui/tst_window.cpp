@@ -16,6 +16,7 @@
 #include <QToolTip>
 #include <QtTest>
 
+#include <cerrno>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -587,6 +588,13 @@ void WindowTest::failuresAreShownAndOkCanBePressedAgain_data() {
                "possa ser alterada.");
     QTest::newRow("directory") << "directory"
                                << "File access denied.";
+    // A text without words of its own gets the command line's.
+    QTest::newRow("symlink loop")
+        << "loop"
+        << QString::fromUtf8(
+               "I/O error %1.\nO caminho tem links simbólicos que apontam uns para "
+               "os outros em laço.")
+               .arg(ELOOP);
 }
 
 void WindowTest::failuresAreShownAndOkCanBePressedAgain() {
@@ -597,6 +605,8 @@ void WindowTest::failuresAreShownAndOkCanBePressedAgain() {
         kelvra::WriteNewFile(kelvra::GameLogicFileName, std::vector<std::byte>(300));
     } else if (file == "directory") {
         std::filesystem::create_directory(kelvra::GameLogicFileName);
+    } else if (file == "loop") {
+        std::filesystem::create_symlink(kelvra::GameLogicFileName, kelvra::GameLogicFileName);
     }
     QTest::keyClicks(Field(1), QStringLiteral("linha dois"));
     {

@@ -95,51 +95,6 @@ std::string ReadConsoleText(HANDLE console, std::size_t limit) {
 
 }  // namespace
 
-PathProblem ProblemOfSystemError(int error) noexcept {
-    switch (static_cast<DWORD>(error)) {
-        case ERROR_FILE_NOT_FOUND:
-        case ERROR_PATH_NOT_FOUND:
-        case ERROR_INVALID_DRIVE:
-        case ERROR_BAD_NETPATH:
-        case ERROR_BAD_NET_NAME:
-            return PathProblem::Missing;
-        case ERROR_DIRECTORY:
-            return PathProblem::NotADirectory;
-        case ERROR_FILENAME_EXCED_RANGE:
-            return PathProblem::NameTooLong;
-        case ERROR_ACCESS_DENIED:
-            return PathProblem::Denied;
-        case ERROR_INVALID_HANDLE:
-            return PathProblem::NotOpen;
-        case ERROR_DISK_FULL:
-        case ERROR_HANDLE_DISK_FULL:
-            return PathProblem::Full;
-        case ERROR_CANT_RESOLVE_FILENAME:
-            return PathProblem::Loop;
-        case ERROR_NOT_ENOUGH_MEMORY:
-        case ERROR_OUTOFMEMORY:
-            return PathProblem::NoMemory;
-        case ERROR_SHARING_VIOLATION:
-        case ERROR_LOCK_VIOLATION:
-            return PathProblem::InUse;
-        case ERROR_CRC:
-        case ERROR_WRITE_FAULT:
-        case ERROR_IO_DEVICE:
-        case ERROR_NETNAME_DELETED:
-        case ERROR_UNEXP_NET_ERR:
-            return PathProblem::DeviceError;
-        case ERROR_WRITE_PROTECT:
-            return PathProblem::ReadOnlySystem;
-        case ERROR_NOT_SUPPORTED:
-            return PathProblem::Unsupported;
-        case ERROR_FILE_EXISTS:
-        case ERROR_ALREADY_EXISTS:
-            return PathProblem::Exists;
-        default:
-            return PathProblem::Other;
-    }
-}
-
 PathFailure::PathFailure(PathProblem problem, int error)
     : std::runtime_error(error != 0 ? SystemErrorWords(error) : "path unusable"),
       problem_(problem),

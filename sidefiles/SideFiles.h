@@ -10,41 +10,9 @@
 #include <string>
 #include <string_view>
 
+#include "Problems.h"
+
 namespace kelvra {
-
-// Why a directory or a text source cannot be used, as the system said it.
-enum class PathProblem {
-    Empty,
-    Missing,
-    NotADirectory,
-    IsADirectory,
-    NameTooLong,
-    Denied,
-    NotOpen,
-    Full,
-    TooLarge,
-    Loop,
-    NoMemory,
-    InUse,
-    DeviceError,
-    ReadOnlySystem,
-    Exists,
-    // The system or the file system has no such thing (an unnamed file).
-    Unsupported,
-    Other
-};
-
-// The problem behind one of the system's error numbers (errno, or
-// GetLastError() on Windows); every system has its own mapping.
-PathProblem ProblemOfSystemError(int error) noexcept;
-
-// What any file's problem says to the user (UTF-8, no full stop), the same
-// on every system: "não existe", "disco cheio"... Other has no words.
-std::string_view ProblemWords(PathProblem problem) noexcept;
-
-// The words for one of the system's error numbers: its problem's, or, for
-// a number no problem covers, the number itself ("erro 1117 do sistema").
-std::string SystemErrorWords(int error);
 
 class PathFailure : public std::runtime_error {
   public:

@@ -47,48 +47,6 @@ class Descriptor {
 
 }  // namespace
 
-PathProblem ProblemOfSystemError(int error) noexcept {
-    switch (error) {
-        case ENOENT:
-            return PathProblem::Missing;
-        case ENOTDIR:
-            return PathProblem::NotADirectory;
-        case EISDIR:
-            return PathProblem::IsADirectory;
-        case ENAMETOOLONG:
-            return PathProblem::NameTooLong;
-        case EACCES:
-        case EPERM:
-            return PathProblem::Denied;
-        case EBADF:
-            return PathProblem::NotOpen;
-        case ENOSPC:
-        case EDQUOT:
-        case EFBIG:
-            return PathProblem::Full;
-        case ELOOP:
-            return PathProblem::Loop;
-        case ENOMEM:
-            return PathProblem::NoMemory;
-        case EBUSY:
-        case ETXTBSY:
-        case EWOULDBLOCK:
-            return PathProblem::InUse;
-        case EIO:
-        case ESTALE:
-        case ENXIO:
-            return PathProblem::DeviceError;
-        case EROFS:
-            return PathProblem::ReadOnlySystem;
-        case EEXIST:
-            return PathProblem::Exists;
-        case EOPNOTSUPP:
-            return PathProblem::Unsupported;
-        default:
-            return PathProblem::Other;
-    }
-}
-
 PathFailure::PathFailure(PathProblem problem, int error)
     : std::runtime_error(error != 0 ? SystemErrorWords(error) : "path unusable"),
       problem_(problem),
