@@ -287,6 +287,19 @@ std::chrono::milliseconds LockWaitAsked(const ParsedOptions& parsed, std::string
     return std::chrono::milliseconds(static_cast<std::int64_t>(std::ceil(seconds * 1000)));
 }
 
+std::function<void()> SayWhenWaiting(std::chrono::milliseconds wait) {
+    // Seconds as the user gave them, with a decimal comma: "5", "0,25".
+    std::string seconds = std::to_string(wait.count() / 1000);
+    if (const auto part = wait.count() % 1000; part != 0) {
+        std::string decimals = std::to_string(1000 + part).substr(1);
+        decimals.erase(decimals.find_last_not_of('0') + 1);
+        seconds += "," + decimals;
+    }
+    return [text = std::string(ProgramName) + ": o " + std::string(GameLogicFileName) +
+                   " está bloqueado por outro programa; esperando até " + seconds +
+                   " s que ele termine.\n"] { PrintError(text); };
+}
+
 void TakeDirectory(Invocation& invocation, const ParsedOptions& parsed) {
     for (const auto& [id, value] : parsed.given) {
         if (id != DirectoryOption.id) {

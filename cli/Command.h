@@ -5,6 +5,7 @@
 #include <nlohmann/json_fwd.hpp>
 
 #include <chrono>
+#include <functional>
 #include <optional>
 #include <span>
 #include <stdexcept>
@@ -135,6 +136,10 @@ std::string SeeHelp(std::string_view command);
 
 // Whether the program was asked for JSON: "--json" before any "--".
 bool AsksForJson(std::span<const std::string> arguments);
+
+// What a run says on standard error when another holds the file and it
+// begins to wait up to `wait` for it: why it pauses.
+std::function<void()> SayWhenWaiting(std::chrono::milliseconds wait);
 
 // --wait's SECONDS (0 or more, decimals too), or the usual wait.
 std::chrono::milliseconds LockWaitAsked(const ParsedOptions& parsed, std::string_view command);

@@ -419,12 +419,12 @@ nlohmann::json MessageJson(const WelcomeMessage& message, const Warnings& warnin
 // What set would change, read with read access alone; and, when a real
 // run would be refused, why, in the real run's words and with its status.
 int DryRun(SystemCalls& calls, const std::string& path, const WelcomeMessage& message,
-           std::optional<BackupRule> backup, std::chrono::milliseconds wait,
-           const Warnings& warnings, bool json, bool escapes) {
+           ChangeOptions options, const Warnings& warnings, bool json, bool escapes) {
     ChangeOutcome outcome;
+    options.onlyWhenChanged = false;
+    options.dryRun = true;
     try {
-        outcome = ChangeWelcomeMessage(message, calls,
-                                       {.backup = backup, .dryRun = true, .lockWait = wait});
+        outcome = ChangeWelcomeMessage(message, calls, options);
     } catch (const std::exception& failure) {
         ThrowFileFailure(path, failure);
     }
@@ -565,16 +565,19 @@ int Set(const Invocation& given) {
         PrintWarnings(warnings);
     }
     const bool escapes = parsed.Has(EscapesOption);
+    const ChangeOptions options{
+        .onlyWhenChanged = true,
+        .backup = backup,
+        .lockWait = wait,
+        .beforeWaiting = parsed.Has(QuietOption) ? std::function<void()>() : SayWhenWaiting(wait)};
     if (dryRun) {
-        return DryRun(*invocation.calls, path, message, backup, wait, warnings, json, escapes);
+        return DryRun(*invocation.calls, path, message, options, warnings, json, escapes);
     }
     bool changed = false;
     std::string backupName;
     WelcomeMessage::Lines before;
     try {
-        const ChangeOutcome outcome =
-            ChangeWelcomeMessage(message, *invocation.calls,
-                                 {.onlyWhenChanged = true, .backup = backup, .lockWait = wait});
+        const ChangeOutcome outcome = ChangeWelcomeMessage(message, *invocation.calls, options);
         changed = outcome.changed;
         before = outcome.before;
         if (!outcome.backup.empty()) {

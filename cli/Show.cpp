@@ -69,7 +69,7 @@ int Show(const Invocation& given) {
     const std::string path = EnterGameDirectory(invocation);
     WelcomeMessage::Lines stored;
     try {
-        stored = ReadBetweenChanges(*invocation.calls, wait).stored;
+        stored = ReadBetweenChanges(*invocation.calls, wait, nullptr, SayWhenWaiting(wait)).stored;
     } catch (const std::exception& failure) {
         ThrowFileFailure(path, failure);
     }

@@ -83,7 +83,8 @@ void GameFile::Flush() {
     }
 }
 
-bool GameFile::Lock(std::chrono::milliseconds wait, LockKind kind) {
+bool GameFile::Lock(std::chrono::milliseconds wait, LockKind kind,
+                    const std::function<void()>& beforeWaiting) {
     constexpr std::chrono::milliseconds Between{50};
     for (std::chrono::milliseconds waited{0};; waited += Between) {
         const LockResult result = Retried(
@@ -97,6 +98,9 @@ bool GameFile::Lock(std::chrono::milliseconds wait, LockKind kind) {
         }
         if (waited >= wait) {
             return false;
+        }
+        if (waited.count() == 0 && beforeWaiting) {
+            beforeWaiting();
         }
         calls_.Pause(Between);
     }

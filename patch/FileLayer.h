@@ -9,6 +9,7 @@
 #include <chrono>
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <span>
 
@@ -171,8 +172,10 @@ class GameFile {
     void Close();
     // Takes the tool's own lock (SystemCalls::TryLock), trying for at most
     // `wait`; false when another run held it all that time. Throws
-    // IoFailure when the system refuses the lock.
-    bool Lock(std::chrono::milliseconds wait, LockKind kind = LockKind::Exclusive);
+    // IoFailure when the system refuses the lock. `beforeWaiting` is called
+    // once, when the lock is held and the wait begins.
+    bool Lock(std::chrono::milliseconds wait, LockKind kind = LockKind::Exclusive,
+              const std::function<void()>& beforeWaiting = {});
 
     FileHandle handle() const noexcept { return handle_; }
 

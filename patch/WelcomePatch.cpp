@@ -165,9 +165,10 @@ FileBusy Busy(const char* nothing) {
                     nothing + ". Tente de novo quando ele terminar");
 }
 
-MessageLock::MessageLock(SystemCalls& calls, std::chrono::milliseconds wait)
+MessageLock::MessageLock(SystemCalls& calls, std::chrono::milliseconds wait,
+                         const std::function<void()>& beforeWaiting)
     : calls_(calls), file_(calls, GameLogicFileName, Access::Lock), status_(file_.Status()) {
-    if (status_.regular && !file_.Lock(wait)) {
+    if (status_.regular && !file_.Lock(wait, LockKind::Exclusive, beforeWaiting)) {
         throw Busy("gravado");
     }
 }
@@ -180,14 +181,15 @@ FoundMessage MessageLock::Read() const {
     return found;
 }
 
-FoundMessage ReadBetweenChanges(SystemCalls& calls, std::chrono::milliseconds wait, bool* waited) {
+FoundMessage ReadBetweenChanges(SystemCalls& calls, std::chrono::milliseconds wait, bool* waited,
+                                const std::function<void()>& beforeWaiting) {
     GameFile file(calls, GameLogicFileName, Access::ReadOnly);
     if (file.Status().regular) {
         const bool free = file.Lock(std::chrono::milliseconds(0), LockKind::Shared);
         if (waited != nullptr) {
             *waited = !free;
         }
-        if (!free && !file.Lock(wait, LockKind::Shared)) {
+        if (!free && !file.Lock(wait, LockKind::Shared, beforeWaiting)) {
             throw Busy("lido");
         }
     }
@@ -251,7 +253,8 @@ ChangeOutcome ChangeWelcomeMessage(const WelcomeMessage& message, SystemCalls& c
                                    const ChangeOptions& options) {
     ChangeOutcome outcome;
     if (options.dryRun) {
-        const FoundMessage found = ReadBetweenChanges(calls, options.lockWait, &outcome.waited);
+        const FoundMessage found =
+            ReadBetweenChanges(calls, options.lockWait, &outcome.waited, options.beforeWaiting);
         outcome.before = found.stored;
         outcome.changed = !WritesNothingNew(found, message);
         // Opened as a change would open it, and closed again at once.
@@ -269,7 +272,7 @@ ChangeOutcome ChangeWelcomeMessage(const WelcomeMessage& message, SystemCalls& c
         }
         return outcome;
     }
-    MessageLock lock(calls, options.lockWait);
+    MessageLock lock(calls, options.lockWait, options.beforeWaiting);
     const FoundMessage found = lock.Read();
     outcome.before = found.stored;
     outcome.changed = !WritesNothingNew(found, message);

@@ -10,6 +10,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <exception>
+#include <functional>
 #include <optional>
 #include <span>
 #include <stdexcept>
@@ -131,7 +132,10 @@ class MessageLock {
     // Opens the file for reading and writing, as a change needs, and takes
     // the lock. Throws IoFailure, or FileBusy after `wait`. A file that is
     // no regular file gets no lock: nothing will be written.
-    explicit MessageLock(SystemCalls& calls, std::chrono::milliseconds wait = MessageLockWait);
+    // `beforeWaiting` is called once if another run holds it and this one
+    // begins to wait.
+    explicit MessageLock(SystemCalls& calls, std::chrono::milliseconds wait = MessageLockWait,
+                         const std::function<void()>& beforeWaiting = {});
 
     // ReadWelcomeMessage for a change, of the very file locked: one put in
     // its place meanwhile fails with UnsuitableFile.
@@ -166,10 +170,12 @@ FoundMessage ReadWelcomeMessage(SystemCalls& calls, Access access);
 // ReadWelcomeMessage with read access alone, before or after a change but
 // never in the middle of one: under the tool's lock as a reader, which
 // readers share. Throws as ReadWelcomeMessage does, or FileBusy after
-// `wait`; `waited`, when given, tells whether a change held the lock.
+// `wait`; `waited`, when given, tells whether a change held the lock, and
+// `beforeWaiting` is called once when the read begins to wait for it.
 FoundMessage ReadBetweenChanges(SystemCalls& calls,
                                 std::chrono::milliseconds wait = MessageLockWait,
-                                bool* waited = nullptr);
+                                bool* waited = nullptr,
+                                const std::function<void()>& beforeWaiting = {});
 
 // Reads "qwprogs.dat" whole and returns the offset of its first marker.
 // Throws IoFailure at the first failing file step, or UnsuitableFile when the
@@ -221,6 +227,9 @@ struct ChangeOptions {
     bool dryRun = false;
     // How long to wait for another run that holds the file.
     std::chrono::milliseconds lockWait = MessageLockWait;
+    // Called once when another run holds the file and the change begins to
+    // wait for it: a front-end says why nothing happens yet.
+    std::function<void()> beforeWaiting{};
 };
 
 // What a change did.

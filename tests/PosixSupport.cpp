@@ -124,7 +124,8 @@ ChildProcess::ChildProcess(const std::string& program, const std::vector<std::st
     // Made before the fork: a child only opens and runs.
     const std::string in = (io_ / "in").string();
     const std::string out = (io_ / "out").string();
-    const std::string err = (io_ / "err").string();
+    err_ = options.errorPath.empty() ? io_ / "err" : std::filesystem::path(options.errorPath);
+    const std::string err = err_.string();
 
     pid_ = ::fork();
     if (pid_ < 0) {
@@ -193,7 +194,7 @@ ProgramRun ChildProcess::Wait() {
     }
     ran.status = !ran.timedOut && WIFEXITED(*status_) ? WEXITSTATUS(*status_) : -1;
     ran.out = ReadTextFile(io_ / "out");
-    ran.err = ReadTextFile(io_ / "err");
+    ran.err = ReadTextFile(err_);
     return ran;
 }
 

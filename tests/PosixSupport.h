@@ -46,6 +46,7 @@ class ChildProcess {
 
   private:
     std::filesystem::path io_;
+    std::filesystem::path err_;
     std::chrono::steady_clock::time_point deadline_;
     pid_t pid_ = -1;
     std::optional<int> status_;

@@ -24,6 +24,9 @@ struct ProcessOptions {
     // Standard output to this path, or closed, instead of a file of its own.
     std::string outputPath{};
     bool closedOutput = false;
+    // Standard error to this path, instead of a file of its own: read
+    // while the program runs (what it says before it waits).
+    std::string errorPath{};
     // As an unprivileged user when the tests run as root, from a copy of the
     // program that user can reach wherever the checkout lives (POSIX; the
     // Windows tests never run privileged).

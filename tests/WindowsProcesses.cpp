@@ -123,7 +123,10 @@ ProgramRun RunProgram(const std::string& program, const std::vector<std::string>
                                                  ? streams.path / "out"
                                                  : std::filesystem::path(Wide(options.outputPath)),
                                              true);
-        const Inherited error(streams.path / "err", true);
+        const Inherited error(options.errorPath.empty()
+                                  ? streams.path / "err"
+                                  : std::filesystem::path(Wide(options.errorPath)),
+                              true);
 
         const std::wstring path = ProgramPath(program);
         std::wstring commandLine = QuotedArgument(path);
@@ -168,7 +171,9 @@ ProgramRun RunProgram(const std::string& program, const std::vector<std::string>
         ::CloseHandle(process.hProcess);
     }
     run.out = ReadTextFile(streams.path / "out");
-    run.err = ReadTextFile(streams.path / "err");
+    run.err =
+        ReadTextFile(options.errorPath.empty() ? streams.path / "err"
+                                               : std::filesystem::path(Wide(options.errorPath)));
     return run;
 }
 

@@ -1277,21 +1277,46 @@ TEST_F(WelcomeFile, BackupThatFailsWritesNothing) {
 }
 #endif
 
+// What a run says on standard error as it begins to wait for another.
+constexpr std::string_view Waiting =
+    "kelvra-welcome: o qwprogs.dat está bloqueado por outro programa; esperando até 60 s que ele "
+    "termine.\n";
+
+// Waits until the file `path` holds `text`: a child has said it, and so
+// reached that point. A minute at most.
+bool WaitUntilSaid(const fs::path& path, std::string_view text) {
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+    while (std::chrono::steady_clock::now() < deadline) {
+        std::ifstream file(path, std::ios::binary);
+        const std::string said{std::istreambuf_iterator<char>(file), {}};
+        if (said.find(text) != std::string::npos) {
+            return true;
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    return false;
+}
+
 // Runs at once serialise on the tool's own lock: a run waits for the one
-// holding the file, and gives up, writing nothing, when it never ends.
+// holding the file, says so, and gives up, writing nothing, when it never
+// ends.
 TEST_F(WelcomeFile, SetWaitsForTheRunThatHoldsTheFile) {
     const auto original = SampleWith(Original);
     WriteNewFile(GameLogicFileName, original);
+    const std::string err = (scratch.path() / "err").string();
     std::optional<MessageLock> held(std::in_place, OperatingSystemCalls());
     std::vector<std::byte> whileHeld;
+    bool said = false;
     std::thread other([&] {
-        std::this_thread::sleep_for(std::chrono::milliseconds(500));
+        said = WaitUntilSaid(err, Waiting);
         whileHeld = testing::ReadWholeFile(GameLogicFileName);
         held.reset();
     });
-    const Ran ran = RunWelcome({"set", "depois"});
+    const Ran ran = RunWelcome({"set", "-w", "60", "depois"}, {.errorPath = err});
     other.join();
+    EXPECT_TRUE(said);
     EXPECT_EQ(ran.status, 0) << ran.err;
+    EXPECT_EQ(ran.err, Waiting);
     EXPECT_EQ(whileHeld, original);
     EXPECT_EQ(testing::ReadWholeFile(GameLogicFileName), SampleWith({"depois", "", "", "", ""}));
 }
@@ -1308,15 +1333,18 @@ TEST_F(WelcomeFile, ShowNeverSeesHalfAMessage) {
             file << LayOutLine(after[line]);
         }
     };
+    const std::string err = (scratch.path() / "err").string();
     std::optional<MessageLock> held(std::in_place, OperatingSystemCalls());
     writeLines(0, 2);
+    bool said = false;
     std::thread change([&] {
-        std::this_thread::sleep_for(std::chrono::milliseconds(500));
+        said = WaitUntilSaid(err, Waiting);
         writeLines(2, 5);
         held.reset();
     });
-    const Ran shown = RunWelcome({"show"});
+    const Ran shown = RunWelcome({"show", "--wait=60"}, {.errorPath = err});
     change.join();
+    EXPECT_TRUE(said);
     EXPECT_EQ(shown.status, 0) << shown.err;
     EXPECT_EQ(shown.out, "N1\nN2\nN3\nN4\nN5\n");
 }
@@ -1394,15 +1422,18 @@ TEST_F(WelcomeFile, TenRunsAtOnceLeaveOneWholeMessage) {
 TEST_F(WelcomeFile, FileReplacedWhileWaitingGetsNothing) {
     const auto original = SampleWith(Original);
     WriteNewFile(GameLogicFileName, original);
+    const std::string err = (scratch.path() / "err").string();
     std::optional<MessageLock> held(std::in_place, OperatingSystemCalls());
+    bool said = false;
     std::thread deploy([&] {
-        std::this_thread::sleep_for(std::chrono::milliseconds(500));
+        said = WaitUntilSaid(err, Waiting);
         fs::rename(GameLogicFileName, "old.dat");
         WriteNewFile(GameLogicFileName, original);
         held.reset();
     });
-    const Ran ran = RunWelcome({"set", "nova"});
+    const Ran ran = RunWelcome({"set", "-w", "60", "nova"}, {.errorPath = err});
     deploy.join();
+    EXPECT_TRUE(said);
     EXPECT_EQ(ran.status, 1);
     EXPECT_TRUE(
         ran.err.ends_with("foi trocado ou alterado por outro programa depois de lido; "
