@@ -190,8 +190,6 @@ ParsedOptions ParseOptions(std::string_view command, std::span<const std::string
             throw CommandFailure(WrongUsage, message + SeeHelp(command));
         }
         if (got == ':') {
-            // Appended piece by piece: GCC 12 warns falsely (-Wrestrict) on
-            // a literal + std::string here.
             std::string message = "A opção '";
             message += option;
             message += "' precisa de um valor.";
@@ -259,8 +257,6 @@ bool AsksForJson(std::span<const std::string> arguments) {
 }
 
 std::string Quoted(std::string_view text) {
-    // Appended piece by piece: GCC 12 at -O3 warns falsely (-Wrestrict) on
-    // a literal + std::string here.
     std::string quoted;
     quoted.reserve(text.size() + 2);
     quoted += '"';

@@ -17,34 +17,6 @@ std::u16string Ascii(std::string_view text) {
     return std::u16string(text.begin(), text.end());
 }
 
-// Each system's own words and layout: a terminal's columns on Linux, a
-// box's tabs (it wraps the lines itself) and "pasta" on Windows.
-#ifdef _WIN32
-constexpr std::u16string_view HelpText =
-    u"Uso: kelvra-admin.exe [PASTA]\n"
-    u"\n"
-    u"Abre a janela que altera a mensagem de boas-vindas do qwprogs.dat da PASTA (o "
-    u"padrão é a pasta em que o programa é aberto).\n"
-    u"\n"
-    u"--ask\tsem PASTA, pergunta por ela\n"
-    u"-h, --help\tmostra esta ajuda\n"
-    u"--version\tmostra a versão\n"
-    u"\n"
-    u"Num prompt de comando ou num script, use kelvra-welcome.exe (veja LEIA-ME.txt).";
-#else
-constexpr std::u16string_view HelpText =
-    u"Uso: kelvra-admin [--ask] [DIRETÓRIO | DIRETÓRIO/qwprogs.dat]\n"
-    u"Abre a janela que altera a mensagem de boas-vindas do qwprogs.dat do DIRETÓRIO\n"
-    u"(o padrão é o diretório atual).\n"
-    u"\n"
-    u"  --ask        sem DIRETÓRIO, pergunta por ele numa janela (o menu usa assim)\n"
-    u"  -h, --help   mostra esta ajuda\n"
-    u"  --version    mostra a versão\n"
-    u"\n"
-    u"Opções do Qt, como -platform e -style, também são aceitas.\n"
-    u"Sem área de trabalho, use kelvra-welcome (veja \"man kelvra-welcome\").\n";
-#endif
-
 Startup Refuse(const std::u16string& why) {
     return {.kind = Startup::Kind::Refuse,
             .text = u"kelvra-admin: " + why + u"\nVeja \"kelvra-admin --help\".\n"};

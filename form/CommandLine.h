@@ -26,6 +26,35 @@ struct Startup {
     bool fromDesktop = false;
 };
 
+// The window program's --help, in each system's own words and layout: a
+// terminal's columns on Linux; on Windows, where a box shows it in a face
+// whose columns never line up, a line per option, and "pasta".
+#ifdef _WIN32
+inline constexpr std::u16string_view HelpText =
+    u"Uso: kelvra-admin.exe [--ask] [PASTA | PASTA\\qwprogs.dat]\n"
+    u"\n"
+    u"Abre a janela que altera a mensagem de boas-vindas do qwprogs.dat da PASTA (o "
+    u"padrão é a pasta em que o programa é aberto).\n"
+    u"\n"
+    u"--ask: sem PASTA, pergunta por ela numa janela.\n"
+    u"-h, --help: mostra esta ajuda.\n"
+    u"--version: mostra a versão.\n"
+    u"\n"
+    u"Num prompt de comando ou num script, use kelvra-welcome.exe (veja LEIA-ME.txt).";
+#else
+inline constexpr std::u16string_view HelpText =
+    u"Uso: kelvra-admin [--ask] [DIRETÓRIO | DIRETÓRIO/qwprogs.dat]\n"
+    u"Abre a janela que altera a mensagem de boas-vindas do qwprogs.dat do DIRETÓRIO\n"
+    u"(o padrão é o diretório atual).\n"
+    u"\n"
+    u"  --ask        sem DIRETÓRIO, pergunta por ele numa janela (o menu usa assim)\n"
+    u"  -h, --help   mostra esta ajuda\n"
+    u"  --version    mostra a versão\n"
+    u"\n"
+    u"Opções do Qt, como -platform e -style, também são aceitas.\n"
+    u"Sem área de trabalho, use kelvra-welcome (veja \"man kelvra-welcome\").\n";
+#endif
+
 // The title of the folder chooser that --ask opens.
 inline constexpr std::u16string_view AskForDirectoryTitle =
     u"Escolha a pasta do servidor, onde está o qwprogs.dat";

@@ -15,9 +15,8 @@ HANDLE Handle(FileHandle file) {
 }
 
 // Empty when the path is no UTF-8: no file is named by it.
-std::wstring Wide(const char* path) {
-    const auto wide = FromUtf8Exactly(path);
-    return wide ? std::wstring(wide->begin(), wide->end()) : std::wstring();
+std::wstring PathName(const char* path) {
+    return WideExactly(path).value_or(std::wstring());
 }
 
 // A position for ReadFile and WriteFile.
@@ -34,7 +33,7 @@ constexpr std::int64_t LockOffset = std::int64_t{1} << 62;
 class Windows final : public SystemCalls {
   public:
     FileHandle OpenExisting(const char* path, Access access) override {
-        const std::wstring name = Wide(path);
+        const std::wstring name = PathName(path);
         if (name.empty()) {
             ::SetLastError(ERROR_INVALID_NAME);
             return NoFileHandle;
@@ -119,7 +118,7 @@ class Windows final : public SystemCalls {
     bool StatusOfPath(const char* path, FileStatus& status) override {
         // A handle that may only read attributes: it opens whatever the
         // others share, and follows links as the game file's opens do.
-        const std::wstring name = Wide(path);
+        const std::wstring name = PathName(path);
         const HANDLE file =
             name.empty() ? INVALID_HANDLE_VALUE
                          : ::CreateFileW(name.c_str(), FILE_READ_ATTRIBUTES,
@@ -135,7 +134,7 @@ class Windows final : public SystemCalls {
         return known;
     }
     FileHandle CreateNew(const char* path) override {
-        const std::wstring name = Wide(path);
+        const std::wstring name = PathName(path);
         if (name.empty()) {
             ::SetLastError(ERROR_INVALID_NAME);
             return NoFileHandle;
@@ -148,8 +147,8 @@ class Windows final : public SystemCalls {
     // did: nothing to copy.
     bool CopyPermissions(FileHandle, FileHandle) override { return true; }
     bool RenameNoReplace(const char* from, const char* to) override {
-        const std::wstring source = Wide(from);
-        const std::wstring target = Wide(to);
+        const std::wstring source = PathName(from);
+        const std::wstring target = PathName(to);
         if (source.empty() || target.empty()) {
             ::SetLastError(ERROR_INVALID_NAME);
             return false;
@@ -157,7 +156,7 @@ class Windows final : public SystemCalls {
         return ::MoveFileExW(source.c_str(), target.c_str(), MOVEFILE_WRITE_THROUGH) != 0;
     }
     bool Remove(const char* path) override {
-        const std::wstring name = Wide(path);
+        const std::wstring name = PathName(path);
         return !name.empty() && ::DeleteFileW(name.c_str()) != 0;
     }
     bool MayCreateHere() override { return true; }

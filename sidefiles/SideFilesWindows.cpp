@@ -18,12 +18,13 @@ namespace {
     throw PathFailure(ProblemOfSystemError(static_cast<int>(error)), static_cast<int>(error));
 }
 
-std::wstring Wide(std::string_view text) {
-    const auto wide = FromUtf8Exactly(text);
+// A name or a text for the system, refused whole when it is no UTF-8.
+std::wstring ForTheSystem(std::string_view text) {
+    auto wide = WideExactly(text);
     if (!wide) {
         throw PathFailure(PathProblem::Other, ERROR_NO_UNICODE_TRANSLATION);
     }
-    return {wide->begin(), wide->end()};
+    return std::move(*wide);
 }
 
 std::string Narrow(std::wstring_view wide) {
@@ -105,7 +106,7 @@ std::optional<PathProblem> DirectoryProblem(const std::string& directory) {
         return PathProblem::Empty;
     }
     try {
-        const DWORD attributes = ::GetFileAttributesW(Wide(directory).c_str());
+        const DWORD attributes = ::GetFileAttributesW(ForTheSystem(directory).c_str());
         if (attributes == INVALID_FILE_ATTRIBUTES) {
             return ProblemOfSystemError(static_cast<int>(::GetLastError()));
         }
@@ -122,10 +123,10 @@ std::string EnterDirectory(const std::string& directory) {
     if (directory.empty()) {
         throw PathFailure(PathProblem::Empty, 0);
     }
-    if (!::SetCurrentDirectoryW(Wide(directory).c_str())) {
+    if (!::SetCurrentDirectoryW(ForTheSystem(directory).c_str())) {
         const DWORD error = ::GetLastError();
         // Windows says "not found" of a file named as a directory.
-        const DWORD attributes = ::GetFileAttributesW(Wide(directory).c_str());
+        const DWORD attributes = ::GetFileAttributesW(ForTheSystem(directory).c_str());
         if (attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY) == 0) {
             throw PathFailure(PathProblem::NotADirectory, ERROR_DIRECTORY);
         }
@@ -143,7 +144,7 @@ std::string EnterDirectory(const std::string& directory) {
 
 bool NameInCurrentDirectory(const std::string& name) noexcept {
     try {
-        return ::GetFileAttributesW(Wide(name).c_str()) != INVALID_FILE_ATTRIBUTES;
+        return ::GetFileAttributesW(ForTheSystem(name).c_str()) != INVALID_FILE_ATTRIBUTES;
     } catch (...) {
         return false;
     }
@@ -160,7 +161,7 @@ std::string PathInDirectory(const std::string& directory, std::string_view name)
 
 std::string ReadTextSource(const std::string& name, std::size_t limit) {
     const bool standardInput = name == "-";
-    const std::wstring path = standardInput ? std::wstring() : Wide(name);
+    const std::wstring path = standardInput ? std::wstring() : ForTheSystem(name);
     const Handle opened(
         standardInput ? INVALID_HANDLE_VALUE
                       : ::CreateFileW(path.c_str(), GENERIC_READ,
@@ -210,7 +211,7 @@ void WriteStandardOutput(std::string_view text) {
         throw PathFailure(PathProblem::NotOpen, 0);
     }
     if (IsConsole(output)) {
-        const std::wstring wide = Wide(text);
+        const std::wstring wide = ForTheSystem(text);
         for (std::size_t done = 0; done < wide.size();) {
             DWORD put = 0;
             const auto count = static_cast<DWORD>(std::min<std::size_t>(wide.size() - done, 8192));
@@ -261,7 +262,7 @@ void WriteStandardError(std::string_view text) noexcept {
     }
     try {
         if (IsConsole(error)) {
-            const std::wstring wide = Wide(text);
+            const std::wstring wide = ForTheSystem(text);
             DWORD put = 0;
             ::WriteConsoleW(error, wide.data(), static_cast<DWORD>(wide.size()), &put, nullptr);
             return;

@@ -14,11 +14,11 @@ namespace kelvra::testing {
 namespace {
 
 std::wstring Wide(const std::string& text) {
-    const auto wide = FromUtf8Exactly(text);
+    auto wide = WideExactly(text);
     if (!wide) {
         throw std::invalid_argument("not UTF-8: " + text);
     }
-    return {wide->begin(), wide->end()};
+    return std::move(*wide);
 }
 
 // One argument as the C runtime splits a command line: in quotes, with the

@@ -8,15 +8,12 @@
 #include <stdexcept>
 
 #include "CharacterSet.h"
+#include "Utf.h"
 
 namespace kelvra::charset {
 namespace {
 
 constexpr UINT Windows1252 = 1252;
-
-const wchar_t* Wide(std::u16string_view text) {
-    return reinterpret_cast<const wchar_t*>(text.data());
-}
 
 int Units(std::u16string_view text) {
     if (text.size() > static_cast<std::size_t>(std::numeric_limits<int>::max())) {

@@ -126,8 +126,6 @@ std::optional<char16_t> FirstRecolouredCharacter(std::u16string_view text) {
 std::u16string GameViewText(char16_t character) {
     const unsigned char byte = CodeOf(character);
     const GameGlyph glyph = AsTheGameDraws(byte);
-    // Appended piece by piece: GCC 12 at -O3 warns falsely (-Wrestrict) on
-    // a literal + std::u16string here.
     std::u16string text = u"No jogo, ";
     // Characters that show as nothing are named, not drawn between quotes.
     if (character == u'\u00A0') {

@@ -134,4 +134,14 @@ std::string ToUtf8(std::u16string_view text) {
     return result;
 }
 
+#ifdef _WIN32
+std::optional<std::wstring> WideExactly(std::string_view text) {
+    const auto wide = FromUtf8Exactly(text);
+    if (!wide) {
+        return std::nullopt;
+    }
+    return std::wstring(wide->begin(), wide->end());
+}
+#endif
+
 }  // namespace kelvra

@@ -57,4 +57,15 @@ std::optional<std::u16string> FromUtf8Exactly(std::string_view text);
 // UTF-16 to UTF-8, a lone surrogate as its own three bytes.
 std::string ToUtf8(std::u16string_view text);
 
+#ifdef _WIN32
+// UTF-16 text as the Windows API takes it (its wchar_t is a UTF-16 unit);
+// `text` ends where its string does, in a 0.
+inline const wchar_t* Wide(std::u16string_view text) {
+    return reinterpret_cast<const wchar_t*>(text.data());
+}
+// UTF-8 for the Windows API, or nothing if any byte is not UTF-8, as
+// FromUtf8Exactly.
+std::optional<std::wstring> WideExactly(std::string_view text);
+#endif
+
 }  // namespace kelvra

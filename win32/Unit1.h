@@ -16,6 +16,7 @@
 #include "Balloons.h"
 #include "Faces.h"
 #include "Form1.h"
+#include "Utf.h"
 #include "WelcomePatch.h"
 
 struct IAccPropServices;
@@ -162,10 +163,6 @@ class TForm1 {
     form::PasteUndo pasteUndo;
 };
 
-// Wide-character views of the rule's UTF-16 text, for the Windows API.
-inline const wchar_t* Wide(std::u16string_view text) {
-    return reinterpret_cast<const wchar_t*>(text.data());
-}
 std::u16string WindowText(HWND window);
 
 }  // namespace kelvra::win32

@@ -27,7 +27,7 @@ std::optional<std::u16string> AskForServerFolder() {
     const kelvra::win32::ComApartment apartment;
     const std::u16string title(kelvra::form::AskForDirectoryTitle);
     BROWSEINFOW browse{};
-    browse.lpszTitle = kelvra::win32::Wide(title);
+    browse.lpszTitle = kelvra::Wide(title);
     browse.ulFlags = BIF_RETURNONLYFSDIRS | BIF_NEWDIALOGSTYLE;
     std::optional<std::u16string> chosen;
     if (PIDLIST_ABSOLUTE folder = SHBrowseForFolderW(&browse); folder != nullptr) {
@@ -44,7 +44,7 @@ std::optional<std::u16string> AskForServerFolder() {
 void Answer(std::u16string_view text, UINT icon) {
     const std::u16string shown(text);
     const std::u16string caption(kelvra::form::Caption);
-    MessageBoxW(nullptr, kelvra::win32::Wide(shown), kelvra::win32::Wide(caption), MB_OK | icon);
+    MessageBoxW(nullptr, kelvra::Wide(shown), kelvra::Wide(caption), MB_OK | icon);
 }
 
 }  // namespace

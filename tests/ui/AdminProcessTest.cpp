@@ -8,9 +8,11 @@
 #include <string>
 #include <thread>
 
+#include "CommandLine.h"
 #include "PosixSupport.h"
 #include "Programs.h"
 #include "Support.h"
+#include "Utf.h"
 
 namespace kelvra {
 namespace {
@@ -71,15 +73,8 @@ void PrintTo(const ArgumentsCase& row, std::ostream* out) {
 
 class AdminArguments : public AdminProcess, public ::testing::WithParamInterface<ArgumentsCase> {};
 
-const std::string Usage =
-    "Uso: kelvra-admin [--ask] [DIRETÓRIO | DIRETÓRIO/qwprogs.dat]\n"
-    "Abre a janela que altera a mensagem de boas-vindas do qwprogs.dat do DIRETÓRIO\n"
-    "(o padrão é o diretório atual).\n\n"
-    "  --ask        sem DIRETÓRIO, pergunta por ele numa janela (o menu usa assim)\n"
-    "  -h, --help   mostra esta ajuda\n"
-    "  --version    mostra a versão\n\n"
-    "Opções do Qt, como -platform e -style, também são aceitas.\n"
-    "Sem área de trabalho, use kelvra-welcome (veja \"man kelvra-welcome\").\n";
+// The help as the program holds it: what it prints must be that, whole.
+const std::string Usage = ToUtf8(form::HelpText);
 
 const std::string NoDesktop =
     "kelvra-admin: a janela precisa de uma área de trabalho (X11 ou Wayland), e nenhuma foi "
