@@ -4,6 +4,9 @@
 find_program(RSVG_CONVERT rsvg-convert REQUIRED)
 set(KELVRA_ICON_SVG ${PROJECT_SOURCE_DIR}/ui/kelvra-admin.svg)
 set(KELVRA_ICON_SIZES 16 24 32 48 64 128 256)
+# Of them, the sizes the Qt window carries in itself, as window managers draw
+# a window's icon.
+set(KELVRA_WINDOW_ICON_SIZES 16 32 48)
 
 # Sets `out` to the PNG files, drawn into the build tree's icons/ folder.
 function(kelvra_icon_pngs out)

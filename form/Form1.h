@@ -32,6 +32,10 @@ inline constexpr int Top = 275;
 // The window's face for its labels and button, and the fields' face.
 inline constexpr std::string_view WindowFace = "MS Sans Serif";
 inline constexpr std::string_view FieldFace = "Fixedsys";
+// Wine's files of the two faces, which the Qt window loads where Wine is
+// installed (Linux has no face of these names of its own).
+inline constexpr std::string_view WindowFaceFile = "ms_sans_serif.ttf";
+inline constexpr std::string_view FieldFaceFile = "fixedsys.ttf";
 inline constexpr int FacePoints = 8;
 // The fields' right-click menu, where the system does not give one in
 // Portuguese (Windows): its commands, in order, a separator where the text

@@ -1,6 +1,7 @@
-// What the character rule asks of the system's text library: one
-// implementation per system (utf8proc on Linux, the Windows API on Windows),
-// shared by every front-end on it.
+// What the character rule asks of the system's text library: normalisation
+// and categories, one implementation per system (utf8proc on Linux, the
+// Windows API on Windows); and Windows-1252, one table for every system
+// (CodePage1252.cpp).
 #pragma once
 
 #include <cstddef>

@@ -1,5 +1,5 @@
-// The character rule's system part on Windows: the system's own code page
-// 1252 and Unicode normalisation (normaliz.dll).
+// The character rule's system part on Windows: Unicode normalisation
+// (normaliz.dll) and categories.
 #include <windows.h>
 
 #include <winnls.h>
@@ -12,8 +12,6 @@
 
 namespace kelvra::charset {
 namespace {
-
-constexpr UINT Windows1252 = 1252;
 
 int Units(std::u16string_view text) {
     if (text.size() > static_cast<std::size_t>(std::numeric_limits<int>::max())) {
@@ -49,29 +47,6 @@ std::u16string Normalized(std::u16string_view text, Form form) {
     // A lone surrogate or other unnormalisable text: kept as it stands, so
     // that the rule refuses it by name.
     return std::u16string(text);
-}
-
-std::optional<char> Windows1252Code(std::u16string_view character) {
-    char byte[4] = {};
-    BOOL usedDefault = FALSE;
-    // Without WC_NO_BEST_FIT_CHARS "ő" would quietly become "o".
-    const int written =
-        WideCharToMultiByte(Windows1252, WC_NO_BEST_FIT_CHARS, Wide(character), Units(character),
-                            byte, sizeof byte, nullptr, &usedDefault);
-    if (written != 1 || usedDefault) {
-        return std::nullopt;
-    }
-    return byte[0];
-}
-
-std::optional<char16_t> Windows1252Character(char byte) {
-    wchar_t character[2] = {};
-    const int written =
-        MultiByteToWideChar(Windows1252, MB_ERR_INVALID_CHARS, &byte, 1, character, 2);
-    if (written != 1) {
-        return std::nullopt;
-    }
-    return static_cast<char16_t>(character[0]);
 }
 
 bool IsNonSpacingMark(char16_t unit) {

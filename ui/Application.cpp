@@ -59,11 +59,11 @@ TApplicationSetup::TApplicationSetup(const QString& fontDirectory) {
     QApplication::setWindowIcon(icon);
     QAccessible::installFactory(&AccessibleMainWindow);
     const QDir fonts(fontDirectory);
-    if (const QString path = fonts.filePath(QStringLiteral("ms_sans_serif.ttf"));
+    if (const QString path = fonts.filePath(Utf8AsQString(form::WindowFaceFile));
         QFile::exists(path)) {
         QFontDatabase::addApplicationFont(path);
     }
-    AddFieldFace(fonts.filePath(QStringLiteral("fixedsys.ttf")));
+    AddFieldFace(fonts.filePath(Utf8AsQString(form::FieldFaceFile)));
 }
 
 void ShowBox(QWidget* window, QMessageBox::Icon icon, const QString& text) {
@@ -73,7 +73,7 @@ void ShowBox(QWidget* window, QMessageBox::Icon icon, const QString& text) {
     box.setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                        Qt::WindowCloseButtonHint);
     if (window != nullptr &&
-        QFontInfo(window->font()).family() == QStringLiteral("MS Sans Serif")) {
+        QFontInfo(window->font()).family() == Utf8AsQString(form::WindowFace)) {
         box.setFont(window->font());
     }
     // Wide enough for the window manager to show the whole caption, with

@@ -2,6 +2,9 @@
 
 #include <QFontDatabase>
 
+#include "Form1.h"
+#include "QtText.h"
+
 namespace kelvra {
 
 bool AddFieldFace(const QString& path) {
@@ -9,7 +12,7 @@ bool AddFieldFace(const QString& path) {
 }
 
 QFont FieldFont(int pixelSize) {
-    QFont font(QStringLiteral("Fixedsys"));
+    QFont font(Utf8AsQString(form::FieldFace));
     font.setPixelSize(pixelSize);
     font.setStyleHint(QFont::TypeWriter);
     return font;

@@ -557,7 +557,10 @@ void WindowTest::iconIsTheApplicationsOwn() {
     QVERIFY(!icon.isNull());
     // Drawn from the SVG at build time, at the sizes window managers draw,
     // pixel for pixel as the PNGs the desktop gets.
-    for (const int size : {16, 32, 48}) {
+    const QList<QSize> sizes = icon.availableSizes();
+    QVERIFY(!sizes.isEmpty());
+    for (const QSize& available : sizes) {
+        const int size = available.width();
         const QImage drawn(QStringLiteral(KELVRA_ICONS_DIR "/kelvra-admin-%1.png").arg(size));
         QVERIFY(!drawn.isNull());
         QCOMPARE(icon.pixmap(QSize(size, size))
@@ -565,7 +568,8 @@ void WindowTest::iconIsTheApplicationsOwn() {
                      .convertToFormat(QImage::Format_ARGB32_Premultiplied),
                  drawn.convertToFormat(QImage::Format_ARGB32_Premultiplied));
     }
-    QVERIFY(icon.pixmap(QSize(48, 48)).toImage().pixelColor(24, 24).alpha() > 0);
+    const int largest = sizes.back().width();
+    QVERIFY(icon.pixmap(sizes.back()).toImage().pixelColor(largest / 2, largest / 2).alpha() > 0);
 }
 
 void WindowTest::emptyFieldsWriteSpaces() {
