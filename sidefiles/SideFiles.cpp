@@ -1,8 +1,14 @@
-// What the side files share on every system: the words for a directory's
-// problem, the same in the windows and on the command line.
+// What the side files share on every system: their failure, and the words
+// for a directory's problem, the same in the windows and on the command
+// line.
 #include "SideFiles.h"
 
 namespace kelvra {
+
+PathFailure::PathFailure(PathProblem problem, int error)
+    : std::runtime_error(error != 0 ? ErrorWords(problem, error) : "path unusable"),
+      problem_(problem),
+      error_(error) {}
 
 std::string_view DirectoryProblemWords(PathProblem problem) noexcept {
     switch (problem) {

@@ -47,11 +47,6 @@ class Descriptor {
 
 }  // namespace
 
-PathFailure::PathFailure(PathProblem problem, int error)
-    : std::runtime_error(error != 0 ? SystemErrorWords(error) : "path unusable"),
-      problem_(problem),
-      error_(error) {}
-
 bool NameInCurrentDirectory(const std::string& name) noexcept {
     struct stat status {};
     return ::lstat(name.c_str(), &status) == 0;

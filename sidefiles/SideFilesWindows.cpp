@@ -96,11 +96,6 @@ std::string ReadConsoleText(HANDLE console, std::size_t limit) {
 
 }  // namespace
 
-PathFailure::PathFailure(PathProblem problem, int error)
-    : std::runtime_error(error != 0 ? SystemErrorWords(error) : "path unusable"),
-      problem_(problem),
-      error_(error) {}
-
 std::optional<PathProblem> DirectoryProblem(const std::string& directory) {
     if (directory.empty()) {
         return PathProblem::Empty;
