@@ -329,7 +329,7 @@ std::string EnterGameDirectory(const Invocation& invocation) {
         if (NotFound(failure.problem()) || failure.problem() == PathProblem::NotADirectory) {
             why += "; confira o caminho dado com -C, o diretório do jogo onde está o qwprogs.dat";
         }
-        throw CommandFailure(FileUnusable, FailureKind::Directory, shown + ": " + why + ".");
+        throw CommandFailure(NothingWritten, FailureKind::Directory, shown + ": " + why + ".");
     }
 }
 
@@ -359,11 +359,11 @@ void ThrowFileFailure(const std::string& path, const std::exception& failure) {
     // message, by each system in its own way: said the same on every one.
     if (dynamic_cast<const FileBusy*>(&failure) == nullptr &&
         !DirectoryProblem(GameLogicFileName)) {
-        throw CommandFailure(FileUnusable, FailureKind::File,
+        throw CommandFailure(NothingWritten, FailureKind::File,
                              path + ": é um diretório, não o arquivo do jogo.", path);
     }
     const bool busy = dynamic_cast<const FileBusy*>(&failure) != nullptr;
-    throw CommandFailure(FileUnusable, busy ? FailureKind::Busy : FailureKind::File,
+    throw CommandFailure(NothingWritten, busy ? FailureKind::Busy : FailureKind::File,
                          path + ": " + FileFailureWords(failure), path);
 }
 
@@ -399,7 +399,7 @@ void Output::Finish() {
         const std::string_view why = failure.problem() == PathProblem::NotOpen
                                          ? "a saída padrão está fechada"
                                          : failure.what();
-        throw CommandFailure(FileUnusable, FailureKind::Output,
+        throw CommandFailure(NothingWritten, FailureKind::Output,
                              "erro de escrita na saída padrão: " + std::string(why) + ".");
     }
 }

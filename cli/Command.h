@@ -25,7 +25,7 @@ inline constexpr std::string_view ProgramName = "kelvra-welcome";
 // The exit statuses. Only WrittenThenFailed follows a write to the game
 // file; every other failure wrote nothing to it.
 inline constexpr int Done = 0;               // changed or not
-inline constexpr int FileUnusable = 1;       // the game file, its directory, the output
+inline constexpr int NothingWritten = 1;     // the game file, its directory, the output
 inline constexpr int WrongUsage = 2;         // nothing was touched
 inline constexpr int WrittenThenFailed = 3;  // the message was written; a later step failed
 
@@ -172,7 +172,7 @@ class Output {
   public:
     void Add(std::string_view text) { text_ += text; }
     // Writes, flushes and closes standard output; throws CommandFailure
-    // (FileUnusable) when any of it fails.
+    // (NothingWritten) when any of it fails.
     void Finish();
 
   private:

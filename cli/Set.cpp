@@ -138,7 +138,7 @@ CommandFailure BackupRefusal(const std::string& path, const std::exception_ptr& 
     try {
         std::rethrow_exception(failure);
     } catch (const BackupExists& exists) {
-        return {FileUnusable, FailureKind::File,
+        return {NothingWritten, FailureKind::File,
                 DirectoryOf(path) + exists.name() + ": " + FailureText(exists.what()) +
                     std::string(after),
                 path};
@@ -154,19 +154,19 @@ CommandFailure BackupRefusal(const std::string& path, const std::exception_ptr& 
         why.pop_back();
         std::string directory = DirectoryOf(path);
         directory.pop_back();
-        return {FileUnusable, FailureKind::File,
+        return {NothingWritten, FailureKind::File,
                 directory + ": a cópia de segurança não pode ser criada neste diretório (" + why +
                     "); nada foi gravado." + std::string(after),
                 path};
     } catch (const std::exception& cause) {
         std::string why = FileFailureWords(cause);
         why.pop_back();
-        return {FileUnusable, FailureKind::File,
+        return {NothingWritten, FailureKind::File,
                 path + ": a cópia de segurança falhou (" + why + "); nada foi gravado." +
                     std::string(after),
                 path};
     }
-    return {FileUnusable, FailureKind::File,
+    return {NothingWritten, FailureKind::File,
             path + ": a cópia de segurança falhou; nada foi gravado." + std::string(after), path};
 }
 
@@ -430,7 +430,7 @@ int DryRun(SystemCalls& calls, const std::string& path, const WelcomeMessage& me
     }
     std::optional<CommandFailure> refused;
     if (outcome.refused) {
-        refused.emplace(FileUnusable, FailureKind::File,
+        refused.emplace(NothingWritten, FailureKind::File,
                         path + ": " + FileFailureWords(*outcome.refused) +
                             " Um set de verdade seria recusado assim; nada foi gravado.",
                         path);
@@ -588,7 +588,7 @@ int Set(const Invocation& given) {
     } catch (const BackupFailed&) {
         throw BackupRefusal(path, std::current_exception());
     } catch (const NotFlushed& failure) {
-        throw CommandFailure(FileUnusable, FailureKind::File,
+        throw CommandFailure(NothingWritten, FailureKind::File,
                              path + ": " + FileFailureWords(failure) +
                                  " A mensagem já estava no arquivo, mas o sistema não confirmou "
                                  "que ela chegou ao disco; nada foi gravado. Rode de novo.",
@@ -597,7 +597,7 @@ int Set(const Invocation& given) {
         // What the system stored, as its writes said: nothing stored is
         // nothing changed.
         if (failure.NothingStored()) {
-            throw CommandFailure(FileUnusable, FailureKind::File,
+            throw CommandFailure(NothingWritten, FailureKind::File,
                                  path + ": " + FileFailureWords(failure) +
                                      " Nada foi gravado: o arquivo está como estava.",
                                  path);

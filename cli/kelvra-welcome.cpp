@@ -94,10 +94,10 @@ int RunProgram(const std::vector<std::string>& arguments, SystemCalls& calls) no
         } catch (const CommandFailure&) {
             throw;
         } catch (const std::bad_alloc&) {
-            throw CommandFailure(FileUnusable, FailureKind::Unexpected,
+            throw CommandFailure(NothingWritten, FailureKind::Unexpected,
                                  "memória insuficiente; nada foi gravado.");
         } catch (const std::exception& failure) {
-            throw CommandFailure(FileUnusable, FailureKind::Unexpected,
+            throw CommandFailure(NothingWritten, FailureKind::Unexpected,
                                  std::string("erro inesperado: ") + failure.what());
         }
     } catch (const CommandFailure& failure) {
@@ -108,7 +108,7 @@ int RunProgram(const std::vector<std::string>& arguments, SystemCalls& calls) no
         return failure.status();
     } catch (...) {
         PrintError(std::string(ProgramName) + ": erro inesperado.\n");
-        return FileUnusable;
+        return NothingWritten;
     }
 }
 

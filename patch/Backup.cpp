@@ -178,7 +178,7 @@ std::string MakeBackup(SystemCalls& calls, const BackupRule& rule) {
     }
     std::string name = FreeBackupName(calls, rule);
     std::optional<std::string> number = BackupNumber(GameLogicFileName, name);
-    GameFile source(calls, GameLogicFileName, Access::ReadOnly);
+    CheckedFile source(calls, GameLogicFileName, Access::ReadOnly);
     const FileStatus status = source.Status();
     // A copy without a name, where the system has them: a run killed while
     // it copies leaves nothing. Elsewhere a hidden temporary one, renamed.
@@ -196,7 +196,7 @@ std::string MakeBackup(SystemCalls& calls, const BackupRule& rule) {
         temporary.emplace(calls, std::move(temporaryName));
         handle = created;
     }
-    GameFile copy(calls, handle);
+    CheckedFile copy(calls, handle);
     // In pieces: the file may be large, the copy needs little memory.
     constexpr std::int64_t Piece = std::int64_t{1} << 20;
     std::vector<std::byte> piece(static_cast<std::size_t>(std::min(status.length, Piece)));

@@ -4,7 +4,7 @@
 
 namespace kelvra {
 
-GameFile::GameFile(SystemCalls& calls, const char* path, Access access)
+CheckedFile::CheckedFile(SystemCalls& calls, const char* path, Access access)
     : calls_(calls),
       handle_(Retried(
           calls, [&] { return calls.OpenExisting(path, access); },
@@ -14,7 +14,7 @@ GameFile::GameFile(SystemCalls& calls, const char* path, Access access)
     }
 }
 
-GameFile::~GameFile() {
+CheckedFile::~CheckedFile() {
     // Only reached with the file still open when a step failed; that failure
     // is the one to report, so this close is not checked.
     if (handle_ != NoFileHandle) {
@@ -22,7 +22,7 @@ GameFile::~GameFile() {
     }
 }
 
-FileStatus GameFile::Status() {
+FileStatus CheckedFile::Status() {
     FileStatus status;
     if (!Retried(
             calls_, [&] { return calls_.Status(handle_, status); }, [](bool ok) { return ok; })) {
@@ -53,18 +53,18 @@ void Fill(SystemCalls& calls, std::span<std::byte> into, Read read) {
 
 }  // namespace
 
-void GameFile::ReadExactly(std::span<std::byte> into) {
+void CheckedFile::ReadExactly(std::span<std::byte> into) {
     Fill(calls_, into,
          [this](std::span<std::byte> rest, std::int64_t) { return calls_.Read(handle_, rest); });
 }
 
-void GameFile::ReadExactlyAt(std::span<std::byte> into, std::int64_t offset) {
+void CheckedFile::ReadExactlyAt(std::span<std::byte> into, std::int64_t offset) {
     Fill(calls_, into, [this, offset](std::span<std::byte> rest, std::int64_t done) {
         return calls_.ReadAt(handle_, rest, offset + done);
     });
 }
 
-void GameFile::WriteAt(std::span<const std::byte> from, std::int64_t offset) {
+void CheckedFile::WriteAt(std::span<const std::byte> from, std::int64_t offset) {
     const std::int64_t put = Retried(
         calls_, [&] { return calls_.WriteAt(handle_, from, offset); },
         [](std::int64_t count) { return count >= 0; });
@@ -76,15 +76,15 @@ void GameFile::WriteAt(std::span<const std::byte> from, std::int64_t offset) {
     }
 }
 
-void GameFile::Flush() {
+void CheckedFile::Flush() {
     if (!Retried(
             calls_, [&] { return calls_.Flush(handle_); }, [](bool ok) { return ok; })) {
         throw FailureFromSystemError(calls_.LastError());
     }
 }
 
-bool GameFile::Lock(std::chrono::milliseconds wait, LockKind kind,
-                    const std::function<void()>& beforeWaiting) {
+bool CheckedFile::Lock(std::chrono::milliseconds wait, LockKind kind,
+                       const std::function<void()>& beforeWaiting) {
     constexpr std::chrono::milliseconds Between{50};
     for (std::chrono::milliseconds waited{0};; waited += Between) {
         const LockResult result = Retried(
@@ -106,7 +106,7 @@ bool GameFile::Lock(std::chrono::milliseconds wait, LockKind kind,
     }
 }
 
-void GameFile::Close() {
+void CheckedFile::Close() {
     // The handle is gone after a close whatever it returns, so it is never
     // closed a second time, not even by the destructor.
     const FileHandle handle = handle_;

@@ -30,7 +30,7 @@ enum class Access {
     // deleting too, so that holding it keeps no other program from
     // replacing the file (which the checks before and after the writes
     // tell).
-    Lock,
+    ReadWriteReplaceable,
 };
 
 constexpr bool Writes(Access access) {
@@ -147,15 +147,15 @@ SystemCalls& OperatingSystemCalls() noexcept;
 
 // An existing file, opened with the access asked for, closed exactly once.
 // Each step is checked as it returns and throws IoFailure on failure.
-class GameFile {
+class CheckedFile {
   public:
-    GameFile(SystemCalls& calls, const char* path, Access access = Access::ReadWrite);
+    CheckedFile(SystemCalls& calls, const char* path, Access access = Access::ReadWrite);
     // Takes over an open handle.
-    GameFile(SystemCalls& calls, FileHandle handle) noexcept : calls_(calls), handle_(handle) {}
-    ~GameFile();
+    CheckedFile(SystemCalls& calls, FileHandle handle) noexcept : calls_(calls), handle_(handle) {}
+    ~CheckedFile();
 
-    GameFile(const GameFile&) = delete;
-    GameFile& operator=(const GameFile&) = delete;
+    CheckedFile(const CheckedFile&) = delete;
+    CheckedFile& operator=(const CheckedFile&) = delete;
 
     FileStatus Status();
     // Fills `into` from the file's current position, or from `offset`; an

@@ -39,8 +39,8 @@ class Windows final : public SystemCalls {
             return NoFileHandle;
         }
         const DWORD wanted = GENERIC_READ | (Writes(access) ? GENERIC_WRITE : 0);
-        const DWORD shared =
-            FILE_SHARE_READ | FILE_SHARE_WRITE | (access == Access::Lock ? FILE_SHARE_DELETE : 0);
+        const DWORD shared = FILE_SHARE_READ | FILE_SHARE_WRITE |
+                             (access == Access::ReadWriteReplaceable ? FILE_SHARE_DELETE : 0);
         const HANDLE file = ::CreateFileW(name.c_str(), wanted, shared, nullptr, OPEN_EXISTING,
                                           FILE_ATTRIBUTE_NORMAL, nullptr);
         if (file == INVALID_HANDLE_VALUE) {

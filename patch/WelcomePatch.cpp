@@ -33,7 +33,7 @@ constexpr std::size_t ReadPiece = std::size_t{1} << 20;
 
 // Reads the open file whole, closes it and tells what it found, failing
 // unless the whole area after the first marker lies inside the file.
-FoundMessage FindMessageArea(GameFile& file, Access access) {
+FoundMessage FindMessageArea(CheckedFile& file, Access access) {
     const FileStatus status = file.Status();
     // A pipe or a directory by that name holds no message; nothing is read
     // from it, so nothing waits for a writer.
@@ -88,7 +88,7 @@ UnsuitableFile Replaced() {
 // Writing at a stale offset into another file, or into one whose message
 // moved, would overwrite its game code: the file opened for writing must be
 // the one read (when known), still long enough, with its marker in place.
-void RequireSameMessage(GameFile& file, std::int32_t marker, const FileIdentity* read) {
+void RequireSameMessage(CheckedFile& file, std::int32_t marker, const FileIdentity* read) {
     const FileStatus status = file.Status();
     bool same = status.regular && (read == nullptr || status.identity == *read) &&
                 marker + static_cast<std::int64_t>(MessageAreaEnd) <= status.length;
@@ -123,7 +123,7 @@ void WriteLines(std::int32_t marker, const WelcomeMessage& message, SystemCalls&
     if (marker < 0) {
         throw std::invalid_argument("the marker offset cannot be negative");
     }
-    GameFile file(calls, GameLogicFileName);
+    CheckedFile file(calls, GameLogicFileName);
     RequireSameMessage(file, marker, read);
     std::size_t wholeLines = 0;
     try {
@@ -153,7 +153,7 @@ WelcomeMessage::WelcomeMessage(Lines lines) : lines_(std::move(lines)) {
 }
 
 FoundMessage ReadWelcomeMessage(SystemCalls& calls, Access access) {
-    GameFile file(calls, GameLogicFileName, access);
+    CheckedFile file(calls, GameLogicFileName, access);
     return FindMessageArea(file, access);
 }
 
@@ -167,7 +167,9 @@ FileBusy Busy(const char* nothing) {
 
 MessageLock::MessageLock(SystemCalls& calls, std::chrono::milliseconds wait,
                          const std::function<void()>& beforeWaiting)
-    : calls_(calls), file_(calls, GameLogicFileName, Access::Lock), status_(file_.Status()) {
+    : calls_(calls),
+      file_(calls, GameLogicFileName, Access::ReadWriteReplaceable),
+      status_(file_.Status()) {
     if (status_.regular && !file_.Lock(wait, LockKind::Exclusive, beforeWaiting)) {
         throw Busy("gravado");
     }
@@ -183,7 +185,7 @@ FoundMessage MessageLock::Read() const {
 
 FoundMessage ReadBetweenChanges(SystemCalls& calls, std::chrono::milliseconds wait, bool* waited,
                                 const std::function<void()>& beforeWaiting) {
-    GameFile file(calls, GameLogicFileName, Access::ReadOnly);
+    CheckedFile file(calls, GameLogicFileName, Access::ReadOnly);
     if (file.Status().regular) {
         const bool free = file.Lock(std::chrono::milliseconds(0), LockKind::Shared);
         if (waited != nullptr) {
@@ -259,7 +261,7 @@ ChangeOutcome ChangeWelcomeMessage(const WelcomeMessage& message, SystemCalls& c
         outcome.changed = !WritesNothingNew(found, message);
         // Opened as a change would open it, and closed again at once.
         try {
-            GameFile(calls, GameLogicFileName, Access::ReadWrite).Close();
+            CheckedFile(calls, GameLogicFileName, Access::ReadWrite).Close();
         } catch (const IoFailure& failure) {
             outcome.refused = failure;
         }

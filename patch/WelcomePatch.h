@@ -147,7 +147,7 @@ class MessageLock {
 
   private:
     SystemCalls& calls_;
-    GameFile file_;
+    CheckedFile file_;
     FileStatus status_;
 };
 

@@ -1374,7 +1374,7 @@ TEST_F(WelcomeFile, SetGivesUpOnARunThatNeverEnds) {
 // while a change waits for it.
 TEST_F(WelcomeFile, ReadersShareTheLock) {
     WriteNewFile(GameLogicFileName, SampleWith(Original));
-    GameFile reader(OperatingSystemCalls(), GameLogicFileName, Access::ReadOnly);
+    CheckedFile reader(OperatingSystemCalls(), GameLogicFileName, Access::ReadOnly);
     ASSERT_TRUE(reader.Lock(std::chrono::milliseconds(0), LockKind::Shared));
     const Ran shown = RunWelcome({"show", "--wait", "0"});
     EXPECT_EQ(shown.status, 0) << shown.err;
