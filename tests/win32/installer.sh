@@ -1,10 +1,22 @@
 #!/usr/bin/env bash
-# installer.sh BUILD_DIR: installs kelvra-admin-<version>-setup.exe of the
-# Windows build silently (/S) under Wine, in a prefix of its own, as the
-# unprivileged user a Windows user would be, checks that the programs, the
-# texts, the Start-menu shortcut and the uninstall entry are there, then
-# uninstalls it silently and checks that they are gone.
+# installer.sh BUILD_DIR: kelvra-admin-<version>-setup.exe of the Windows
+# build under Wine, in a prefix of its own, as the unprivileged user a
+# Windows user would be, on an X server of its own:
+# - installed silently (/S): the programs, the texts, the Start-menu
+#   shortcut, the uninstall entry with its size, and the folder at the end
+#   of the user's PATH, every entry there before kept;
+# - with the installed window running: a silent install and a silent
+#   uninstall fail (status 2) and change nothing; the installer, answered
+#   "Cancelar" at its question, fails the same way; the uninstaller,
+#   answered "Repetir" once the window is closed, removes it all;
+# - installed again silently with /NOPATH: the PATH stays as it was, and
+#   the uninstaller started as the system's list of programs starts it
+#   removes everything.
 set -euo pipefail
+if [ "${1:-}" != --on-display ]; then
+    exec "$(dirname "$0")/../on-xvfb.sh" --window-manager "$0" --on-display "$@"
+fi
+shift
 root=$(cd "$(dirname "$0")/../.." && pwd)
 build=$(cd "$1" && pwd)
 # Wine starts in the caller's folder, which that user may not enter (a
@@ -13,16 +25,49 @@ cd /
 wine_run=$root/cmake/wine-run
 export KELVRA_WINE_SESSION=installer
 setup=$(ls "$build"/kelvra-admin-*-setup.exe)
-trap '"$wine_run" --stop "$setup"' EXIT
-fail() { echo "installer.sh: $*" >&2; exit 1; }
+pids=()
+stop() {
+    kill "${pids[@]}" 2>/dev/null || true
+    "$wine_run" --stop "$setup"
+}
+trap stop EXIT
+fail() {
+    echo "installer.sh: $*" >&2
+    # What the screen showed, for whoever reads the failure.
+    import -window root "${TMPDIR:-/tmp}/installer-failure.png" 2>/dev/null &&
+        echo "installer.sh: the screen then: ${TMPDIR:-/tmp}/installer-failure.png" >&2
+    exit 1
+}
+in_prefix() { "$wine_run" --in "$build" "$@"; }
+
+# The setup program names itself and its version in its Properties.
+for text in "Instalador do Kelvra Admin" "ProductVersion" "$(basename "$setup" | sed 's/kelvra-admin-\(.*\)-setup.exe/\1/')"; do
+    strings -el "$setup" | grep -qF -- "$text" || fail "the setup program's version resource lacks \"$text\""
+done
+
+"$wine_run" --stop "$setup"
+# A PATH of the user's own, which the installer must keep.
+in_prefix 'C:\windows\system32\reg.exe' add 'HKCU\Environment' /v Path /t REG_EXPAND_SZ \
+    /d 'C:\outro;C:\mais' /f >/dev/null
+prefix=$("$wine_run" --prefix "$build")
+registry_path() {
+    in_prefix 'C:\windows\system32\reg.exe' query 'HKCU\Environment' /v Path 2>/dev/null |
+        tr -d '\r' | sed -n 's/^ *Path *REG_[A-Z_]* *//p'
+}
+# The user's uninstall entry, asked of the running session (stopping it to
+# read its files would end the window too).
+entry=HKCU\\Software\\Microsoft\\Windows\\CurrentVersion\\Uninstall\\KelvraAdmin
+entry_there() {
+    in_prefix 'C:\windows\system32\reg.exe' query "$entry" >/dev/null 2>&1
+}
 
 "$wine_run" "$setup" /S
-prefix=$("$wine_run" --prefix "$build")
 users=("$prefix"/drive_c/users/*/AppData/Local/Programs)
 [ -d "${users[0]}" ] || fail "nothing installed in a user's own programs folder"
 home=$(dirname "$(dirname "$(dirname "${users[0]}")")")
 user=$(basename "$home")
 installed="${users[0]}/Kelvra Admin"
+folder="C:\\users\\$user\\AppData\\Local\\Programs\\Kelvra Admin"
 for file in kelvra-admin.exe kelvra-welcome.exe LEIA-ME.txt LICENCA.txt AVISOS.txt uninstall.exe; do
     [ -f "$installed/$file" ] || fail "$file was not installed"
 done
@@ -31,17 +76,115 @@ cmp "$installed/kelvra-welcome.exe" "$build/cli/kelvra-welcome.exe"
 shortcut="$home/AppData/Roaming/Microsoft/Windows/Start Menu/Programs/Kelvra Admin.lnk"
 [ -f "$shortcut" ] || fail "no Start-menu shortcut"
 strings -el "$shortcut" | grep -qx -- '--ask' || fail "the shortcut does not start the window with --ask"
+[ "$(registry_path)" = "C:\\outro;C:\\mais;$folder" ] || fail "PATH after the install: $(registry_path)"
 # The registry as the server keeps it, written out when it stops.
+entry_there || fail "no uninstall entry for the user"
+in_prefix 'C:\windows\system32\reg.exe' query "$entry" /v EstimatedSize 2>/dev/null |
+    grep -q 'REG_DWORD' || fail "the uninstall entry has no EstimatedSize"
 "$wine_run" --stop "$setup"
-grep -q 'Uninstall\\\\KelvraAdmin\]' "$prefix/user.reg" || fail "no uninstall entry for the user"
 if grep -q 'Uninstall\\\\KelvraAdmin\]' "$prefix/system.reg"; then
     fail "an uninstall entry for every user, which needs an administrator"
 fi
 
-# The uninstaller, as the system's list of programs starts it: it copies
+# The installed window, running. The windows of the program, the installer
+# and their questions all have "Kelvra Admin" in their titles.
+listed() { xdotool search --onlyvisible --name 'Kelvra Admin' 2>/dev/null | sort || true; }
+seen=""
+# Waits for a window that was not there at the last call, and activates it.
+wait_for_new_window() {
+    local now new
+    for _ in $(seq 300); do
+        now=$(listed)
+        new=$(comm -13 <(printf '%s\n' "$seen" | sed '/^$/d') <(printf '%s\n' "$now" | sed '/^$/d') | head -n 1)
+        if [ -n "$new" ]; then
+            seen=$now
+            newest=$new
+            sleep 0.5
+            xdotool windowactivate --sync "$new" 2>/dev/null || true
+            return 0
+        fi
+        sleep 0.1
+    done
+    fail "waited for a new window named Kelvra Admin ($1)"
+}
+close_window() {
+    in_prefix 'C:\windows\system32\taskkill.exe' /F /IM kelvra-admin.exe >/dev/null 2>&1 || true
+    for _ in $(seq 100); do
+        [ "$(listed | wc -l)" -lt "$(printf '%s\n' "$seen" | sed '/^$/d' | wc -l)" ] && break
+        sleep 0.1
+    done
+    seen=$(listed)
+}
+in_prefix "$folder\\kelvra-admin.exe" >/dev/null 2>&1 &
+pids+=($!)
+wait_for_new_window "the installed window"
+# The uninstaller run in place (_?=), so that its status is its own: as the
+# list of programs starts it, it copies itself away and returns at once.
+# "_?=" must come last, and unquoted: given word by word, Wine quotes none.
+read -ra in_place <<<"_?=$folder"
+
+status=0
+"$wine_run" "$setup" /S || status=$?
+[ "$status" -eq 2 ] || fail "a silent install over the running window ended with status $status"
+status=0
+in_prefix "$folder\\uninstall.exe" /S "${in_place[@]}" || status=$?
+[ "$status" -eq 2 ] || fail "a silent uninstall under the running window ended with status $status"
+[ -f "$installed/kelvra-admin.exe" ] && [ -f "$shortcut" ] || fail "the refused uninstall removed files"
+[ "$(registry_path)" = "C:\\outro;C:\\mais;$folder" ] || fail "the refused uninstall changed PATH"
+
+# Asked, "Cancelar" (Escape) at the question: nothing is installed over it.
+"$wine_run" "$setup" >/dev/null 2>&1 &
+setup_pid=$!
+wait_for_new_window "the installer"
+# Welcome, licence, components, folder ("Instalar"): Enter on each page.
+for _ in 1 2 3 4; do
+    sleep 1
+    xdotool key Return
+done
+wait_for_new_window "the installer's question"
+xdotool key Escape
+status=0
+wait "$setup_pid" || status=$?
+[ "$status" -eq 2 ] || fail "the installer answered Cancelar ended with status $status"
+entry_there || fail "the cancelled install took the uninstall entry away"
+
+# The uninstaller asked: its question, the window closed, "Repetir".
+seen=$(listed)
+in_prefix "$folder\\uninstall.exe" "${in_place[@]}" >/dev/null 2>&1 &
+uninstall_pid=$!
+wait_for_new_window "the uninstaller"
+sleep 1
+xdotool key Return # "Desinstalar"
+wait_for_new_window "the uninstaller's question"
+question=$newest
+close_window
+xdotool windowactivate --sync "$question" 2>/dev/null || true
+sleep 0.5
+xdotool key Return # "Repetir"
+for _ in $(seq 300); do
+    [ -e "$installed/kelvra-admin.exe" ] || break
+    sleep 0.1
+done
+sleep 1
+xdotool key Return # "Fechar"
+status=0
+wait "$uninstall_pid" || status=$?
+[ "$status" -eq 0 ] || fail "the uninstaller answered Repetir ended with status $status"
+# Run in place, it leaves itself; nothing else of the installation.
+[ "$(ls "$installed")" = uninstall.exe ] || fail "the uninstaller left $(ls "$installed" | tr '\n' ' ')"
+rm -rf "$installed"
+[ ! -e "$shortcut" ] || fail "the uninstaller left the shortcut"
+[ "$(registry_path)" = 'C:\outro;C:\mais' ] || fail "PATH after the uninstall: $(registry_path)"
+if entry_there; then
+    fail "the uninstaller left its entry"
+fi
+
+# /NOPATH, and the uninstaller as the list of programs starts it: it copies
 # itself to the temporary folder and returns, the copy removing the
 # installation; done when the folder is gone (or a minute has passed).
-"$wine_run" --in "$build" "C:\\users\\$user\\AppData\\Local\\Programs\\Kelvra Admin\\uninstall.exe" /S
+"$wine_run" "$setup" /S /NOPATH
+[ "$(registry_path)" = 'C:\outro;C:\mais' ] || fail "PATH after an install with /NOPATH: $(registry_path)"
+in_prefix "$folder\\uninstall.exe" /S
 for _ in $(seq 600); do
     [ -e "$installed" ] || break
     sleep 0.1
@@ -49,7 +192,6 @@ done
 "$wine_run" --stop "$setup"
 [ ! -e "$installed" ] || fail "the uninstaller left $(ls "$installed" | tr '\n' ' ')"
 [ ! -e "$shortcut" ] || fail "the uninstaller left the shortcut"
-if grep -q 'Uninstall\\\\KelvraAdmin\]' "$prefix/user.reg"; then
-    fail "the uninstaller left its entry"
-fi
-echo "installer.sh: installed for $user alone, with its shortcut and uninstall entry, and removed"
+entry_there && fail "the uninstaller left its entry"
+[ "$(registry_path)" = 'C:\outro;C:\mais' ] || fail "PATH after the last uninstall: $(registry_path)"
+echo "installer.sh: installed for $user alone with its shortcut, entry and PATH; refused while the window ran; removed"
