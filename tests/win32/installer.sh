@@ -86,6 +86,34 @@ if grep -q 'Uninstall\\\\KelvraAdmin\]' "$prefix/system.reg"; then
     fail "an uninstall entry for every user, which needs an administrator"
 fi
 
+# LEIA-ME's command lines for kelvra-welcome.exe as a user runs them: in
+# a prompt of a folder of the user's own, not the program's, the program
+# found through the PATH, from a .bat. Each must succeed, on a server
+# folder of its own. The .bat is in the console's code page (850), as
+# Notepad's "ANSI" would not be: Wine's cmd reads a .bat in it whatever
+# chcp says, where Windows' cmd follows chcp 65001 as LEIA-ME tells.
+drive_c=$prefix/drive_c
+install -m 755 "$build/tools/kelvra-make-sample.exe" "$drive_c/kelvra-make-sample.exe"
+commands=$(sed 's/\r$//' "$installed/LEIA-ME.txt" | sed -n 's/^ \{2,\}\(kelvra-welcome\.exe .*\)$/\1/p')
+[ "$(printf '%s\n' "$commands" | wc -l)" -ge 8 ] || fail "LEIA-ME shows too few commands: $commands"
+{
+    printf 'if not exist C:\\quake\\qw mkdir C:\\quake\\qw\r\n'
+    printf 'del /q C:\\quake\\qw\\qwprogs.dat* 2>nul\r\n'
+    # Wine's cmd runs what follows "||" whatever the status: each checked on
+    # a line of its own.
+    printf 'C:\\kelvra-make-sample.exe C:\\quake\\qw >nul\r\nif errorlevel 1 exit /b 1\r\n'
+    printf 'cd /d %%USERPROFILE%%\r\n'
+    printf '%s\n' "$commands" | while IFS= read -r line; do
+        case "$line" in
+            *'>'*) printf '%s\r\nif errorlevel 1 exit /b 1\r\n' "$line" ;;
+            *) printf '%s >nul\r\nif errorlevel 1 exit /b 1\r\n' "$line" ;;
+        esac
+    done
+} | iconv -f UTF-8 -t CP850 >"$drive_c/leia-me.bat"
+in_prefix 'C:\windows\system32\cmd.exe' /c 'C:\leia-me.bat' >/dev/null 2>&1 ||
+    fail "a command of LEIA-ME failed, run from a folder of the user's own: $(cat "$drive_c/leia-me.bat")"
+ls "$drive_c/quake/qw" | grep -qx 'qwprogs.dat.~1~' || fail "LEIA-ME's set --backup made no backup"
+
 # The installed window, running. The windows of the program, the installer
 # and their questions all have "Kelvra Admin" in their titles.
 listed() { xdotool search --onlyvisible --name 'Kelvra Admin' 2>/dev/null | sort || true; }
