@@ -102,6 +102,15 @@ inline constexpr std::string_view SetHelp =
     "                        forma simples\n"
     "  -n, --dry-run         mostra o que mudaria, linha a linha, e não grava nada;\n"
     "                        só lê, e diz se um set de verdade seria recusado\n"
+#ifdef _WIN32
+    "  --backup[=TIPO]       antes de gravar, copia o arquivo inteiro ao lado dele,\n"
+    "                        sem nunca substituir um arquivo:\n"
+    "                        numbered (o padrão): qwprogs.dat.~1~, depois ~2~,\n"
+    "                        ~3~..., uma a mais a cada vez; simple: só uma,\n"
+    "                        qwprogs.dat~ (recusada se já existe); existing:\n"
+    "                        numbered se já há uma assim, senão simple; none:\n"
+    "                        nenhuma\n"
+#else
     "  --backup[=TIPO]       antes de gravar, copia o arquivo inteiro ao lado dele,\n"
     "                        sem nunca substituir um arquivo, como cp --backup:\n"
     "                        numbered (o padrão): qwprogs.dat.~1~, ~2~...;\n"
@@ -109,6 +118,7 @@ inline constexpr std::string_view SetHelp =
     "                        uma assim, senão simple; none: nenhuma. Sem TIPO,\n"
     "                        o de VERSION_CONTROL; o sufixo de simple, o de\n"
     "                        SIMPLE_BACKUP_SUFFIX\n"
+#endif
     "  --json                um objeto JSON com o arquivo, as linhas e se mudou\n"
     "                        (numa falha, também um: error, message, status)\n"
     "  -w, --wait SEGUNDOS   quanto esperar por outro programa que segura o arquivo\n"
@@ -121,6 +131,24 @@ inline constexpr std::string_view SetHelp =
     "Status de saída: 0 feito; 1 nada foi gravado; 2 uso errado; 3 a mensagem foi\n"
     "gravada, mas um passo depois dela falhou (veja \"kelvra-welcome --help\").\n"
     "\n";
+
+// What the program says when a Windows user opens it with a double-click:
+// its console stays open until a key is pressed.
+inline constexpr std::string_view OpenedWithADoubleClick =
+    "kelvra-welcome é um programa de linha de comando: ele não abre uma janela.\n"
+    "\n"
+    "Para usá-lo, abra o Prompt de Comando na pasta do servidor (no Explorador de\n"
+    "Arquivos, clique na barra de endereço, digite cmd e tecle Enter) e digite,\n"
+    "por exemplo:\n"
+    "\n"
+    "  kelvra-welcome.exe show\n"
+    "  kelvra-welcome.exe set \"Bem-vindo ao servidor!\"\n"
+    "  kelvra-welcome.exe --help\n"
+    "\n"
+    "(Sem o instalador, escreva o caminho inteiro do programa; veja LEIA-ME.txt.)\n"
+    "Para alterar a mensagem numa janela, abra o kelvra-admin.exe.\n"
+    "\n"
+    "Tecle algo para fechar.\n";
 
 // After NextMapLoad in set's help.
 inline constexpr std::string_view SetHelpExamples =

@@ -182,9 +182,15 @@ std::string SourceName(const std::string& name) {
     return name == "-" ? "entrada padrão" : name;
 }
 
+#ifdef _WIN32
 constexpr std::string_view SaveAsUtf8 =
-    "\nSalve o texto como UTF-8 (no Bloco de Notas: Salvar como, Codificação UTF-8; num "
-    "terminal: iconv -f WINDOWS-1252 -t UTF-8 ARQUIVO > novo.txt).";
+    "\nSalve o texto como UTF-8: no Bloco de Notas, Arquivo → Salvar como, e em "
+    "Codificação escolha UTF-8.";
+#else
+constexpr std::string_view SaveAsUtf8 =
+    "\nSalve o texto como UTF-8 (num terminal: iconv -f WINDOWS-1252 -t UTF-8 ARQUIVO > "
+    "novo.txt; no Bloco de Notas: Salvar como, Codificação UTF-8).";
+#endif
 
 // A source's bytes as UTF-8, as editors save text: a UTF-8 byte-order mark
 // (Notepad's) is dropped, and UTF-16 with its byte-order mark (Windows

@@ -31,6 +31,13 @@ int Run(const std::vector<std::string>& arguments, SystemCalls& calls) {
         return *answered;
     }
     if (parsed.operands.empty()) {
+        // Opened with a double-click: its console would close before the
+        // usage could be read, and the user came for a window.
+        if (arguments.empty() && AloneInItsConsole()) {
+            WriteStandardOutput(OpenedWithADoubleClick);
+            WaitForAKey();
+            return WrongUsage;
+        }
         PrintError(Usage);
         throw CommandFailure(WrongUsage, "falta o comando.");
     }

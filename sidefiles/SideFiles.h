@@ -72,6 +72,15 @@ void WriteStandardError(std::string_view text) noexcept;
 // terminal or nothing: lines may be waiting there.
 bool StandardInputIsRedirected() noexcept;
 
+// Whether the program is the only one of its console, as when a Windows
+// user opens it with a double-click: the console closes as it ends. Never
+// on other systems, whose terminals outlive what they run.
+bool AloneInItsConsole() noexcept;
+
+// Waits until a key is pressed in the program's console (Windows); returns
+// at once where there is none to read.
+void WaitForAKey() noexcept;
+
 // Whether standard output is a terminal that takes ANSI colours.
 bool StandardOutputTakesColour() noexcept;
 

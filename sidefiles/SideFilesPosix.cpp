@@ -163,6 +163,12 @@ bool StandardInputIsRedirected() noexcept {
            (S_ISFIFO(status.st_mode) || S_ISREG(status.st_mode) || S_ISSOCK(status.st_mode));
 }
 
+bool AloneInItsConsole() noexcept {
+    return false;
+}
+
+void WaitForAKey() noexcept {}
+
 bool StandardOutputTakesColour() noexcept {
     return ::isatty(STDOUT_FILENO) == 1;
 }

@@ -278,6 +278,29 @@ bool StandardInputIsRedirected() noexcept {
     return type == FILE_TYPE_PIPE || type == FILE_TYPE_DISK;
 }
 
+bool AloneInItsConsole() noexcept {
+    DWORD processes[2] = {};
+    return ::GetConsoleProcessList(processes, 2) == 1;
+}
+
+void WaitForAKey() noexcept {
+    const HANDLE input = StandardHandle(STD_INPUT_HANDLE);
+    if (input == nullptr || !IsConsole(input)) {
+        return;
+    }
+    ::FlushConsoleInputBuffer(input);
+    for (;;) {
+        INPUT_RECORD record{};
+        DWORD read = 0;
+        if (!::ReadConsoleInputW(input, &record, 1, &read) || read == 0) {
+            return;
+        }
+        if (record.EventType == KEY_EVENT && record.Event.KeyEvent.bKeyDown) {
+            return;
+        }
+    }
+}
+
 bool StandardOutputTakesColour() noexcept {
     // A console of Windows 10 or later, once asked to, reads ANSI colours.
     const HANDLE output = StandardHandle(STD_OUTPUT_HANDLE);

@@ -5,6 +5,7 @@
 #include <chrono>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "Support.h"
@@ -43,5 +44,18 @@ struct ProcessOptions {
 // Runs `program` to its end, or to its deadline.
 ProgramRun RunProgram(const std::string& program, const std::vector<std::string>& arguments,
                       const ProcessOptions& options = {});
+
+#ifdef _WIN32
+// A program started without arguments in a console of its own, as a
+// double-click starts it: the console's text once `until` shows there (30 s
+// at most), whether the program still ran a second later, and its exit
+// status after a key was typed into its console (-1: it did not end).
+struct ConsoleRun {
+    std::string screen;
+    bool stillRunning = false;
+    int status = -1;
+};
+ConsoleRun RunInItsOwnConsole(const std::string& program, std::string_view until);
+#endif
 
 }  // namespace kelvra::testing

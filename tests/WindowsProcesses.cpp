@@ -2,10 +2,12 @@
 // to files of the test's own, arguments quoted as the C runtime reads them.
 #include <windows.h>
 
+#include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <random>
 #include <stdexcept>
+#include <vector>
 
 #include "Processes.h"
 #include "Utf.h"
@@ -174,6 +176,106 @@ ProgramRun RunProgram(const std::string& program, const std::vector<std::string>
     run.err =
         ReadTextFile(options.errorPath.empty() ? streams.path / "err"
                                                : std::filesystem::path(Wide(options.errorPath)));
+    return run;
+}
+
+namespace {
+
+// The text of the attached console's screen, up to its cursor's row, each
+// row without its trailing blanks.
+std::string ScreenText() {
+    const HANDLE output =
+        ::CreateFileW(L"CONOUT$", GENERIC_READ | GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE,
+                      nullptr, OPEN_EXISTING, 0, nullptr);
+    if (output == INVALID_HANDLE_VALUE) {
+        return {};
+    }
+    std::u16string screen;
+    CONSOLE_SCREEN_BUFFER_INFO info{};
+    if (::GetConsoleScreenBufferInfo(output, &info)) {
+        std::vector<wchar_t> row(static_cast<std::size_t>(info.dwSize.X));
+        for (SHORT y = 0; y <= info.dwCursorPosition.Y; ++y) {
+            DWORD read = 0;
+            ::ReadConsoleOutputCharacterW(output, row.data(), static_cast<DWORD>(row.size()),
+                                          COORD{0, y}, &read);
+            std::u16string line(row.begin(), row.begin() + read);
+            line.erase(line.find_last_not_of(u' ') + 1);
+            screen += line + u'\n';
+        }
+    }
+    ::CloseHandle(output);
+    return ToUtf8(screen);
+}
+
+// Enter, pressed and let go, in the attached console.
+void TypeAKey() {
+    const HANDLE input =
+        ::CreateFileW(L"CONIN$", GENERIC_READ | GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE,
+                      nullptr, OPEN_EXISTING, 0, nullptr);
+    if (input == INVALID_HANDLE_VALUE) {
+        return;
+    }
+    INPUT_RECORD keys[2] = {};
+    for (int at = 0; at < 2; ++at) {
+        keys[at].EventType = KEY_EVENT;
+        keys[at].Event.KeyEvent.bKeyDown = at == 0;
+        keys[at].Event.KeyEvent.wRepeatCount = 1;
+        keys[at].Event.KeyEvent.wVirtualKeyCode = VK_RETURN;
+        keys[at].Event.KeyEvent.uChar.UnicodeChar = L'\r';
+    }
+    DWORD written = 0;
+    ::WriteConsoleInputW(input, keys, 2, &written);
+    ::CloseHandle(input);
+}
+
+}  // namespace
+
+ConsoleRun RunInItsOwnConsole(const std::string& program, std::string_view until) {
+    using namespace std::chrono_literals;
+    const std::wstring path = ProgramPath(program);
+    std::wstring commandLine = QuotedArgument(path);
+    STARTUPINFOW startup{};
+    startup.cb = sizeof startup;
+    PROCESS_INFORMATION process{};
+    if (!::CreateProcessW(path.c_str(), commandLine.data(), nullptr, nullptr, FALSE,
+                          CREATE_NEW_CONSOLE, nullptr, nullptr, &startup, &process)) {
+        throw std::runtime_error("cannot start " + program + ": error " +
+                                 std::to_string(::GetLastError()));
+    }
+    ::CloseHandle(process.hThread);
+    // Only one console at a time: the tests' own, if any, is let go.
+    ::FreeConsole();
+    ConsoleRun run;
+    bool attached = false;
+    const auto deadline = std::chrono::steady_clock::now() + 30s;
+    while (std::chrono::steady_clock::now() < deadline) {
+        attached = attached || ::AttachConsole(process.dwProcessId);
+        if (attached) {
+            run.screen = ScreenText();
+            if (run.screen.find(until) != std::string::npos) {
+                break;
+            }
+        }
+        if (::WaitForSingleObject(process.hProcess, 20) == WAIT_OBJECT_0) {
+            break;
+        }
+    }
+    run.stillRunning = ::WaitForSingleObject(process.hProcess, 1000) == WAIT_TIMEOUT;
+    if (attached) {
+        TypeAKey();
+    }
+    if (::WaitForSingleObject(process.hProcess, 30000) == WAIT_OBJECT_0) {
+        DWORD status = 0;
+        ::GetExitCodeProcess(process.hProcess, &status);
+        run.status = static_cast<int>(status);
+    } else {
+        ::TerminateProcess(process.hProcess, 1);
+        ::WaitForSingleObject(process.hProcess, INFINITE);
+    }
+    ::CloseHandle(process.hProcess);
+    if (attached) {
+        ::FreeConsole();
+    }
     return run;
 }
 

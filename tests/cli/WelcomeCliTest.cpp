@@ -179,9 +179,16 @@ const std::string Fourty(40, 'x');
 // Standard input is a file in these rows: lines may be waiting there.
 const std::string FromStandardInputHint =
     "Para ler as linhas da entrada padrão, use \"kelvra-welcome set --from -\".\n";
+// Each system's own way to save a text as UTF-8.
+#ifdef _WIN32
 const std::string SaveAsUtf8 =
-    "Salve o texto como UTF-8 (no Bloco de Notas: Salvar como, Codificação UTF-8; num terminal: "
-    "iconv -f WINDOWS-1252 -t UTF-8 ARQUIVO > novo.txt).\n";
+    "Salve o texto como UTF-8: no Bloco de Notas, Arquivo → Salvar como, e em Codificação "
+    "escolha UTF-8.\n";
+#else
+const std::string SaveAsUtf8 =
+    "Salve o texto como UTF-8 (num terminal: iconv -f WINDOWS-1252 -t UTF-8 ARQUIVO > novo.txt; "
+    "no Bloco de Notas: Salvar como, Codificação UTF-8).\n";
+#endif
 const std::string SetHelpStart = "Uso: kelvra-welcome set [opções] [--] LINHA...\n";
 const std::string FourtyOne(41, 'x');
 
