@@ -12,6 +12,7 @@
 #include "Escapes.h"
 #include "GameView.h"
 #include "Help.h"
+#include "MisDecoded.h"
 #include "SideFiles.h"
 #include "WelcomePatch.h"
 #include "Windows1252.h"
@@ -356,11 +357,20 @@ std::string StoredLine(const std::string& given, std::size_t number, const Parse
             throw CommandFailure(WrongUsage, ByteEscapeRefusal(number, *byte));
         }
     }
+    // Lines that went through the wrong code page: said, and written as
+    // given when they can be.
+    const auto misread = FindMisDecodedRun(Composed(typed));
+    const std::string misreadWords =
+        misread ? ToUtf8(MisDecodedText(Composed(typed), *misread)) +
+                      ". Para evitar: grave as linhas num arquivo de texto em UTF-8 e use --from "
+                      "com ele, ou comece o .bat com \"chcp 65001 >nul\""
+                : std::string();
     const std::u16string line = plain ? PlainText(typed) : Composed(typed);
     const auto characters = [&](std::u16string_view run) {
         if (const auto refused = plain ? FindNonPlainCharacter(run) : FindRefusedCharacter(run)) {
-            throw CommandFailure(WrongUsage,
-                                 LineLabel(number) + ": " + ToUtf8(RefusalText(*refused)) + ".");
+            throw CommandFailure(WrongUsage, LineLabel(number) + ": " +
+                                                 ToUtf8(RefusalText(*refused)) + "." +
+                                                 (misread ? " " + misreadWords + "." : ""));
         }
         return ToWindows1252(run);
     };
@@ -380,6 +390,9 @@ std::string StoredLine(const std::string& given, std::size_t number, const Parse
         throw CommandFailure(WrongUsage,
                              LineLabel(number) + ": tem " + std::to_string(bytes.size()) + counted +
                                  "; o máximo é " + std::to_string(MessageLineWidth) + ".");
+    }
+    if (misread) {
+        warnings.push_back(LineLabel(number) + ": " + misreadWords + "; foi gravada como está.");
     }
     // Written as typed, but the players will see it otherwise. Escapes
     // outside are ASCII: only a character typed is recoloured unasked.

@@ -5,6 +5,7 @@
 
 #include "Form1.h"
 #include "GameView.h"
+#include "MisDecoded.h"
 #include "WelcomePatch.h"
 
 namespace kelvra::form {
@@ -42,19 +43,31 @@ PastePlan PlanPaste(std::size_t line, const PasteTarget& target, std::u16string_
         throw std::out_of_range("no such message line");
     }
     const std::vector<std::u16string> lines = PastedLines(clipboard);
+    // Text that went through the wrong code page before it was copied.
+    std::u16string misread;
+    for (const std::u16string& pasted : lines) {
+        if (const auto run = FindMisDecodedRun(pasted); run && misread.empty()) {
+            misread = MisDecodedText(pasted, *run) +
+                      u" (copie o texto de novo de um arquivo salvo e aberto em UTF-8)";
+        }
+    }
     PastePlan plan;
     for (std::size_t i = 0; i < lines.size(); ++i) {
         if (const auto refused = FindRefusedCharacter(lines[i])) {
             const std::u16string where =
                 lines.size() > 1 ? u" (linha " + Number(i + 1) + u" do texto colado)" : u"";
             plan.refused = true;
-            plan.balloon = RefusalText(*refused) + where + u". Nada foi colado.";
+            plan.balloon = RefusalText(*refused) + where + u". " +
+                           (misread.empty() ? u"" : misread + u". ") + u"Nada foi colado.";
             return plan;
         }
     }
     const std::size_t room = MessageLineCount - line;
     const std::size_t used = std::min(lines.size(), room);
     std::vector<std::u16string> told;
+    if (!misread.empty()) {
+        told.push_back(misread);
+    }
     const auto cut = [&told](std::size_t number) {
         told.push_back(u"a linha " + Number(number) + u" passou de " + Number(MessageLineWidth) +
                        u" caracteres e foi cortada");

@@ -17,13 +17,25 @@ std::u16string Ascii(std::string_view text) {
     return std::u16string(text.begin(), text.end());
 }
 
+#ifdef _WIN32
+constexpr std::u16string_view OneDirectoryOnly = u"uma só pasta, não ";
+#else
+constexpr std::u16string_view OneDirectoryOnly = u"um só diretório, não ";
+#endif
+
 Startup Refuse(const std::u16string& why) {
     return {.kind = Startup::Kind::Refuse,
             .text = u"kelvra-admin: " + why + u"\nVeja \"kelvra-admin --help\".\n"};
 }
 
 std::u16string DirectoryRefusal(std::u16string_view directory, PathProblem problem) {
-    return std::u16string(directory) + u": " + FromUtf8(DirectoryProblemWords(problem)) + u".";
+#ifdef _WIN32
+    // The help's word on each system: PASTA on Windows.
+    const std::string_view words = FolderProblemWords(problem);
+#else
+    const std::string_view words = DirectoryProblemWords(problem);
+#endif
+    return std::u16string(directory) + u": " + FromUtf8(words) + u".";
 }
 
 // The arguments sorted: options, and the rest, which names directories.
@@ -77,8 +89,8 @@ Startup Decide(const Arguments& arguments) {
         return {.kind = Startup::Kind::Version, .text = u"kelvra-admin " + Ascii(Version) + u"\n"};
     }
     if (directories.size() > 1) {
-        std::u16string why =
-            u"um só diretório, não " + Ascii(std::to_string(directories.size())) + u" argumentos.";
+        std::u16string why = std::u16string(OneDirectoryOnly) +
+                             Ascii(std::to_string(directories.size())) + u" argumentos.";
         // A path with spaces, not quoted: its parts came as arguments, the
         // first naming nothing, all of them together a place.
         std::u16string joined = directories.front();

@@ -31,6 +31,27 @@ std::string_view DirectoryProblemWords(PathProblem problem) noexcept {
     }
 }
 
+std::string_view FolderProblemWords(PathProblem problem) noexcept {
+    switch (problem) {
+        case PathProblem::Empty:
+            return "o nome da pasta está vazio";
+        case PathProblem::Missing:
+        case PathProblem::FolderMissing:
+        case PathProblem::PlaceMissing:
+            return "pasta não encontrada";
+        case PathProblem::NotADirectory:
+            return "não é uma pasta";
+        case PathProblem::NameTooLong:
+            return "nome longo demais";
+        case PathProblem::Denied:
+            return "sem permissão para entrar na pasta";
+        default: {
+            const std::string_view words = ProblemWords(problem);
+            return words.empty() ? "pasta inacessível" : words;
+        }
+    }
+}
+
 std::string UnknownOptionWords(std::string_view written) {
     const std::string_view option =
         written.starts_with("--") ? written.substr(0, written.find('=')) : written;

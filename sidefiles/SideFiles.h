@@ -30,6 +30,10 @@ class PathFailure : public std::runtime_error {
 // "diretório não encontrado", "não é um diretório"...
 std::string_view DirectoryProblemWords(PathProblem problem) noexcept;
 
+// The same, with the word a Windows user has for a directory, "pasta", as
+// the Windows window says it: "pasta não encontrada"...
+std::string_view FolderProblemWords(PathProblem problem) noexcept;
+
 // How every front-end refuses an option it does not know: as the user wrote
 // it, a long one up to any "=" ("Opção desconhecida '--bogus'."), UTF-8.
 std::string UnknownOptionWords(std::string_view written);

@@ -226,7 +226,7 @@ struct CommandLineCase {
     const char* name;
     std::vector<std::u16string> arguments;
     Startup::Kind kind;
-    const char* text;  // UTF-8; for a directory, "." stands for the current one
+    std::string text;  // UTF-8; for a directory, "." stands for the current one
 };
 
 void PrintTo(const CommandLineCase& row, std::ostream* out) {
@@ -252,6 +252,19 @@ TEST_P(CommandLines, AreAnsweredOrRefusedBeforeAnyWindow) {
     }
 }
 
+// Each system's word for a directory, as the window's help has it.
+#ifdef _WIN32
+const std::string NotFound = "pasta não encontrada";
+const std::string EmptyName = "o nome da pasta está vazio";
+const std::string OnlyOne = "uma só pasta";
+const std::string NotAFolder = "não é uma pasta";
+#else
+const std::string NotFound = "diretório não encontrado";
+const std::string EmptyName = "o nome do diretório está vazio";
+const std::string OnlyOne = "um só diretório";
+const std::string NotAFolder = "não é um diretório";
+#endif
+
 INSTANTIATE_TEST_SUITE_P(
     Form, CommandLines,
     ::testing::Values(
@@ -267,18 +280,21 @@ INSTANTIATE_TEST_SUITE_P(
         CommandLineCase{"TwoDirectories",
                         {u".", u"."},
                         Startup::Kind::Refuse,
-                        "kelvra-admin: um só diretório, não 2 argumentos.\n"
-                        "Veja \"kelvra-admin --help\".\n"},
+                        "kelvra-admin: " + OnlyOne +
+                            ", não 2 argumentos.\n"
+                            "Veja \"kelvra-admin --help\".\n"},
         CommandLineCase{"MissingDirectory",
                         {u"nao-existe"},
                         Startup::Kind::Refuse,
-                        "kelvra-admin: nao-existe: diretório não encontrado.\n"
-                        "Veja \"kelvra-admin --help\".\n"},
+                        "kelvra-admin: nao-existe: " + NotFound +
+                            ".\n"
+                            "Veja \"kelvra-admin --help\".\n"},
         CommandLineCase{"EmptyDirectory",
                         {u""},
                         Startup::Kind::Refuse,
-                        "kelvra-admin: \"\": o nome do diretório está vazio.\n"
-                        "Veja \"kelvra-admin --help\".\n"},
+                        "kelvra-admin: \"\": " + EmptyName +
+                            ".\n"
+                            "Veja \"kelvra-admin --help\".\n"},
         CommandLineCase{"UnknownOption",
                         {u"--message=x"},
                         Startup::Kind::Refuse,
@@ -288,8 +304,9 @@ INSTANTIATE_TEST_SUITE_P(
         CommandLineCase{"DashedNameAfterTheOptions",
                         {u"--", u"-x"},
                         Startup::Kind::Refuse,
-                        "kelvra-admin: -x: diretório não encontrado.\n"
-                        "Veja \"kelvra-admin --help\".\n"}),
+                        "kelvra-admin: -x: " + NotFound +
+                            ".\n"
+                            "Veja \"kelvra-admin --help\".\n"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(CommandLines, RefuseAFileGivenAsTheDirectory) {
@@ -299,8 +316,8 @@ TEST(CommandLines, RefuseAFileGivenAsTheDirectory) {
     const Startup startup = ParseCommandLine(std::vector{file.u16string()});
     std::filesystem::remove(file);
     EXPECT_EQ(startup.kind, Startup::Kind::Refuse);
-    EXPECT_EQ(ToUtf8(startup.text), "kelvra-admin: " + ToUtf8(file.u16string()) +
-                                        ": não é um diretório.\nVeja \"kelvra-admin --help\".\n");
+    EXPECT_EQ(ToUtf8(startup.text), "kelvra-admin: " + ToUtf8(file.u16string()) + ": " +
+                                        NotAFolder + ".\nVeja \"kelvra-admin --help\".\n");
 }
 
 // The desktop entry starts the program with --ask: a refusal then is one
@@ -323,10 +340,10 @@ TEST(CommandLines, HintToQuoteAPathWithSpaces) {
     std::filesystem::create_directory(u"Meu Quake");
     const Startup startup = ParseCommandLine(std::vector<std::u16string>{u"Meu", u"Quake"});
     EXPECT_EQ(startup.kind, Startup::Kind::Refuse);
-    EXPECT_EQ(ToUtf8(startup.text),
-              "kelvra-admin: um só diretório, não 2 argumentos.\n"
-              "Um caminho com espaços vai entre aspas: \"Meu Quake\".\n"
-              "Veja \"kelvra-admin --help\".\n");
+    EXPECT_EQ(ToUtf8(startup.text), "kelvra-admin: " + OnlyOne +
+                                        ", não 2 argumentos.\n"
+                                        "Um caminho com espaços vai entre aspas: \"Meu Quake\".\n"
+                                        "Veja \"kelvra-admin --help\".\n");
 }
 
 #ifdef _WIN32

@@ -5,6 +5,7 @@
 #include <optional>
 #include <string>
 
+#include "MisDecoded.h"
 #include "Windows1252.h"
 #include "WindowsCommandLine.h"
 
@@ -107,6 +108,62 @@ INSTANTIATE_TEST_SUITE_P(
         RefusedCase{"Delete", "\x7F", U'\x7F', Reason::ControlCharacter, 0,
                     "O caractere de controle U+007F não pode ser gravado na mensagem"}),
     [](const auto& info) { return std::string(info.param.name); });
+
+// Lines that read as UTF-8 gone through another code page, and lines that
+// only hold the letters they seem to.
+struct MisDecodedCase {
+    const char* name;
+    std::u16string line;
+    std::optional<MisDecodedRun> run;
+};
+
+void PrintTo(const MisDecodedCase& row, std::ostream* out) {
+    *out << row.name;
+}
+
+class MisDecoded : public ::testing::TestWithParam<MisDecodedCase> {};
+
+TEST_P(MisDecoded, IsFoundWithWhatItMeant) {
+    const auto& row = GetParam();
+    const auto found = FindMisDecodedRun(row.line);
+    ASSERT_EQ(found.has_value(), row.run.has_value());
+    if (found) {
+        EXPECT_EQ(found->position, row.run->position);
+        EXPECT_EQ(found->length, row.run->length);
+        EXPECT_EQ(found->meant, row.run->meant);
+        EXPECT_EQ(found->readAs, row.run->readAs);
+    }
+}
+
+constexpr auto As1252 = MisreadAs::Windows1252;
+constexpr auto As850 = MisreadAs::CodePage850;
+
+INSTANTIATE_TEST_SUITE_P(
+    Lines, MisDecoded,
+    ::testing::Values(MisDecodedCase{"CedillaAs1252", u"Ã§", MisDecodedRun{0, 2, u"ç", As1252}},
+                      MisDecodedCase{"WordAs1252", u"aÃ§Ã£o", MisDecodedRun{1, 4, u"çã", As1252}},
+                      MisDecodedCase{"WordAs850", u"a├º├úo", MisDecodedRun{1, 4, u"çã", As850}},
+                      MisDecodedCase{"QuotesAs850", u"ÔÇ£KelvraÔÇØ ÔÇô QW",
+                                     MisDecodedRun{0, 3, u"“", As850}},
+                      // Windows reads 0x9D, a byte without a character, as U+009D.
+                      MisDecodedCase{"ByteWithoutACharacterAs1252", u"â€fim",
+                                     MisDecodedRun{0, 3, u"”", As1252}},
+                      MisDecodedCase{"AccentAs850", u"Ol├í", MisDecodedRun{2, 2, u"á", As850}},
+                      MisDecodedCase{"Portuguese", u"Olá, ação, São Paulo, NÃO É", std::nullopt},
+                      MisDecodedCase{"Symbols", u"€ 5 – Ÿ œ “ok” ½", std::nullopt},
+                      // An ANSI .bat read in 850 gives no UTF-8: not this kind of fault.
+                      MisDecodedCase{"AnsiReadAs850", u"Olß, aþÒo", std::nullopt},
+                      MisDecodedCase{"LeadAlone", u"Ã", std::nullopt},
+                      MisDecodedCase{"LeadBeforeALetter", u"ÃO", std::nullopt},
+                      MisDecodedCase{"Overlong", u"Á¿", std::nullopt},
+                      MisDecodedCase{"Empty", u"", std::nullopt}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST(MisDecoded, SaysWhatTheRunLooksLike) {
+    const std::u16string line = u"aÃ§Ã£o";
+    EXPECT_EQ(MisDecodedText(line, *FindMisDecodedRun(line)),
+              u"\"Ã§Ã£\" parece \"çã\" escrito em UTF-8 e lido como Windows-1252");
+}
 
 // Every byte reads back as the character it was stored from, or as an
 // escape when it is none that can be printed.

@@ -41,6 +41,20 @@ inline const std::array WindowPasteCases = {
                     "\"&r\" é um código de cor do ezquake e do FTE: ocupa 2 colunas na linha e "
                     "nenhuma na tela, então a linha não aparece centrada, e \"&r\" não aparece "
                     "como texto."},
+    WindowPasteCase{"Utf8ReadAsWindows1252",
+                    0,
+                    "aÃ§Ã£o",
+                    {"aÃ§Ã£o", "", "", "", ""},
+                    "\"Ã§Ã£\" parece \"çã\" escrito em UTF-8 e lido como Windows-1252 (copie o "
+                    "texto de novo de um arquivo salvo e aberto em UTF-8)."},
+    WindowPasteCase{"Utf8ReadAsCodePage850",
+                    0,
+                    "a├º├úo",
+                    {"", "", "", "", ""},
+                    "O caractere \"├\" (U+251C) não existe no conjunto de caracteres da mensagem "
+                    "(Windows-1252). \"├º├ú\" parece \"çã\" escrito em UTF-8 e lido como a "
+                    "página de código 850 do console (copie o texto de novo de um arquivo salvo e "
+                    "aberto em UTF-8). Nada foi colado."},
     WindowPasteCase{"MoreLinesThanFields",
                     3,
                     "a\nb\nc\nd\ne\nf",

@@ -849,6 +849,36 @@ const std::vector<CliCase> ColourCodeCases = {
 INSTANTIATE_TEST_SUITE_P(ColourCodes, Welcome, ::testing::ValuesIn(ColourCodeCases),
                          [](const auto& info) { return std::string(info.param.name); });
 
+// Lines that went through the wrong code page (a .bat saved in UTF-8, a
+// console in another code page): said, and written as given when they can
+// be.
+const std::string AvoidMisreading =
+    ". Para evitar: grave as linhas num arquivo de texto em UTF-8 e use --from com ele, ou "
+    "comece o .bat com \"chcp 65001 >nul\"";
+const std::vector<CliCase> MisDecodedCases = {
+    CliCase{.name = "Utf8ReadAsWindows1252",
+            .arguments = {"set", "Ol\xC3\x83\xC2\xA1, a\xC3\x83\xC2\xA7\xC3\x83\xC2\xA3o"},
+            .err = "kelvra-welcome: linha 1: \"Ã¡\" parece \"á\" escrito em UTF-8 e lido como "
+                   "Windows-1252" +
+                   AvoidMisreading +
+                   "; foi gravada como está.\n"
+                   "kelvra-welcome: linha 1: No jogo, \"Ã\" aparece como \"C\" em cor de bronze.\n",
+            .written = WelcomeMessage::Lines{"Ol\xC3\xA1, a\xC3\xA7\xC3\xA3o", "", "", "", ""}},
+    CliCase{.name = "Utf8ReadAsCodePage850",
+            .arguments = {"set", "a\xE2\x94\x9C\xC2\xBA\xE2\x94\x9C\xC3\xBAo"},
+            .status = 2,
+            .err = "kelvra-welcome: linha 1: O caractere \"├\" (U+251C) não existe no conjunto "
+                   "de caracteres da mensagem (Windows-1252). \"├º├ú\" parece \"çã\" escrito em "
+                   "UTF-8 e lido como a página de código 850 do console" +
+                   AvoidMisreading + ".\n"},
+    CliCase{.name = "QuietMisDecoded",
+            .arguments = {"set", "-q", "a\xC3\x83\xC2\xA7"},
+            .written = WelcomeMessage::Lines{"a\xC3\xA7", "", "", "", ""}},
+};
+
+INSTANTIATE_TEST_SUITE_P(MisDecoded, Welcome, ::testing::ValuesIn(MisDecodedCases),
+                         [](const auto& info) { return std::string(info.param.name); });
+
 #ifndef _WIN32
 // Rows of what only a POSIX system has: devices, pipes by name, root, bytes
 // as arguments.

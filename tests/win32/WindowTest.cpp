@@ -886,6 +886,26 @@ TEST_F(WindowTest, FieldMenuInPortugueseWhosePasteGoesThroughTheRule) {
     EXPECT_EQ(FieldText(0), "");
 }
 
+// The file held open by another program: the system's text, and on a line
+// of its own the words the command line gives.
+TEST_F(WindowTest, AFileHeldOpenSaysSoInPortuguese) {
+    TypeUtf8("Bem-vindo");
+    const auto sample = testing::ReadWholeFile(GameLogicFileName);
+    const HANDLE held = ::CreateFileW(L"qwprogs.dat", GENERIC_READ, 0, nullptr, OPEN_EXISTING,
+                                      FILE_ATTRIBUTE_NORMAL, nullptr);
+    ASSERT_NE(held, INVALID_HANDLE_VALUE);
+    SetFocus(form->Control(form::OkIndex));
+    {
+        BoxWatcher watcher(form->Handle());
+        Key(VK_SPACE);
+        const auto boxes = watcher.Boxes();
+        ASSERT_EQ(boxes.size(), 1u);
+        ExpectBox(boxes[0], "I/O error 32.\nEstá em uso por outro programa.", true);
+    }
+    ::CloseHandle(held);
+    EXPECT_EQ(testing::ReadWholeFile(GameLogicFileName), sample);
+}
+
 TEST_F(WindowTest, AFailureIsShownAndOkCanBePressedAgain) {
     TypeUtf8("Bem-vindo");
     const auto sample = testing::ReadWholeFile(GameLogicFileName);

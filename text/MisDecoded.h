@@ -1,0 +1,34 @@
+// Text that went through the wrong code page on its way: UTF-8 read as
+// Windows-1252 ("Ã§" for "ç") or as the console's code page 850 ("├º"),
+// as a .bat saved in UTF-8 or a terminal set to another code page delivers
+// it. Such a line is still what the user gave; every front-end says what it
+// looks like, in these words.
+#pragma once
+
+#include <cstddef>
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace kelvra {
+
+enum class MisreadAs { Windows1252, CodePage850 };
+
+// A run of a line whose characters, as bytes of one of those code pages,
+// are UTF-8 for other characters.
+struct MisDecodedRun {
+    std::size_t position;  // in UTF-16 units
+    std::size_t length;
+    std::u16string meant;  // the characters the bytes stand for in UTF-8
+    MisreadAs readAs;
+};
+
+// The first such run of `line`, if any: at least one character beyond
+// ASCII that UTF-8 encodes in two to four bytes.
+std::optional<MisDecodedRun> FindMisDecodedRun(std::u16string_view line);
+
+// What the run looks like, for a warning or a balloon (no full stop):
+// "\"Ã§\" parece \"ç\" escrito em UTF-8 e lido como Windows-1252".
+std::u16string MisDecodedText(std::u16string_view line, const MisDecodedRun& run);
+
+}  // namespace kelvra
