@@ -105,8 +105,10 @@ class Posix final : public SystemCalls {
         }
         // Another user's owner only root may give, a group only one of the
         // user's own; whatever cannot be given stays the user's.
-        if (::fchown(Descriptor(to), original.st_uid, original.st_gid) != 0) {
-            ::fchown(Descriptor(to), static_cast<uid_t>(-1), original.st_gid);
+        if (::fchown(Descriptor(to), original.st_uid, original.st_gid) != 0 &&
+            ::fchown(Descriptor(to), static_cast<uid_t>(-1), original.st_gid) != 0) {
+            // Neither could be given: the copy stays the user's own, as
+            // cp --preserve leaves it.
         }
         // After the owner: a change of owner clears the set-id bits.
         return ::fchmod(Descriptor(to), original.st_mode & 07777) == 0;

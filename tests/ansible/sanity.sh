@@ -9,7 +9,8 @@ trap 'rm -rf "$scratch"' EXIT
 cp -r "$collection/ansible_collections" "$scratch/"
 export HOME=$scratch ANSIBLE_HOME=$scratch/ansible ANSIBLE_COLLECTIONS_PATH=$scratch
 for module in kelvra_welcome kelvra_welcome_info; do
-    documented=$(ansible-doc -t module "kelvra.admin.$module")
+    # ansible-core 2.19 colours its headings even into a pipe unless told not to.
+    documented=$(ANSIBLE_NOCOLOR=1 NO_COLOR=1 ansible-doc -t module "kelvra.admin.$module")
     for part in OPTIONS EXAMPLES "RETURN VALUES"; do
         grep -q "^$part" <<<"$documented" ||
             { echo "sanity.sh: ansible-doc shows no $part for $module" >&2; exit 1; }

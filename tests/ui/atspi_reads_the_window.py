@@ -22,17 +22,21 @@ def fail(message):
     sys.exit(f"atspi: {message}")
 
 app = find_application(sys.argv[1])
-frames = [child for child in app if child.getRoleName() == "frame"]
+# Roles by their constants: their names change between versions of at-spi2
+# ("push button" in Debian 12, "button" in 13).
+frames = [child for child in app if child.getRole() == pyatspi.ROLE_FRAME]
 if len(frames) != 1:
     fail(f"expected one frame, got roles {[c.getRoleName() for c in app]}")
 window = frames[0]
 if window.name != "Kelvra Admin":
     fail(f"window named {window.name!r}")
 
-read = [(child.getRoleName(), child.name) for child in window]
-expected_roles = ["label", "text", "text", "text", "text", "text", "label", "label", "push button"]
+read = [(child.getRole(), child.name) for child in window]
+expected_roles = [pyatspi.ROLE_LABEL] + [pyatspi.ROLE_TEXT] * 5 + [pyatspi.ROLE_LABEL] * 2 + [
+    pyatspi.ROLE_PUSH_BUTTON
+]
 if [role for role, _ in read] != expected_roles:
-    fail(f"reading order {read}")
+    fail(f"reading order {[(child.getRoleName(), child.name) for child in window]}")
 names = [name for _, name in read]
 if names[1:6] != [f"Linha {n}" for n in range(1, 6)] or names[8] != "Ok":
     fail(f"names {names}")
@@ -59,7 +63,9 @@ deadline = time.time() + 10
 box = None
 while box is None and time.time() < deadline:
     time.sleep(0.2)
-    box = next((child for child in app if child.getRoleName() in ("dialog", "alert")), None)
+    box = next(
+        (child for child in app if child.getRole() in (pyatspi.ROLE_DIALOG, pyatspi.ROLE_ALERT)), None
+    )
 if box is None:
     fail(f"no box after Ok; windows {[c.getRoleName() for c in app]}")
 
