@@ -19,7 +19,17 @@ done
 cd "$scratch/ansible_collections/kelvra/admin"
 # The rest need packages fetched from the network into a virtual
 # environment: this machine has none.
-tests=(compile future-import-boilerplate metaclass-boilerplate shebang line-endings
-    no-smart-quotes empty-init no-assert use-argspec-type-path symlinks no-illegal-filenames)
+tests=(compile shebang line-endings no-smart-quotes empty-init no-assert use-argspec-type-path
+    symlinks no-illegal-filenames)
+# The Python 2 boilerplate checks, where this ansible-test still has them
+# (ansible-core 2.19, Debian 13's, has dropped them).
+available=$(ansible-test sanity --list-tests 2>/dev/null)
+for test in future-import-boilerplate metaclass-boilerplate; do
+    ! grep -qx "$test" <<<"$available" || tests+=("$test")
+done
+for test in "${tests[@]}"; do
+    grep -qx "$test" <<<"$available" ||
+        { echo "sanity.sh: this ansible-test has no sanity test $test" >&2; exit 1; }
+done
 ansible-test sanity --python "$(python3 -c 'import sys; print("%d.%d" % sys.version_info[:2])')" \
     "${tests[@]/#/--test=}" 2>&1 | grep -v '^WARNING: .*locale'
