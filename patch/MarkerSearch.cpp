@@ -20,8 +20,8 @@ bool MarkerAt(const unsigned char* start) noexcept {
 
 // A copy for AVX2 beside the plain one, chosen when the program loads:
 // that choice needs ELF's ifunc, so elsewhere (Windows) only the plain
-// vector path is built.
-#if defined(__ELF__)
+// vector path is built, as on processors without AVX2 (ARM).
+#if defined(__ELF__) && defined(__x86_64__)
 #define SEARCH_CLONES __attribute__((target_clones("avx2", "default")))
 #else
 #define SEARCH_CLONES
