@@ -34,6 +34,7 @@ int Run(const std::vector<std::string>& arguments, SystemCalls& calls) {
         // Opened with a double-click: its console would close before the
         // usage could be read, and the user came for a window.
         if (arguments.empty() && AloneInItsConsole()) {
+            TitleTheConsole(ProgramName);
             WriteStandardOutput(OpenedWithADoubleClick);
             WaitForAKey();
             return WrongUsage;

@@ -85,6 +85,10 @@ bool AloneInItsConsole() noexcept;
 // at once where there is none to read.
 void WaitForAKey() noexcept;
 
+// Gives the program's own console window `title` (Windows); nothing
+// elsewhere.
+void TitleTheConsole(std::string_view title) noexcept;
+
 // Whether standard output is a terminal that takes ANSI colours.
 bool StandardOutputTakesColour() noexcept;
 

@@ -169,6 +169,8 @@ bool AloneInItsConsole() noexcept {
 
 void WaitForAKey() noexcept {}
 
+void TitleTheConsole(std::string_view) noexcept {}
+
 bool StandardOutputTakesColour() noexcept {
     return ::isatty(STDOUT_FILENO) == 1;
 }

@@ -301,6 +301,12 @@ void WaitForAKey() noexcept {
     }
 }
 
+void TitleTheConsole(std::string_view title) noexcept {
+    if (const auto wide = WideExactly(title)) {
+        ::SetConsoleTitleW(wide->c_str());
+    }
+}
+
 bool StandardOutputTakesColour() noexcept {
     // A console of Windows 10 or later, once asked to, reads ANSI colours.
     const HANDLE output = StandardHandle(STD_OUTPUT_HANDLE);

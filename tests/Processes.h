@@ -47,15 +47,17 @@ ProgramRun RunProgram(const std::string& program, const std::vector<std::string>
 
 #ifdef _WIN32
 // A program started without arguments in a console of its own, as a
-// double-click starts it: the console's text once `until` shows there (30 s
-// at most), whether the program still ran a second later, and its exit
-// status after a key was typed into its console (-1: it did not end).
+// double-click starts it: once it has given its console window `title`,
+// the console's text when `until` shows there (30 s at most), whether the
+// program still ran a second later, and its exit status after a key was
+// typed into its console (-1: it did not end).
 struct ConsoleRun {
     std::string screen;
     bool stillRunning = false;
     int status = -1;
 };
-ConsoleRun RunInItsOwnConsole(const std::string& program, std::string_view until);
+ConsoleRun RunInItsOwnConsole(const std::string& program, std::string_view title,
+                              std::string_view until);
 #endif
 
 }  // namespace kelvra::testing

@@ -230,7 +230,8 @@ void TypeAKey() {
 
 }  // namespace
 
-ConsoleRun RunInItsOwnConsole(const std::string& program, std::string_view until) {
+ConsoleRun RunInItsOwnConsole(const std::string& program, std::string_view title,
+                              std::string_view until) {
     using namespace std::chrono_literals;
     const std::wstring path = ProgramPath(program);
     std::wstring commandLine = QuotedArgument(path);
@@ -249,7 +250,11 @@ ConsoleRun RunInItsOwnConsole(const std::string& program, std::string_view until
     bool attached = false;
     const auto deadline = std::chrono::steady_clock::now() + 30s;
     while (std::chrono::steady_clock::now() < deadline) {
-        attached = attached || ::AttachConsole(process.dwProcessId);
+        // Attached only once the program has named its console: before it
+        // looked, it would count the tests' process as the console's too.
+        attached =
+            attached || (::FindWindowW(nullptr, Wide(std::string(title)).c_str()) != nullptr &&
+                         ::AttachConsole(process.dwProcessId));
         if (attached) {
             run.screen = ScreenText();
             if (run.screen.find(until) != std::string::npos) {

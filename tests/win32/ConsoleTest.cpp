@@ -14,7 +14,8 @@ namespace {
 // Opened with a double-click, alone in a console of its own: it says what
 // it is and how to use it, and waits for a key before its console closes.
 TEST(DoubleClicked, SaysItIsACommandLineProgramAndWaitsForAKey) {
-    const auto run = testing::RunInItsOwnConsole(tests::WelcomeProgram, "Tecle algo para fechar.");
+    const auto run = testing::RunInItsOwnConsole(tests::WelcomeProgram, "kelvra-welcome",
+                                                 "Tecle algo para fechar.");
     EXPECT_NE(run.screen.find("kelvra-welcome é um programa de linha de comando"),
               std::string::npos)
         << run.screen;
