@@ -3,6 +3,8 @@
 // line.
 #include "SideFiles.h"
 
+#include <optional>
+
 namespace kelvra {
 
 PathFailure::PathFailure(PathProblem problem, int error)
@@ -10,46 +12,46 @@ PathFailure::PathFailure(PathProblem problem, int error)
       problem_(problem),
       error_(error) {}
 
-std::string_view DirectoryProblemWords(PathProblem problem) noexcept {
+namespace {
+
+// A directory's own problems in both words for it: "diretório" as on the
+// command line and in the Linux window, "pasta" as the Windows window says
+// it. Every other problem has the words of any file.
+struct DirectoryWords {
+    std::string_view directory;
+    std::string_view folder;
+};
+
+std::optional<DirectoryWords> WordsForADirectory(PathProblem problem) noexcept {
     switch (problem) {
         case PathProblem::Empty:
-            return "o nome do diretório está vazio";
+            return DirectoryWords{"o nome do diretório está vazio", "o nome da pasta está vazio"};
         case PathProblem::Missing:
         case PathProblem::FolderMissing:
         case PathProblem::PlaceMissing:
-            return "diretório não encontrado";
+            return DirectoryWords{"diretório não encontrado", "pasta não encontrada"};
         case PathProblem::NotADirectory:
-            return "não é um diretório";
-        case PathProblem::NameTooLong:
-            return "nome longo demais";
+            return DirectoryWords{"não é um diretório", "não é uma pasta"};
         case PathProblem::Denied:
-            return "sem permissão para entrar no diretório";
-        default: {
-            const std::string_view words = ProblemWords(problem);
-            return words.empty() ? "diretório inacessível" : words;
-        }
+            return DirectoryWords{"sem permissão para entrar no diretório",
+                                  "sem permissão para entrar na pasta"};
+        case PathProblem::Other:
+            return DirectoryWords{"diretório inacessível", "pasta inacessível"};
+        default:
+            return std::nullopt;
     }
 }
 
+}  // namespace
+
+std::string_view DirectoryProblemWords(PathProblem problem) noexcept {
+    const auto words = WordsForADirectory(problem);
+    return words ? words->directory : ProblemWords(problem);
+}
+
 std::string_view FolderProblemWords(PathProblem problem) noexcept {
-    switch (problem) {
-        case PathProblem::Empty:
-            return "o nome da pasta está vazio";
-        case PathProblem::Missing:
-        case PathProblem::FolderMissing:
-        case PathProblem::PlaceMissing:
-            return "pasta não encontrada";
-        case PathProblem::NotADirectory:
-            return "não é uma pasta";
-        case PathProblem::NameTooLong:
-            return "nome longo demais";
-        case PathProblem::Denied:
-            return "sem permissão para entrar na pasta";
-        default: {
-            const std::string_view words = ProblemWords(problem);
-            return words.empty() ? "pasta inacessível" : words;
-        }
-    }
+    const auto words = WordsForADirectory(problem);
+    return words ? words->folder : ProblemWords(problem);
 }
 
 std::string UnknownOptionWords(std::string_view written) {
