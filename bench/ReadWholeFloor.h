@@ -18,7 +18,7 @@ inline long ReadWholeAndFind(const char* path) {
     if (fd < 0) {
         return -2;
     }
-    struct stat status {};
+    struct stat status = {};
     if (::fstat(fd, &status) != 0) {
         ::close(fd);
         return -2;

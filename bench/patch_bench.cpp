@@ -196,20 +196,14 @@ int main(int argc, char** argv) {
             WriteSample(dir, size);
             fs::current_path(dir);
             const std::string file = (dir / kelvra::GameLogicFileName).string();
+            const auto pythonPeer = [&] { RunProcess({python, kelvra::bench::PythonPeerScript}); };
+            const auto readWhole = [&] { RunProcess({kelvra::bench::ReadWholeProgram, file}); };
+            const auto catFile = [&] { RunProcess({cat, file}); };
             std::vector<Operation> ops = {
                 {"kelvra-bench-patch", [] { RunProcess({kelvra::bench::CorePatchProgram}); }},
-                {"python3 peer",
-                 [&] {
-                     RunProcess({python, kelvra::bench::PythonPeerScript});
-                 }},
-                {"C read whole + memmem",
-                 [&] {
-                     RunProcess({kelvra::bench::ReadWholeProgram, file});
-                 }},
-                {"cat > /dev/null",
-                 [&] {
-                     RunProcess({cat, file});
-                 }},
+                {"python3 peer", pythonPeer},
+                {"C read whole + memmem", readWhole},
+                {"cat > /dev/null", catFile},
             };
             for (auto& row : Pairs("512 KiB, whole process", ops, quick ? 5 : 61)) {
                 rows.push_back(row);
@@ -232,10 +226,7 @@ int main(int argc, char** argv) {
                      RunProcess({kelvra::bench::CorePatchProgram,
                                  ++floorRound % 2 == 0 ? "Bem-vindo!" : "Boas-vindas!"});
                  }},
-                {"python3 peer",
-                 [&] {
-                     RunProcess({python, kelvra::bench::PythonPeerScript});
-                 }},
+                {"python3 peer", pythonPeer},
             };
             for (auto& row : Pairs("512 KiB, set", set, quick ? 5 : 61)) {
                 rows.push_back(row);
@@ -250,18 +241,14 @@ int main(int argc, char** argv) {
             WriteSample(dir, size);
             fs::current_path(dir);
             const std::string file = (dir / kelvra::GameLogicFileName).string();
+            const auto pythonPeer = [&] { RunProcess({python, kelvra::bench::PythonPeerScript}); };
+            const auto catFile = [&] { RunProcess({cat, file}); };
             std::vector<Operation> ops = {
                 {"PatchWelcomeMessage", [] { kelvra::PatchWelcomeMessage(Message); }},
-                {"python3 peer",
-                 [&] {
-                     RunProcess({python, kelvra::bench::PythonPeerScript});
-                 }},
+                {"python3 peer", pythonPeer},
                 {"C read whole + memmem",
                  [&] { CheckFound(ReadWholeAndFind(file.c_str()), size); }},
-                {"cat > /dev/null",
-                 [&] {
-                     RunProcess({cat, file});
-                 }},
+                {"cat > /dev/null", catFile},
             };
             for (auto& row : Pairs(name, ops, size == GiB ? 21 : 41)) {
                 rows.push_back(row);

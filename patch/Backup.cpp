@@ -163,8 +163,8 @@ std::string FreeBackupName(SystemCalls& calls, const BackupRule& rule) {
 
 std::string CheckBackup(SystemCalls& calls, const BackupRule& rule) {
     std::string name = FreeBackupName(calls, rule);
-    if (!Retried(
-            calls, [&] { return calls.MayCreateHere(); }, [](bool may) { return may; })) {
+    const auto mayCreate = [&] { return calls.MayCreateHere(); };
+    if (!Retried(calls, mayCreate, [](bool may) { return may; })) {
         throw BackupDirectoryRefused(FailureFromSystemError(calls.LastError()));
     }
     return name;

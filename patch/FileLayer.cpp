@@ -77,8 +77,8 @@ void CheckedFile::WriteAt(std::span<const std::byte> from, std::int64_t offset) 
 }
 
 void CheckedFile::Flush() {
-    if (!Retried(
-            calls_, [&] { return calls_.Flush(handle_); }, [](bool ok) { return ok; })) {
+    const auto flush = [&] { return calls_.Flush(handle_); };
+    if (!Retried(calls_, flush, [](bool ok) { return ok; })) {
         throw FailureFromSystemError(calls_.LastError());
     }
 }

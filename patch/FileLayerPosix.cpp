@@ -48,7 +48,7 @@ class Posix final : public SystemCalls {
         // A regular file without a single write permission bit is marked
         // read-only, and stays so for root, who may otherwise write anything
         // (as the read-only attribute does on Windows for administrators).
-        struct stat status {};
+        struct stat status = {};
         if (Writes(access) && ::fstat(fd, &status) == 0 && S_ISREG(status.st_mode) &&
             (status.st_mode & 0222) == 0) {
             ::close(fd);
@@ -58,7 +58,7 @@ class Posix final : public SystemCalls {
         return fd;
     }
     bool Status(FileHandle file, FileStatus& status) override {
-        struct stat got {};
+        struct stat got = {};
         if (::fstat(Descriptor(file), &got) != 0) {
             return false;
         }
@@ -87,7 +87,7 @@ class Posix final : public SystemCalls {
     }
     void Pause(std::chrono::milliseconds time) override { std::this_thread::sleep_for(time); }
     bool StatusOfPath(const char* path, FileStatus& status) override {
-        struct stat got {};
+        struct stat got = {};
         if (::stat(path, &got) != 0) {
             return false;
         }
@@ -99,7 +99,7 @@ class Posix final : public SystemCalls {
         return fd < 0 ? NoFileHandle : fd;
     }
     bool CopyPermissions(FileHandle from, FileHandle to) override {
-        struct stat original {};
+        struct stat original = {};
         if (::fstat(Descriptor(from), &original) != 0) {
             return false;
         }

@@ -48,7 +48,7 @@ class Descriptor {
 }  // namespace
 
 bool NameInCurrentDirectory(const std::string& name) noexcept {
-    struct stat status {};
+    struct stat status = {};
     return ::lstat(name.c_str(), &status) == 0;
 }
 
@@ -65,7 +65,7 @@ std::optional<PathProblem> DirectoryProblem(const std::string& directory) {
     if (directory.empty()) {
         return PathProblem::Empty;
     }
-    struct stat status {};
+    struct stat status = {};
     if (::stat(directory.c_str(), &status) != 0) {
         return ProblemOfSystemError(errno);
     }
@@ -158,7 +158,7 @@ void WriteStandardError(std::string_view text) noexcept {
 }
 
 bool StandardInputIsRedirected() noexcept {
-    struct stat status {};
+    struct stat status = {};
     return ::fstat(STDIN_FILENO, &status) == 0 &&
            (S_ISFIFO(status.st_mode) || S_ISREG(status.st_mode) || S_ISSOCK(status.st_mode));
 }

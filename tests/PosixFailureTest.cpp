@@ -138,7 +138,7 @@ TEST_F(RealFailure, TooManyOpenFiles) {
 }
 
 TEST_F(RealFailure, TwoGibibytesIsRefusedBeforeReading) {
-    { std::ofstream create(GameLogicFileName); }
+    WriteNewFile(GameLogicFileName, std::vector<std::byte>{});
     // Sparse: no disk is used for the 2 GiB.
     std::filesystem::resize_file(GameLogicFileName, std::uint64_t{1} << 31);
     RecordingCalls calls;

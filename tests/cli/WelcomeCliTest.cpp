@@ -1276,7 +1276,7 @@ TEST_F(WelcomeFile, BackupKeepsTheOwnerAndTheModeAndNeverWritesThroughALink) {
 
     const Ran ran = RunWelcome({"set", "--backup", "nova"});
     EXPECT_EQ(ran.status, 0) << ran.err;
-    struct stat backup {};
+    struct stat backup = {};
     ASSERT_EQ(::stat("qwprogs.dat.~1~", &backup), 0);
     EXPECT_EQ(backup.st_mode & 07777, 0600u);
     EXPECT_EQ(backup.st_uid, root ? Server : ::geteuid());
@@ -1503,7 +1503,7 @@ TEST_F(WelcomeFile, TooLittleMemoryToReadTheFileIsSaid) {
     GTEST_SKIP() << "AddressSanitizer maps terabytes of shadow memory at start: no limit on the "
                     "address space leaves it room; the suite without it runs this";
 #endif
-    { std::ofstream create(GameLogicFileName); }
+    WriteNewFile(GameLogicFileName, std::vector<std::byte>{});
     // Sparse: no disk is used for it.
     fs::resize_file(GameLogicFileName, std::uint64_t{512} << 20);
     const std::string program = fs::absolute(tests::WelcomeProgram).string();
