@@ -359,13 +359,14 @@ std::string StoredLine(const std::string& given, std::size_t number, const Parse
     }
     // Lines that went through the wrong code page: said, and written as
     // given when they can be.
-    const auto misread = FindMisDecodedRun(Composed(typed));
+    const std::u16string composed = Composed(typed);
+    const auto misread = FindMisDecodedRun(composed);
     const std::string misreadWords =
-        misread ? ToUtf8(MisDecodedText(Composed(typed), *misread)) +
+        misread ? ToUtf8(MisDecodedText(composed, *misread)) +
                       ". Para evitar: grave as linhas num arquivo de texto em UTF-8 e use --from "
                       "com ele, ou comece o .bat com \"chcp 65001 >nul\""
                 : std::string();
-    const std::u16string line = plain ? PlainText(typed) : Composed(typed);
+    const std::u16string line = plain ? PlainText(typed) : composed;
     const auto characters = [&](std::u16string_view run) {
         if (const auto refused = plain ? FindNonPlainCharacter(run) : FindRefusedCharacter(run)) {
             throw CommandFailure(WrongUsage, LineLabel(number) + ": " +

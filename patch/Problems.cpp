@@ -84,8 +84,4 @@ std::string ErrorWords(PathProblem problem, int error) {
     return words.empty() ? "erro " + std::to_string(error) + " do sistema" : std::string(words);
 }
 
-std::string SystemErrorWords(int error) {
-    return ErrorWords(ProblemOfSystemError(error), error);
-}
-
 }  // namespace kelvra

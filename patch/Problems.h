@@ -68,7 +68,4 @@ bool NotFound(PathProblem problem) noexcept;
 // the system's number itself ("erro 1117 do sistema").
 std::string ErrorWords(PathProblem problem, int error);
 
-// ErrorWords for one of the system's error numbers.
-std::string SystemErrorWords(int error);
-
 }  // namespace kelvra

@@ -183,7 +183,7 @@ INSTANTIATE_TEST_SUITE_P(
 // The words for the system's error numbers that have no text in the
 // core's table: what a person can act on, never a number or the system's
 // English.
-TEST(SystemErrorWords, SayWhatHappened) {
+TEST(ErrorWords, SayWhatHappened) {
     const std::pair<int, std::string> rows[] = {
         {ELOOP, "o caminho tem links simbólicos que apontam uns para os outros em laço"},
         {ENOSPC, "disco cheio"},
@@ -197,7 +197,7 @@ TEST(SystemErrorWords, SayWhatHappened) {
         {EXDEV, "erro " + std::to_string(EXDEV) + " do sistema"},
     };
     for (const auto& [error, words] : rows) {
-        EXPECT_EQ(SystemErrorWords(error), words) << error;
+        EXPECT_EQ(ErrorWords(ProblemOfSystemError(error), error), words) << error;
     }
 }
 
