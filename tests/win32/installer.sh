@@ -118,6 +118,13 @@ ls "$drive_c/quake/qw" | grep -qx 'qwprogs.dat.~1~' || fail "LEIA-ME's set --bac
 # and their questions all have "Kelvra Admin" in their titles.
 listed() { xdotool search --onlyvisible --name 'Kelvra Admin' 2>/dev/null | sort || true; }
 seen=""
+# The windows are Wine's own, not the window manager's (wine-run leaves
+# them unmanaged): Wine 8 takes the keyboard to the window activated, Wine
+# 10 only to the one given the X input focus. Both, for either.
+focus() {
+    xdotool windowactivate --sync "$1" 2>/dev/null || true
+    xdotool windowfocus --sync "$1" 2>/dev/null || true
+}
 # Waits for a window that was not there at the last call, and activates it.
 wait_for_new_window() {
     local now new
@@ -128,7 +135,7 @@ wait_for_new_window() {
             seen=$now
             newest=$new
             sleep 0.5
-            xdotool windowactivate --sync "$new" 2>/dev/null || true
+            focus "$new"
             return 0
         fi
         sleep 0.1
@@ -142,6 +149,16 @@ close_window() {
         sleep 0.1
     done
     seen=$(listed)
+}
+# Waits for PID to end, a minute at most, and sets status to its status.
+wait_for_end() {
+    for _ in $(seq 600); do
+        kill -0 "$1" 2>/dev/null || break
+        sleep 0.1
+    done
+    kill -0 "$1" 2>/dev/null && fail "$2 still ran after a minute"
+    status=0
+    wait "$1" || status=$?
 }
 in_prefix "$folder\\kelvra-admin.exe" >/dev/null 2>&1 &
 pids+=($!)
@@ -163,6 +180,7 @@ in_prefix "$folder\\uninstall.exe" /S "${in_place[@]}" || status=$?
 # Asked, "Cancelar" (Escape) at the question: nothing is installed over it.
 "$wine_run" "$setup" >/dev/null 2>&1 &
 setup_pid=$!
+pids+=("$setup_pid")
 wait_for_new_window "the installer"
 # Welcome, licence, components, folder ("Instalar"): Enter on each page.
 for _ in 1 2 3 4; do
@@ -171,8 +189,7 @@ for _ in 1 2 3 4; do
 done
 wait_for_new_window "the installer's question"
 xdotool key Escape
-status=0
-wait "$setup_pid" || status=$?
+wait_for_end "$setup_pid" "the installer answered Cancelar"
 [ "$status" -eq 2 ] || fail "the installer answered Cancelar ended with status $status"
 entry_there || fail "the cancelled install took the uninstall entry away"
 
@@ -180,13 +197,14 @@ entry_there || fail "the cancelled install took the uninstall entry away"
 seen=$(listed)
 in_prefix "$folder\\uninstall.exe" "${in_place[@]}" >/dev/null 2>&1 &
 uninstall_pid=$!
+pids+=("$uninstall_pid")
 wait_for_new_window "the uninstaller"
 sleep 1
 xdotool key Return # "Desinstalar"
 wait_for_new_window "the uninstaller's question"
 question=$newest
 close_window
-xdotool windowactivate --sync "$question" 2>/dev/null || true
+focus "$question"
 sleep 0.5
 xdotool key Return # "Repetir"
 for _ in $(seq 300); do
@@ -195,8 +213,7 @@ for _ in $(seq 300); do
 done
 sleep 1
 xdotool key Return # "Fechar"
-status=0
-wait "$uninstall_pid" || status=$?
+wait_for_end "$uninstall_pid" "the uninstaller answered Repetir"
 [ "$status" -eq 0 ] || fail "the uninstaller answered Repetir ended with status $status"
 # Run in place, it leaves itself; nothing else of the installation.
 [ "$(ls "$installed")" = uninstall.exe ] || fail "the uninstaller left $(ls "$installed" | tr '\n' ' ')"
