@@ -46,9 +46,10 @@ PastePlan PlanPaste(std::size_t line, const PasteTarget& target, std::u16string_
     // Text that went through the wrong code page before it was copied.
     std::u16string misread;
     for (const std::u16string& pasted : lines) {
-        if (const auto run = FindMisDecodedRun(pasted); run && misread.empty()) {
+        if (const auto run = FindMisDecodedRun(pasted)) {
             misread = MisDecodedText(pasted, *run) +
                       u" (copie o texto de novo de um arquivo salvo e aberto em UTF-8)";
+            break;
         }
     }
     PastePlan plan;
