@@ -1,0 +1,51 @@
+# shellcheck shell=bash
+# Sourced by the check-* scripts that need a Debian system of their own:
+#   new_chroot VARIANT RELEASE LOG   debootstraps a fresh one (minbase,
+#                                    buildd...) into a new folder, $system,
+#                                    from the mirror this machine's apt
+#                                    uses, and mounts /proc, /sys (read
+#                                    only), /dev/pts and /dev/shm there;
+#                                    its output goes to LOG
+#   in_chroot [NAME=VALUE...] COMMAND...
+#                                    runs COMMAND there in a clean
+#                                    environment
+#   remove_chroot                    unmounts and removes it; safe to call
+#                                    again, and from an EXIT trap
+# Needs root.
+
+remove_chroot() {
+    [ -n "${system:-}" ] || return 0
+    local mounted
+    for mounted in dev/shm dev/pts sys proc; do
+        ! mountpoint -q "$system/$mounted" || umount "$system/$mounted"
+    done
+    rm -rf "$system"
+    system=
+}
+
+new_chroot() {
+    local variant=$1 release=$2 log=$3 mirror
+    # The mirror this machine's own apt uses (deb822 first, then the
+    # one-line format), else Debian's own.
+    mirror=$(sed -n 's/^URIs:[[:space:]]*\([^[:space:]]*\).*/\1/p' /etc/apt/sources.list.d/*.sources 2>/dev/null |
+        grep -v -- '-security' | head -n 1 || true)
+    if [ -z "$mirror" ] && [ -f /etc/apt/sources.list ]; then
+        mirror=$(awk '$1 == "deb" && $2 !~ /-security/ { print $2; exit }' /etc/apt/sources.list)
+    fi
+    system=$(mktemp -d "/var/tmp/kelvra-$release-XXXXXX")
+    # The chroot's / is every user's: a user made inside must enter it.
+    chmod 755 "$system"
+    # One chain: called as "new_chroot ... || fail", a function runs
+    # without set -e.
+    debootstrap --variant="$variant" "$release" "$system" "${mirror:-http://deb.debian.org/debian}" \
+        >"$log" 2>&1 &&
+        mount -t proc proc "$system/proc" &&
+        mount -t sysfs -o ro sysfs "$system/sys" &&
+        mount -t devpts devpts "$system/dev/pts" &&
+        mount -t tmpfs tmpfs "$system/dev/shm"
+}
+
+in_chroot() {
+    chroot "$system" env -i PATH=/usr/sbin:/usr/bin:/sbin:/bin LC_ALL=C.UTF-8 \
+        DEBIAN_FRONTEND=noninteractive "$@"
+}
