@@ -5,13 +5,19 @@
 # - installed silently (/S): the programs, the texts, the Start-menu
 #   shortcut, the uninstall entry with its size, and the folder at the end
 #   of the user's PATH, every entry there before kept;
-# - with the installed window running: a silent install and a silent
-#   uninstall fail (status 2) and change nothing; the installer, answered
-#   "Cancelar" at its question, fails the same way; the uninstaller,
-#   answered "Repetir" once the window is closed, removes it all;
+# - with the installed window running: a silent install and the registered
+#   silent uninstall fail (status 2) and change nothing; the installer,
+#   answered "Cancelar" at its question, fails the same way; the
+#   uninstaller, answered "Repetir" once the window is closed, removes it
+#   all;
 # - installed again silently with /NOPATH: the PATH stays as it was, and
-#   the uninstaller started as the system's list of programs starts it
-#   removes everything.
+#   the registered silent uninstall removes everything, its status 0 once
+#   it has;
+# - over user PATHs of 1,000 to 8,000 characters with %…% entries, typed
+#   REG_EXPAND_SZ, installed and removed, silently and through the pages:
+#   the value gains exactly the folder and gets back exactly what it was;
+#   one too long for Windows to take the folder is left as it is (status 3,
+#   the components page saying so).
 set -euo pipefail
 if [ "${1:-}" != --on-display ]; then
     exec "$(dirname "$0")/../on-xvfb.sh" --window-manager "$0" --on-display "$@"
@@ -54,11 +60,30 @@ registry_path() {
     in_prefix 'C:\windows\system32\reg.exe' query 'HKCU\Environment' /v Path 2>/dev/null |
         tr -d '\r' | sed -n 's/^ *Path *REG_[A-Z_]* *//p'
 }
+registry_path_type() {
+    in_prefix 'C:\windows\system32\reg.exe' query 'HKCU\Environment' /v Path 2>/dev/null |
+        tr -d '\r' | sed -n 's/^ *Path *\(REG_[A-Z_]*\).*/\1/p'
+}
 # The user's uninstall entry, asked of the running session (stopping it to
 # read its files would end the window too).
 entry=HKCU\\Software\\Microsoft\\Windows\\CurrentVersion\\Uninstall\\KelvraAdmin
 entry_there() {
     in_prefix 'C:\windows\system32\reg.exe' query "$entry" >/dev/null 2>&1
+}
+# The registered silent uninstall, run as a script runs it: the program
+# quoted, the rest word by word ("_?=" must come last, and unquoted: given
+# word by word, Wine quotes none). Sets status to its status.
+quiet_uninstall() {
+    local quiet program rest
+    quiet=$(in_prefix 'C:\windows\system32\reg.exe' query "$entry" /v QuietUninstallString |
+        tr -d '\r' | sed -n 's/^ *QuietUninstallString *REG_SZ *//p')
+    case "$quiet" in '"'*'" /S _?='*) ;; *) fail "the registered silent uninstall is $quiet" ;; esac
+    program=${quiet#\"}
+    program=${program%%\"*}
+    rest=${quiet#\"*\" }
+    read -ra rest <<<"$rest"
+    status=0
+    in_prefix "$program" "${rest[@]}" || status=$?
 }
 
 "$wine_run" "$setup" /S
@@ -150,6 +175,13 @@ close_window() {
     done
     seen=$(listed)
 }
+# Waits for the installation's folder to go, ten seconds at most.
+wait_gone() {
+    for _ in $(seq 100); do
+        [ -e "$installed" ] || return 0
+        sleep 0.1
+    done
+}
 # Waits for PID to end, a minute at most, and sets status to its status.
 wait_for_end() {
     for _ in $(seq 600); do
@@ -171,9 +203,8 @@ read -ra in_place <<<"_?=$folder"
 status=0
 "$wine_run" "$setup" /S || status=$?
 [ "$status" -eq 2 ] || fail "a silent install over the running window ended with status $status"
-status=0
-in_prefix "$folder\\uninstall.exe" /S "${in_place[@]}" || status=$?
-[ "$status" -eq 2 ] || fail "a silent uninstall under the running window ended with status $status"
+quiet_uninstall
+[ "$status" -eq 2 ] || fail "the registered silent uninstall under the running window ended with status $status"
 [ -f "$installed/kelvra-admin.exe" ] && [ -f "$shortcut" ] || fail "the refused uninstall removed files"
 [ "$(registry_path)" = "C:\\outro;C:\\mais;$folder" ] || fail "the refused uninstall changed PATH"
 
@@ -215,28 +246,118 @@ sleep 1
 xdotool key Return # "Fechar"
 wait_for_end "$uninstall_pid" "the uninstaller answered Repetir"
 [ "$status" -eq 0 ] || fail "the uninstaller answered Repetir ended with status $status"
-# Run in place, it leaves itself; nothing else of the installation.
-[ "$(ls "$installed")" = uninstall.exe ] || fail "the uninstaller left $(ls "$installed" | tr '\n' ' ')"
-rm -rf "$installed"
+# Run in place, a copy of it removes its file and the folder once it has
+# ended: nothing of the installation stays.
+wait_gone
+[ ! -e "$installed" ] || fail "the uninstaller left $(ls "$installed" | tr '\n' ' ')"
 [ ! -e "$shortcut" ] || fail "the uninstaller left the shortcut"
 [ "$(registry_path)" = 'C:\outro;C:\mais' ] || fail "PATH after the uninstall: $(registry_path)"
 if entry_there; then
     fail "the uninstaller left its entry"
 fi
 
-# /NOPATH, and the uninstaller as the list of programs starts it: it copies
-# itself to the temporary folder and returns, the copy removing the
-# installation; done when the folder is gone (or a minute has passed).
+# /NOPATH, and the registered silent uninstall: its status is 0 once
+# everything is gone.
 "$wine_run" "$setup" /S /NOPATH
 [ "$(registry_path)" = 'C:\outro;C:\mais' ] || fail "PATH after an install with /NOPATH: $(registry_path)"
-in_prefix "$folder\\uninstall.exe" /S
-for _ in $(seq 600); do
-    [ -e "$installed" ] || break
-    sleep 0.1
-done
-"$wine_run" --stop "$setup"
-[ ! -e "$installed" ] || fail "the uninstaller left $(ls "$installed" | tr '\n' ' ')"
+quiet_uninstall
+[ "$status" -eq 0 ] || fail "the registered silent uninstall ended with status $status"
+wait_gone
+[ ! -e "$installed" ] || fail "the silent uninstall left $(ls "$installed" | tr '\n' ' ')"
 [ ! -e "$shortcut" ] || fail "the uninstaller left the shortcut"
 entry_there && fail "the uninstaller left its entry"
 [ "$(registry_path)" = 'C:\outro;C:\mais' ] || fail "PATH after the last uninstall: $(registry_path)"
-echo "installer.sh: installed for $user alone with its shortcut, entry and PATH; refused while the window ran; removed"
+
+# Long user PATHs, as NSIS's own 1,024-character strings would cut them:
+# set through a .reg file (reg.exe's command line is too short for the
+# longest), REG_EXPAND_SZ with %…% entries.
+set_path() {
+    python3 - "$1" "$drive_c/path.reg" <<'PYTHON'
+import sys
+length, out = int(sys.argv[1]), sys.argv[2]
+value, entry = "", 0
+while len(value) < length:
+    value += ("%USERPROFILE%\\ferramentas\\" if entry % 2 == 0 else "C:\\Programas\\outro") + str(entry) + ";"
+    entry += 1
+value = value[:length].rstrip(";")
+value += "x" * (length - len(value))
+data = ",".join("%02x" % b for b in (value + "\0").encode("utf-16-le"))
+text = 'Windows Registry Editor Version 5.00\r\n\r\n[HKEY_CURRENT_USER\\Environment]\r\n"Path"=hex(2):' + data + "\r\n"
+open(out, "wb").write(b"\xff\xfe" + text.encode("utf-16-le"))
+open(out + ".value", "w").write(value)
+PYTHON
+    in_prefix 'C:\windows\regedit.exe' /s 'C:\path.reg'
+    [ "$(registry_path)" = "$(cat "$drive_c/path.reg.value")" ] || fail "could not set a PATH of $1 characters"
+}
+path_as_set() { cat "$drive_c/path.reg.value"; }
+for length in 1000 1023 1024 2000 8000; do
+    set_path "$length"
+    status=0
+    "$wine_run" "$setup" /S || status=$?
+    [ "$status" -eq 0 ] || fail "the silent install over a PATH of $length characters ended with status $status"
+    [ "$(registry_path)" = "$(path_as_set);$folder" ] ||
+        fail "PATH of $length characters after the install: $(registry_path | cut -c1-200)…"
+    [ "$(registry_path_type)" = REG_EXPAND_SZ ] || fail "the install made PATH $(registry_path_type)"
+    quiet_uninstall
+    [ "$status" -eq 0 ] || fail "the silent uninstall over a PATH of $length characters ended with status $status"
+    [ "$(registry_path)" = "$(path_as_set)" ] ||
+        fail "PATH of $length characters after the uninstall: $(registry_path | cut -c1-200)…"
+    [ "$(registry_path_type)" = REG_EXPAND_SZ ] || fail "the uninstall made PATH $(registry_path_type)"
+done
+
+# Through the pages, over a PATH of 2,000 characters: Enter on each page,
+# the finish page's program and LEIA-ME closed after.
+set_path 2000
+seen=$(listed)
+"$wine_run" "$setup" >/dev/null 2>&1 &
+setup_pid=$!
+pids+=("$setup_pid")
+wait_for_new_window "the installer"
+for _ in 1 2 3 4; do
+    sleep 1
+    xdotool key Return
+done
+for _ in $(seq 300); do
+    [ -e "$installed/uninstall.exe" ] && break
+    sleep 0.1
+done
+sleep 2
+xdotool key Return # "Terminar"
+wait_for_end "$setup_pid" "the installer through its pages"
+[ "$status" -eq 0 ] || fail "the installer through its pages ended with status $status"
+for program in kelvra-admin.exe notepad.exe; do
+    in_prefix 'C:\windows\system32\taskkill.exe' /F /IM "$program" >/dev/null 2>&1 || true
+done
+[ "$(registry_path)" = "$(path_as_set);$folder" ] ||
+    fail "PATH after the install through the pages: $(registry_path | cut -c1-200)…"
+seen=$(listed)
+in_prefix "$folder\\uninstall.exe" "${in_place[@]}" >/dev/null 2>&1 &
+uninstall_pid=$!
+pids+=("$uninstall_pid")
+wait_for_new_window "the uninstaller"
+sleep 1
+xdotool key Return # "Desinstalar"
+for _ in $(seq 300); do
+    [ -e "$installed" ] || break
+    sleep 0.1
+done
+sleep 1
+xdotool key Return # "Fechar"
+wait_for_end "$uninstall_pid" "the uninstaller through its pages"
+[ "$status" -eq 0 ] || fail "the uninstaller through its pages ended with status $status"
+[ "$(registry_path)" = "$(path_as_set)" ] ||
+    fail "PATH after the uninstall through the pages: $(registry_path | cut -c1-200)…"
+
+# A PATH that Windows could not take with the folder added: left as it is,
+# the install done, status 3.
+set_path 32760
+status=0
+"$wine_run" "$setup" /S || status=$?
+[ "$status" -eq 3 ] || fail "the install over a PATH too long to take the folder ended with status $status"
+[ -f "$installed/kelvra-welcome.exe" ] || fail "the install over a PATH too long installed nothing"
+[ "$(registry_path)" = "$(path_as_set)" ] || fail "the install changed a PATH too long to take the folder"
+quiet_uninstall
+[ "$status" -eq 0 ] || fail "the uninstall after a PATH too long ended with status $status"
+[ "$(registry_path)" = "$(path_as_set)" ] || fail "the uninstall changed a PATH it had not changed"
+"$wine_run" --stop "$setup"
+echo "installer.sh: installed for $user alone with its shortcut, entry and PATH (1,000 to 8,000 characters kept whole); refused while the window ran; removed"
