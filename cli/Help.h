@@ -61,14 +61,15 @@ inline constexpr std::string_view ShowHelp =
     "  -h, --help            mostra esta ajuda\n"
     "--raw e --as-game não vão juntas, nem --escapes e --as-game.\n"
     "\n"
-    "Exemplo: guardar a mensagem e gravá-la de volta depois\n"
+    "Exemplo: guardar a mensagem e gravá-la de volta depois, byte a byte, também\n"
+    "os símbolos do jogo\n"
 // The game directory as each system writes one.
 #ifdef _WIN32
-    "  kelvra-welcome show -C \"C:\\Jogos\\Quake\\qw\" > mensagem.txt\n"
-    "  kelvra-welcome set -C \"C:\\Jogos\\Quake\\qw\" --from mensagem.txt\n";
+    "  kelvra-welcome show -C \"C:\\Jogos\\Quake\\qw\" --escapes > mensagem.txt\n"
+    "  kelvra-welcome set -C \"C:\\Jogos\\Quake\\qw\" --escapes --from mensagem.txt\n";
 #else
-    "  kelvra-welcome show -C /srv/quake/qw > mensagem.txt\n"
-    "  kelvra-welcome set -C /srv/quake/qw --from mensagem.txt\n";
+    "  kelvra-welcome show -C /srv/quake/qw --escapes > mensagem.txt\n"
+    "  kelvra-welcome set -C /srv/quake/qw --escapes --from mensagem.txt\n";
 #endif
 
 // set's help: this, NextMapLoad, then SetHelpExamples.
@@ -161,6 +162,12 @@ inline constexpr std::string_view SetHelpExamples =
     "  kelvra-welcome set -C /srv/quake/qw --middle \"Bem-vindo!\" \"Sem trapaça\"\n"
 #endif
     "  kelvra-welcome set --backup -- \"-=[ Kelvra QW ]=-\" \"boa partida\"\n"
+// cmd has no single quotes, and reads < and > outside double quotes as
+// redirections: there the escapes go between double quotes.
+#ifdef _WIN32
+    "  kelvra-welcome set --escapes --middle \"\\[KTX\\] \\sBem-vindo\\s\" \"\\<\\-\\-\\-\\>\"\n";
+#else
     "  kelvra-welcome set --escapes --middle '\\[KTX\\] \\sBem-vindo\\s' '\\<\\-\\-\\-\\>'\n";
+#endif
 
 }  // namespace kelvra::welcome

@@ -361,11 +361,17 @@ std::string StoredLine(const std::string& given, std::size_t number, const Parse
     // given when they can be.
     const std::u16string composed = Composed(typed);
     const auto misread = FindMisDecodedRun(composed);
-    const std::string misreadWords =
-        misread ? ToUtf8(MisDecodedText(composed, *misread)) +
-                      ". Para evitar: grave as linhas num arquivo de texto em UTF-8 e use --from "
-                      "com ele, ou comece o .bat com \"chcp 65001 >nul\""
-                : std::string();
+    std::string misreadWords;
+    if (misread) {
+        misreadWords = ToUtf8(MisDecodedText(composed, *misread)) +
+                       std::string(misread->writtenIn == WrittenIn::Windows1252
+                                       ? ". Para evitar: salve o .bat em UTF-8 e comece-o com "
+                                         "\"chcp 65001 >nul\", ou grave as linhas num arquivo de "
+                                         "texto em UTF-8 e use --from com ele"
+                                       : ". Para evitar: grave as linhas num arquivo de texto em "
+                                         "UTF-8 e use --from com ele, ou comece o .bat com "
+                                         "\"chcp 65001 >nul\"");
+    }
     const std::u16string line = plain ? PlainText(typed) : composed;
     const auto characters = [&](std::u16string_view run) {
         if (const auto refused = plain ? FindNonPlainCharacter(run) : FindRefusedCharacter(run)) {

@@ -132,37 +132,52 @@ TEST_P(MisDecoded, IsFoundWithWhatItMeant) {
         EXPECT_EQ(found->length, row.run->length);
         EXPECT_EQ(found->meant, row.run->meant);
         EXPECT_EQ(found->readAs, row.run->readAs);
+        EXPECT_EQ(found->writtenIn, row.run->writtenIn);
     }
 }
 
 constexpr auto As1252 = MisreadAs::Windows1252;
 constexpr auto As850 = MisreadAs::CodePage850;
+constexpr auto FromAnsi = WrittenIn::Windows1252;
 
 INSTANTIATE_TEST_SUITE_P(
     Lines, MisDecoded,
-    ::testing::Values(MisDecodedCase{"CedillaAs1252", u"Ã§", MisDecodedRun{0, 2, u"ç", As1252}},
-                      MisDecodedCase{"WordAs1252", u"aÃ§Ã£o", MisDecodedRun{1, 4, u"çã", As1252}},
-                      MisDecodedCase{"WordAs850", u"a├º├úo", MisDecodedRun{1, 4, u"çã", As850}},
-                      MisDecodedCase{"QuotesAs850", u"ÔÇ£KelvraÔÇØ ÔÇô QW",
-                                     MisDecodedRun{0, 3, u"“", As850}},
-                      // Windows reads 0x9D, a byte without a character, as U+009D.
-                      MisDecodedCase{"ByteWithoutACharacterAs1252", u"â€fim",
-                                     MisDecodedRun{0, 3, u"”", As1252}},
-                      MisDecodedCase{"AccentAs850", u"Ol├í", MisDecodedRun{2, 2, u"á", As850}},
-                      MisDecodedCase{"Portuguese", u"Olá, ação, São Paulo, NÃO É", std::nullopt},
-                      MisDecodedCase{"Symbols", u"€ 5 – Ÿ œ “ok” ½", std::nullopt},
-                      // An ANSI .bat read in 850 gives no UTF-8: not this kind of fault.
-                      MisDecodedCase{"AnsiReadAs850", u"Olß, aþÒo", std::nullopt},
-                      MisDecodedCase{"LeadAlone", u"Ã", std::nullopt},
-                      MisDecodedCase{"LeadBeforeALetter", u"ÃO", std::nullopt},
-                      MisDecodedCase{"Overlong", u"Á¿", std::nullopt},
-                      MisDecodedCase{"Empty", u"", std::nullopt}),
+    ::testing::Values(
+        MisDecodedCase{"CedillaAs1252", u"Ã§", MisDecodedRun{0, 2, u"ç", As1252}},
+        MisDecodedCase{"WordAs1252", u"aÃ§Ã£o", MisDecodedRun{1, 4, u"çã", As1252}},
+        MisDecodedCase{"WordAs850", u"a├º├úo", MisDecodedRun{1, 4, u"çã", As850}},
+        MisDecodedCase{"QuotesAs850", u"ÔÇ£KelvraÔÇØ ÔÇô QW", MisDecodedRun{0, 3, u"“", As850}},
+        // Windows reads 0x9D, a byte without a character, as U+009D.
+        MisDecodedCase{"ByteWithoutACharacterAs1252", u"â€fim",
+                       MisDecodedRun{0, 3, u"”", As1252}},
+        MisDecodedCase{"AccentAs850", u"Ol├í", MisDecodedRun{2, 2, u"á", As850}},
+        MisDecodedCase{"Portuguese", u"Olá, ação, São Paulo, NÃO É", std::nullopt},
+        MisDecodedCase{"Symbols", u"€ 5 – Ÿ œ “ok” ½", std::nullopt},
+        // A .bat saved as "ANSI" and read in 850.
+        MisDecodedCase{"AnsiReadAs850", u"Olß, aþÒo", MisDecodedRun{2, 1, u"á", As850, FromAnsi}},
+        MisDecodedCase{"AnsiWordReadAs850", u"aþÒo", MisDecodedRun{1, 2, u"çã", As850, FromAnsi}},
+        MisDecodedCase{"AnsiBetweenLettersReadAs850", u"n¾s",
+                       MisDecodedRun{1, 1, u"ó", As850, FromAnsi}},
+        // Marks that Windows-1252 has, outside a word, are what they seem.
+        MisDecodedCase{"MarksOutsideAWord", u"5 m³, § 1, a · b, ¶", std::nullopt},
+        // All-caps Portuguese: a mark after a word that ends in "Ã".
+        MisDecodedCase{"AllCapsQuoted", u"«CLÃ»", std::nullopt},
+        MisDecodedCase{"AllCapsBullet", u"IRMÃ• SÃO PAULO", std::nullopt},
+        MisDecodedCase{"AllCapsAs1252", u"AÃ‡ÃƒO", MisDecodedRun{1, 4, u"ÇÃ", As1252}},
+        MisDecodedCase{"LeadAlone", u"Ã", std::nullopt},
+        MisDecodedCase{"LeadBeforeALetter", u"ÃO", std::nullopt},
+        MisDecodedCase{"Overlong", u"Á¿", std::nullopt},
+        MisDecodedCase{"Empty", u"", std::nullopt}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(MisDecoded, SaysWhatTheRunLooksLike) {
     const std::u16string line = u"aÃ§Ã£o";
     EXPECT_EQ(MisDecodedText(line, *FindMisDecodedRun(line)),
               u"\"Ã§Ã£\" parece \"çã\" escrito em UTF-8 e lido como Windows-1252");
+    const std::u16string ansi = u"Olß";
+    EXPECT_EQ(MisDecodedText(ansi, *FindMisDecodedRun(ansi)),
+              u"\"ß\" parece \"á\" escrito em Windows-1252 e lido como a página de código 850 do "
+              u"console");
 }
 
 // Every byte reads back as the character it was stored from, or as an

@@ -5,6 +5,7 @@
 
 #include "CharacterSet.h"
 #include "Utf.h"
+#include "Windows1252.h"
 
 namespace kelvra {
 namespace {
@@ -77,6 +78,78 @@ std::optional<std::pair<char32_t, std::size_t>> Utf8At(std::u16string_view line,
     return std::pair{character, length};
 }
 
+bool IsAsciiLetter(char16_t unit) {
+    return (unit >= u'a' && unit <= u'z') || (unit >= u'A' && unit <= u'Z');
+}
+
+bool IsUpperCase(char16_t unit) {
+    return (unit >= u'A' && unit <= u'Z') || (unit >= 0xC0 && unit <= 0xDE && unit != 0xD7);
+}
+
+// Letters of Windows-1252, as far as telling words from marks needs.
+bool IsLetter(char16_t unit) {
+    return IsAsciiLetter(unit) || (unit >= 0xC0 && unit <= 0xFF && unit != 0xD7 && unit != 0xF7);
+}
+
+// What Portuguese writes beyond ASCII, which typed as it stands is never
+// taken for a misreading.
+constexpr std::u16string_view PortugueseLetters = u"áàâãéêíóôõúüçÁÀÂÃÉÊÍÓÔÕÚÜÇ";
+
+// Marks that close a word: after an all-caps word ending in a letter that
+// UTF-8 would lead with ("CLÃ»"), they are what they seem.
+constexpr std::u16string_view ClosingMarks = u"»•”’›…™®°ºª¹²³·";
+
+bool IsMarkAfterAllCapsWord(std::u16string_view line, std::size_t at, std::size_t length) {
+    return length == 2 && at > 0 && IsUpperCase(line[at - 1]) && IsUpperCase(line[at]) &&
+           ClosingMarks.find(line[at + 1]) != std::u16string_view::npos &&
+           (at + 2 == line.size() || !IsLetter(line[at + 2]));
+}
+
+// The Portuguese letter that `unit`, taken as code page 850's byte and read
+// back as Windows-1252, stands for, if `unit` is no such letter itself.
+std::optional<char16_t> Windows1252LetterVia850(char16_t unit) {
+    if (PortugueseLetters.find(unit) != std::u16string_view::npos ||
+        !charset::Windows1252Code(std::u16string_view(&unit, 1))) {
+        return std::nullopt;
+    }
+    const auto byte = HighByte(unit, MisreadAs::CodePage850);
+    if (!byte) {
+        return std::nullopt;
+    }
+    const auto meant = FromWindows1252(std::string(1, static_cast<char>(*byte)));
+    if (meant.size() != 1 || PortugueseLetters.find(meant[0]) == std::u16string_view::npos) {
+        return std::nullopt;
+    }
+    return meant[0];
+}
+
+std::optional<MisDecodedRun> FindWindows1252ReadAs850(std::u16string_view line) {
+    for (std::size_t at = 0; at < line.size(); ++at) {
+        if (!Windows1252LetterVia850(line[at])) {
+            continue;
+        }
+        MisDecodedRun run{at, 0, {}, MisreadAs::CodePage850, WrittenIn::Windows1252};
+        bool allLetters = true;
+        while (at + run.length < line.size()) {
+            const auto meant = Windows1252LetterVia850(line[at + run.length]);
+            if (!meant) {
+                break;
+            }
+            allLetters = allLetters && IsLetter(line[at + run.length]);
+            run.meant += *meant;
+            ++run.length;
+        }
+        // In a word: a mark such as "§" or "³" on its own is what it seems.
+        const bool letterBefore = at > 0 && IsLetter(line[at - 1]);
+        const bool letterAfter = at + run.length < line.size() && IsLetter(line[at + run.length]);
+        if ((allLetters && (letterBefore || letterAfter)) || (letterBefore && letterAfter)) {
+            return run;
+        }
+        at += run.length - 1;
+    }
+    return std::nullopt;
+}
+
 }  // namespace
 
 std::optional<MisDecodedRun> FindMisDecodedRun(std::u16string_view line) {
@@ -87,7 +160,7 @@ std::optional<MisDecodedRun> FindMisDecodedRun(std::u16string_view line) {
     for (const MisreadAs as : {MisreadAs::Windows1252, MisreadAs::CodePage850}) {
         for (std::size_t at = 0; at < line.size(); ++at) {
             auto found = Utf8At(line, at, as);
-            if (!found) {
+            if (!found || (found->second == 2 && IsMarkAfterAllCapsWord(line, at, 2))) {
                 continue;
             }
             // The run goes on over the characters misread after it.
@@ -105,7 +178,7 @@ std::optional<MisDecodedRun> FindMisDecodedRun(std::u16string_view line) {
             break;
         }
     }
-    return best;
+    return best ? best : FindWindows1252ReadAs850(line);
 }
 
 std::u16string MisDecodedText(std::u16string_view line, const MisDecodedRun& run) {
@@ -113,7 +186,8 @@ std::u16string MisDecodedText(std::u16string_view line, const MisDecodedRun& run
     text += line.substr(run.position, run.length);
     text += u"\" parece \"";
     text += run.meant;
-    text += u"\" escrito em UTF-8 e lido como ";
+    text += run.writtenIn == WrittenIn::Utf8 ? u"\" escrito em UTF-8 e lido como "
+                                             : u"\" escrito em Windows-1252 e lido como ";
     text += run.readAs == MisreadAs::Windows1252 ? u"Windows-1252"
                                                  : u"a página de código 850 do console";
     return text;

@@ -121,6 +121,13 @@ drive_c=$prefix/drive_c
 install -m 755 "$build/tools/kelvra-make-sample.exe" "$drive_c/kelvra-make-sample.exe"
 commands=$(sed 's/\r$//' "$installed/LEIA-ME.txt" | sed -n 's/^ \{2,\}\(kelvra-welcome\.exe .*\)$/\1/p')
 [ "$(printf '%s\n' "$commands" | wc -l)" -ge 8 ] || fail "LEIA-ME shows too few commands: $commands"
+# The examples of set's and show's help, as cmd runs them printed: in the
+# folder the examples without -C work in, which is the one they name.
+examples=$(for command in set show; do in_prefix "$folder\\kelvra-welcome.exe" "$command" '/?'; done |
+    tr -d '\r' | sed -n 's/^  \(kelvra-welcome .*\)$/\1/p')
+[ "$(printf '%s\n' "$examples" | wc -l)" -ge 5 ] || fail "the help shows too few examples: $examples"
+examples_folder=$(printf '%s\n' "$examples" | sed -n 's/.* -C "\([^"]*\)".*/\1/p' | head -n 1)
+[ -n "$examples_folder" ] || fail "no example of the help names a folder: $examples"
 {
     printf 'if not exist C:\\quake\\qw mkdir C:\\quake\\qw\r\n'
     printf 'del /q C:\\quake\\qw\\qwprogs.dat* 2>nul\r\n'
@@ -128,16 +135,33 @@ commands=$(sed 's/\r$//' "$installed/LEIA-ME.txt" | sed -n 's/^ \{2,\}\(kelvra-w
     # a line of its own.
     printf 'C:\\kelvra-make-sample.exe C:\\quake\\qw >nul\r\nif errorlevel 1 exit /b 1\r\n'
     printf 'cd /d %%USERPROFILE%%\r\n'
-    printf '%s\n' "$commands" | while IFS= read -r line; do
-        case "$line" in
-            *'>'*) printf '%s\r\nif errorlevel 1 exit /b 1\r\n' "$line" ;;
-            *) printf '%s >nul\r\nif errorlevel 1 exit /b 1\r\n' "$line" ;;
-        esac
-    done
+    run_each() {
+        printf '%s\n' "$1" | while IFS= read -r line; do
+            case "$line" in
+                *'>'*) printf '%s\r\nif errorlevel 1 exit /b 1\r\n' "$line" ;;
+                *) printf '%s >nul\r\nif errorlevel 1 exit /b 1\r\n' "$line" ;;
+            esac
+        done
+    }
+    run_each "$commands"
+    printf 'if not exist "%s" mkdir "%s"\r\n' "$examples_folder" "$examples_folder"
+    printf 'del /q "%s\\qwprogs.dat*" 2>nul\r\n' "$examples_folder"
+    printf 'C:\\kelvra-make-sample.exe "%s" >nul\r\nif errorlevel 1 exit /b 1\r\n' "$examples_folder"
+    printf 'cd /d "%s"\r\n' "$examples_folder"
+    run_each "$examples"
 } | iconv -f UTF-8 -t CP850 >"$drive_c/leia-me.bat"
 in_prefix 'C:\windows\system32\cmd.exe' /c 'C:\leia-me.bat' >/dev/null 2>&1 ||
-    fail "a command of LEIA-ME failed, run from a folder of the user's own: $(cat "$drive_c/leia-me.bat")"
+    fail "a command of LEIA-ME or of the help failed, run from a .bat: $(cat "$drive_c/leia-me.bat")"
 ls "$drive_c/quake/qw" | grep -qx 'qwprogs.dat.~1~' || fail "LEIA-ME's set --backup made no backup"
+# A .bat saved by Notepad as "ANSI", which cmd reads in the console's code
+# page, 850 on a Brazilian Windows: "Olá, ação" reaches the program as
+# "Olß, aþÒo", and is written so, with a warning.
+printf 'kelvra-welcome.exe -C C:\\quake\\qw set "Olá, ação" 2>C:\\ansi.txt\r\n' |
+    iconv -f UTF-8 -t CP1252 >"$drive_c/ansi.bat"
+env LC_ALL=pt_BR.UTF-8 "$wine_run" --in "$build" 'C:\windows\system32\cmd.exe' /c 'C:\ansi.bat' >/dev/null 2>&1 ||
+    fail "the ANSI .bat failed: $(cat "$drive_c/ansi.txt")"
+grep -qF 'escrito em Windows-1252 e lido como a p' "$drive_c/ansi.txt" ||
+    fail "the ANSI .bat's line was not warned of: $(cat "$drive_c/ansi.txt")"
 
 # The installed window, running. The windows of the program, the installer
 # and their questions all have "Kelvra Admin" in their titles.
