@@ -302,7 +302,8 @@ void TakeDirectory(Invocation& invocation, const ParsedOptions& parsed) {
             continue;
         }
         if (invocation.directoryGiven) {
-            throw CommandFailure(WrongUsage, "-C foi dado mais de uma vez; dê um só diretório.");
+            throw CommandFailure(WrongUsage, std::string("-C foi dado mais de uma vez; dê ") +
+                                                 std::string(OneDirectory) + ".");
         }
         // Any name the system takes, as the current directory may have one:
         // the words show it with U+FFFD for each byte that is no UTF-8.
@@ -327,7 +328,8 @@ std::string EnterGameDirectory(const Invocation& invocation) {
             why += " (" + std::string(failure.what()) + ")";
         }
         if (NotFound(failure.problem()) || failure.problem() == PathProblem::NotADirectory) {
-            why += "; confira o caminho dado com -C, o diretório do jogo onde está o qwprogs.dat";
+            why += "; confira o caminho dado com -C, " + std::string(TheGameDirectory) +
+                   " onde está o qwprogs.dat";
         }
         throw CommandFailure(NothingWritten, FailureKind::Directory, shown + ": " + why + ".");
     }
@@ -344,8 +346,8 @@ std::string FileFailureWords(const std::exception& failure) {
             return std::string(io->what()) + ": " + std::string(ProblemWords(problem)) + ".";
         }
         if (NotFound(problem)) {
-            return FailureText(io->what()) +
-                   " Confira o diretório do jogo (o dado com -C, ou o atual).";
+            return FailureText(io->what()) + " Confira " + std::string(TheGameDirectory) +
+                   std::string(GivenOrCurrent) + ".";
         }
     }
     if (dynamic_cast<const std::bad_alloc*>(&failure) != nullptr) {
@@ -360,7 +362,9 @@ void ThrowFileFailure(const std::string& path, const std::exception& failure) {
     if (dynamic_cast<const FileBusy*>(&failure) == nullptr &&
         !DirectoryProblem(GameLogicFileName)) {
         throw CommandFailure(NothingWritten, FailureKind::File,
-                             path + ": é um diretório, não o arquivo do jogo.", path);
+                             path + ": " + std::string(ProblemWords(PathProblem::IsADirectory)) +
+                                 ", não o arquivo do jogo.",
+                             path);
     }
     const bool busy = dynamic_cast<const FileBusy*>(&failure) != nullptr;
     throw CommandFailure(NothingWritten, busy ? FailureKind::Busy : FailureKind::File,

@@ -20,6 +20,20 @@ class SystemCalls;
 
 namespace kelvra::welcome {
 
+// A directory in the words each system's users have for it: Explorer's
+// "pasta" on Windows.
+#ifdef _WIN32
+inline constexpr std::string_view OneDirectory = "uma só pasta";
+inline constexpr std::string_view TheGameDirectory = "a pasta do jogo";
+inline constexpr std::string_view GivenOrCurrent = " (a dada com -C, ou a atual)";
+inline constexpr std::string_view InThisDirectory = "nesta pasta";
+#else
+inline constexpr std::string_view OneDirectory = "um só diretório";
+inline constexpr std::string_view TheGameDirectory = "o diretório do jogo";
+inline constexpr std::string_view GivenOrCurrent = " (o dado com -C, ou o atual)";
+inline constexpr std::string_view InThisDirectory = "neste diretório";
+#endif
+
 inline constexpr std::string_view ProgramName = "kelvra-welcome";
 
 // The exit statuses. Only WrittenThenFailed follows a write to the game

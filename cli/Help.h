@@ -5,6 +5,15 @@
 
 namespace kelvra::welcome {
 
+// A directory as each system's users call it: Explorer's "pasta" on Windows.
+#ifdef _WIN32
+#define CURRENT_DIRECTORY "a pasta atual"
+#define THE_DIRECTORY "a pasta"
+#else
+#define CURRENT_DIRECTORY "o diretório atual"
+#define THE_DIRECTORY "o diretório"
+#endif
+
 // What a written message needs to reach the players, said after a write and
 // in the help.
 inline constexpr std::string_view NextMapLoad =
@@ -22,14 +31,16 @@ inline constexpr std::string_view Usage =
     "  set    grava até cinco linhas, cada uma centrada em 40 colunas\n"
     "\n"
     "Opções:\n"
-    "  -C, --directory DIR   usa o qwprogs.dat de DIR (o padrão: o diretório atual)\n"
+    "  -C, --directory DIR   usa o qwprogs.dat de DIR (o padrão: " CURRENT_DIRECTORY
+    ")\n"
     "  -h, --help            mostra esta ajuda\n"
     "  --version             mostra a versão\n"
     "-C vem antes ou depois do COMANDO; -? e /? também pedem ajuda.\n"
     "\n"
     "Status de saída:\n"
     "  0  feito (a mensagem mudou, ou já era aquela)\n"
-    "  1  nada foi gravado: o diretório, o arquivo ou a saída falhou\n"
+    "  1  nada foi gravado: " THE_DIRECTORY
+    ", o arquivo ou a saída falhou\n"
     "  2  uso errado; nada foi tocado\n"
     "  3  a mensagem foi gravada, mas um passo depois dela falhou\n"
     "\n"
@@ -42,7 +53,8 @@ inline constexpr std::string_view ShowHelp =
     "leitura e nunca é alterado.\n"
     "\n"
     "Opções:\n"
-    "  -C, --directory DIR   usa o qwprogs.dat de DIR (o padrão: o diretório atual)\n"
+    "  -C, --directory DIR   usa o qwprogs.dat de DIR (o padrão: " CURRENT_DIRECTORY
+    ")\n"
     "  --raw                 as 40 colunas de cada linha, como estão gravadas\n"
     "  --escapes             as linhas nos códigos de escape do QuakeC (\\[ \\] \\0-\\9\n"
     "                        \\< \\- \\> \\s...\\s \\xHH...), só em ASCII, que\n"
@@ -86,7 +98,8 @@ inline constexpr std::string_view SetHelp =
     "Duas execuções ao mesmo tempo não se misturam: a segunda espera a primeira.\n"
     "\n"
     "Opções:\n"
-    "  -C, --directory DIR   usa o qwprogs.dat de DIR (o padrão: o diretório atual)\n"
+    "  -C, --directory DIR   usa o qwprogs.dat de DIR (o padrão: " CURRENT_DIRECTORY
+    ")\n"
     "  --from ARQUIVO        lê as linhas de um texto (-: a entrada padrão), em\n"
     "                        UTF-8, com ou sem BOM, ou em UTF-16 com BOM\n"
     "  --middle              põe menos de cinco linhas nas do meio, para o texto\n"
@@ -122,8 +135,13 @@ inline constexpr std::string_view SetHelp =
 #endif
     "  --json                um objeto JSON com o arquivo, as linhas e se mudou\n"
     "                        (numa falha, também um: error, message, status)\n"
+#ifdef _WIN32
+    "  -w, --wait SEGUNDOS   quanto esperar por outra execução que segura o arquivo;\n"
+    "                        padrão: 5\n"
+#else
     "  -w, --wait SEGUNDOS   quanto esperar por outro programa que segura o arquivo\n"
     "                        (outra execução, um flock), como flock -w; padrão: 5\n"
+#endif
     "  -v, --verbose         mostra o arquivo e as cinco linhas gravadas\n"
     "  -q, --quiet           não avisa das linhas que o jogo mostrará de outro jeito\n"
     "                        (em outra cor, com códigos de cor, com 0x00 ou 0x0A)\n"
@@ -169,5 +187,8 @@ inline constexpr std::string_view SetHelpExamples =
 #else
     "  kelvra-welcome set --escapes --middle '\\[KTX\\] \\sBem-vindo\\s' '\\<\\-\\-\\-\\>'\n";
 #endif
+
+#undef CURRENT_DIRECTORY
+#undef THE_DIRECTORY
 
 }  // namespace kelvra::welcome

@@ -156,8 +156,9 @@ CommandFailure BackupRefusal(const std::string& path, const std::exception_ptr& 
         std::string directory = DirectoryOf(path);
         directory.pop_back();
         return {NothingWritten, FailureKind::File,
-                directory + ": a cópia de segurança não pode ser criada neste diretório (" + why +
-                    "); nada foi gravado." + std::string(after),
+                directory + ": a cópia de segurança não pode ser criada " +
+                    std::string(InThisDirectory) + " (" + why + "); nada foi gravado." +
+                    std::string(after),
                 path};
     } catch (const std::exception& cause) {
         std::string why = FileFailureWords(cause);
@@ -265,7 +266,7 @@ std::string ReadSource(const std::string& name) {
                 why = "não existe";
                 break;
             case PathProblem::IsADirectory:
-                why = "é um diretório";
+                why = ProblemWords(PathProblem::IsADirectory);
                 break;
             case PathProblem::Denied:
                 why = "sem permissão de leitura";

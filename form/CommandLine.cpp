@@ -29,13 +29,7 @@ Startup Refuse(const std::u16string& why) {
 }
 
 std::u16string DirectoryRefusal(std::u16string_view directory, PathProblem problem) {
-#ifdef _WIN32
-    // The help's word on each system: PASTA on Windows.
-    const std::string_view words = FolderProblemWords(problem);
-#else
-    const std::string_view words = DirectoryProblemWords(problem);
-#endif
-    return std::u16string(directory) + u": " + FromUtf8(words) + u".";
+    return std::u16string(directory) + u": " + FromUtf8(DirectoryProblemWords(problem)) + u".";
 }
 
 // The arguments sorted: options, and the rest, which names directories.

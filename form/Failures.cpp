@@ -14,12 +14,16 @@ std::u16string FailureBoxText(const std::exception_ptr& failure) {
         std::rethrow_exception(failure);
     } catch (const IoFailure& io) {
         std::u16string text = FromUtf8(FailureText(io.what()));
-        // A number the texts have no words for: the command line's words
-        // for it too, on a line of their own.
-        if (EnglishText(io.problem()).empty()) {
+        // A number the texts have no words for, or a text that stands for
+        // several problems: the command line's words for it too, on a line
+        // of their own.
+        if (EnglishText(io.problem()).empty() || EnglishIsShared(io.problem())) {
             std::u16string words = FromUtf8(ErrorWords(io.problem(), io.code()));
-            if (!words.empty() && words.front() >= u'a' && words.front() <= u'z') {
-                words.front() = static_cast<char16_t>(words.front() - u'a' + u'A');
+            // A capital, also of an accented letter ("é um diretório").
+            if (!words.empty() &&
+                ((words.front() >= u'a' && words.front() <= u'z') ||
+                 (words.front() >= 0xE0 && words.front() <= 0xFE && words.front() != 0xF7))) {
+                words.front() = static_cast<char16_t>(words.front() - 0x20);
             }
             text += u'\n';
             text += words;

@@ -10,8 +10,9 @@ namespace kelvra::form {
 // Any std::exception by its text (the program's own failures, a file step,
 // an unsuitable file, a refused line, and anything else the library
 // throws), with the full stop every box uses; what is no std::exception as
-// an unexpected failure. An "I/O error N" gets the command line's words for
-// N on a line of its own.
+// an unexpected failure. An "I/O error N", and a text that stands for
+// several problems ("File access denied"), get the command line's words on
+// a line of their own.
 std::u16string FailureBoxText(const std::exception_ptr& failure);
 
 }  // namespace kelvra::form

@@ -13,6 +13,16 @@ struct ProblemText {
     bool englishNeedsWords = false;
 };
 
+// A directory as each system's users call it: Explorer's "pasta" on
+// Windows.
+#ifdef _WIN32
+constexpr std::string_view NotADirectoryWords = "não é uma pasta";
+constexpr std::string_view IsADirectoryWords = "é uma pasta";
+#else
+constexpr std::string_view NotADirectoryWords = "não é um diretório";
+constexpr std::string_view IsADirectoryWords = "é um diretório";
+#endif
+
 // Every problem once, in the enumeration's order.
 constexpr std::array ProblemTexts = {
     ProblemText{PathProblem::Empty, {}, "o nome está vazio"},
@@ -20,8 +30,8 @@ constexpr std::array ProblemTexts = {
     ProblemText{PathProblem::FolderMissing, "Invalid filename", "não existe"},
     ProblemText{
         PathProblem::PlaceMissing, {}, "a unidade ou o compartilhamento de rede não existe"},
-    ProblemText{PathProblem::NotADirectory, {}, "não é um diretório"},
-    ProblemText{PathProblem::IsADirectory, "File access denied", "é um diretório", true},
+    ProblemText{PathProblem::NotADirectory, {}, NotADirectoryWords},
+    ProblemText{PathProblem::IsADirectory, "File access denied", IsADirectoryWords, true},
     ProblemText{PathProblem::NameTooLong, "Invalid filename", "nome longo demais"},
     ProblemText{PathProblem::InvalidName, "Invalid filename", "nome inválido"},
     ProblemText{PathProblem::TooManyOpen, "Too many open files", "arquivos abertos demais"},
@@ -72,6 +82,16 @@ std::string_view ProblemWords(PathProblem problem) noexcept {
 
 bool EnglishNeedsWords(PathProblem problem) noexcept {
     return Row(problem).englishNeedsWords;
+}
+
+bool EnglishIsShared(PathProblem problem) noexcept {
+    const std::string_view english = EnglishText(problem);
+    for (const ProblemText& row : ProblemTexts) {
+        if (row.problem != problem && !english.empty() && row.english == english) {
+            return true;
+        }
+    }
+    return false;
 }
 
 bool NotFound(PathProblem problem) noexcept {

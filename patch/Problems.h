@@ -60,6 +60,11 @@ std::string_view ProblemWords(PathProblem problem) noexcept;
 // file system).
 bool EnglishNeedsWords(PathProblem problem) noexcept;
 
+// Whether other problems have the same English text ("File access denied"
+// for a read-only file, a directory, a read-only file system), so that a
+// box of that text alone would not say which one this is.
+bool EnglishIsShared(PathProblem problem) noexcept;
+
 // Whether the problem is something that is not there: the file, a folder
 // on its way, its drive.
 bool NotFound(PathProblem problem) noexcept;

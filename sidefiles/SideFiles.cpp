@@ -14,9 +14,9 @@ PathFailure::PathFailure(PathProblem problem, int error)
 
 namespace {
 
-// A directory's own problems in both words for it: "diretório" as on the
-// command line and in the Linux window, "pasta" as the Windows window says
-// it. Every other problem has the words of any file.
+// A directory's own problems in both words for it: "diretório" on Linux,
+// "pasta" on Windows, as Explorer says it. Every other problem has the
+// words of any file.
 struct DirectoryWords {
     std::string_view directory;
     std::string_view folder;
@@ -46,12 +46,11 @@ std::optional<DirectoryWords> WordsForADirectory(PathProblem problem) noexcept {
 
 std::string_view DirectoryProblemWords(PathProblem problem) noexcept {
     const auto words = WordsForADirectory(problem);
-    return words ? words->directory : ProblemWords(problem);
-}
-
-std::string_view FolderProblemWords(PathProblem problem) noexcept {
-    const auto words = WordsForADirectory(problem);
+#ifdef _WIN32
     return words ? words->folder : ProblemWords(problem);
+#else
+    return words ? words->directory : ProblemWords(problem);
+#endif
 }
 
 std::string UnknownOptionWords(std::string_view written) {

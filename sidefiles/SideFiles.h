@@ -27,12 +27,9 @@ class PathFailure : public std::runtime_error {
 };
 
 // How every front-end words a directory's problem (UTF-8, no full stop):
-// "diretório não encontrado", "não é um diretório"...
+// "diretório não encontrado", "não é um diretório"..., and on Windows with
+// the word its users have for one, "pasta não encontrada"...
 std::string_view DirectoryProblemWords(PathProblem problem) noexcept;
-
-// The same, with the word a Windows user has for a directory, "pasta", as
-// the Windows window says it: "pasta não encontrada"...
-std::string_view FolderProblemWords(PathProblem problem) noexcept;
 
 // How every front-end refuses an option it does not know: as the user wrote
 // it, a long one up to any "=" ("Opção desconhecida '--bogus'."), UTF-8.

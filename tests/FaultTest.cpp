@@ -218,15 +218,21 @@ TEST_P(Locked, WaitsForTheOtherRunOrWritesNothing) {
     }
 }
 
+// Elsewhere than on Windows, a flock is the same lock.
+#ifdef _WIN32
+constexpr const char* HeldThroughoutText =
+    "O arquivo \"qwprogs.dat\" está bloqueado por outro programa (outra execução do Kelvra Admin "
+    "ou do kelvra-welcome); nada foi gravado. Tente de novo quando ele terminar";
+#else
+constexpr const char* HeldThroughoutText =
+    "O arquivo \"qwprogs.dat\" está bloqueado por outro programa (outra execução do Kelvra Admin "
+    "ou do kelvra-welcome, ou um flock); nada foi gravado. Tente de novo quando ele terminar";
+#endif
+
 INSTANTIATE_TEST_SUITE_P(
     Runs, Locked,
-    ::testing::Values(
-        LockCase{"FreedAfterThreeTries", 3, "ok", std::chrono::milliseconds(150)},
-        LockCase{"HeldThroughout", SIZE_MAX,
-                 "O arquivo \"qwprogs.dat\" está bloqueado por outro programa (outra execução do "
-                 "Kelvra Admin ou do kelvra-welcome, ou um flock); nada foi gravado. Tente de "
-                 "novo quando ele terminar",
-                 MessageLockWait}),
+    ::testing::Values(LockCase{"FreedAfterThreeTries", 3, "ok", std::chrono::milliseconds(150)},
+                      LockCase{"HeldThroughout", SIZE_MAX, HeldThroughoutText, MessageLockWait}),
     [](const auto& info) { return std::string(info.param.name); });
 
 // A second run that starts while the first has written two of its lines

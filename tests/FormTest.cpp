@@ -431,5 +431,27 @@ TEST(FailureBox, AddsTheWordsOfAnUnlistedNumber) {
     EXPECT_EQ(ToUtf8(FailureBoxText(listed)), "Disk full.");
 }
 
+// "File access denied" stands for a file that may not be written, a
+// directory by the file's name and a read-only file system: the box says
+// which, in each system's word for a directory.
+TEST(FailureBox, SaysWhichOfTheProblemsOfOneTextItIs) {
+#ifdef _WIN32
+    const std::string directory = "É uma pasta.";
+#else
+    const std::string directory = "É um diretório.";
+#endif
+    const std::pair<PathProblem, std::string> rows[] = {
+        {PathProblem::Denied, "File access denied.\nSem permissão."},
+        {PathProblem::IsADirectory, "File access denied.\n" + directory},
+        {PathProblem::ReadOnlySystem,
+         "File access denied.\nO sistema de arquivos só permite leitura."},
+        {PathProblem::Missing, "File not found."},
+    };
+    for (const auto& [problem, shown] : rows) {
+        const auto failure = std::make_exception_ptr(IoFailure(1, problem));
+        EXPECT_EQ(ToUtf8(FailureBoxText(failure)), shown);
+    }
+}
+
 }  // namespace
 }  // namespace kelvra::form

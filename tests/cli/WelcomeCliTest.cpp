@@ -85,6 +85,28 @@ std::string Replaced(std::string text, const std::string& from, const std::strin
     return text;
 }
 
+// The rows' words are Linux's; Windows says "pasta" for a directory, as
+// Explorer does, and has no flock.
+std::string InThisSystemsWords(std::string text) {
+#ifdef _WIN32
+    constexpr std::pair<const char*, const char*> WindowsWords[] = {
+        {"diretório não encontrado", "pasta não encontrada"},
+        {"o nome do diretório está vazio", "o nome da pasta está vazio"},
+        {"um só diretório", "uma só pasta"},
+        {"o diretório do jogo (o dado com -C, ou o atual)",
+         "a pasta do jogo (a dada com -C, ou a atual)"},
+        {"o diretório do jogo", "a pasta do jogo"},
+        {"é um diretório", "é uma pasta"},
+        {"neste diretório", "nesta pasta"},
+        {", ou um flock)", ")"},
+    };
+    for (const auto& [linux, windows] : WindowsWords) {
+        text = Replaced(text, linux, windows);
+    }
+#endif
+    return text;
+}
+
 class Welcome : public ::testing::TestWithParam<CliCase> {
   protected:
     testing::ScratchDirectory scratch;
@@ -140,9 +162,9 @@ TEST_P(Welcome, PrintsExitsAndWritesAsTheRowSays) {
     EXPECT_EQ(ran.status, row.status);
     const std::string file = (fs::path(dir) / GameLogicFileName).string();
     const auto expanded = [&dir, &file](const std::string& text) {
-        return Replaced(
+        return InThisSystemsWords(Replaced(
             Replaced(Replaced(text, "{json-file}", Replaced(file, "\\", "\\\\")), "{file}", file),
-            "{dir}", dir);
+            "{dir}", dir));
     };
     if (row.errEnds) {
         EXPECT_TRUE(ran.err.ends_with(expanded(row.err))) << ran.err;
@@ -1393,10 +1415,10 @@ TEST_F(WelcomeFile, SetGivesUpOnARunThatNeverEnds) {
     // However long it is told to wait: a fraction of a second here.
     const Ran ran = RunWelcome({"set", "--json", "--wait", "0.2", "nunca"});
     EXPECT_EQ(ran.status, 1);
-    EXPECT_TRUE(ran.err.ends_with(
+    EXPECT_TRUE(ran.err.ends_with(InThisSystemsWords(
         "qwprogs.dat: O arquivo \"qwprogs.dat\" está bloqueado por outro programa (outra execução "
         "do Kelvra Admin ou do kelvra-welcome, ou um flock); nada foi gravado. Tente de novo "
-        "quando ele terminar.\n"))
+        "quando ele terminar.\n")))
         << ran.err;
     // A reader waits for a change too, here not at all.
     const Ran shown = RunWelcome({"show", "-w", "0"});

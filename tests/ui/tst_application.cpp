@@ -25,7 +25,7 @@ class ApplicationTest : public QObject {
     void everyEscapingExceptionIsShownInAStopBox_data() {
         QTest::addColumn<int>("kind");
         QTest::addColumn<QString>("boxText");
-        QTest::newRow("IoFailure") << 0 << "File access denied.";
+        QTest::newRow("IoFailure") << 0 << QString::fromUtf8("File access denied.\nSem permissão.");
         QTest::newRow("UnsuitableFile (UTF-8)") << 1 << QString::fromUtf8("não contém.");
         QTest::newRow("LineRefused")
             << 2

@@ -591,7 +591,7 @@ void WindowTest::failuresAreShownAndOkCanBePressedAgain_data() {
                "O arquivo \"qwprogs.dat\" não contém mensagem de boas-vindas que "
                "possa ser alterada.");
     QTest::newRow("directory") << "directory"
-                               << "File access denied.";
+                               << QString::fromUtf8("File access denied.\nÉ um diretório.");
     // A text without words of its own gets the command line's.
     QTest::newRow("symlink loop")
         << "loop"

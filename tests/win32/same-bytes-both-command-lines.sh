@@ -45,6 +45,16 @@ both() {
     sed -i "s|$work/linux/|DIR|g" "$work/out.linux" "$work/err.linux"
     sed -i 's|Z:\\[^ "]*\\windows\\\\*|DIR|g; s|Z:\\\\[^ "]*\\\\windows\\\\\\\\|DIR|g' \
         "$work/out.windows" "$work/err.windows"
+    # Windows says "pasta" for a directory, as Explorer does, and has no
+    # flock: its words put back as Linux says them.
+    sed -i 's/pasta não encontrada/diretório não encontrado/g
+        s/o nome da pasta está vazio/o nome do diretório está vazio/g
+        s/uma só pasta/um só diretório/g
+        s/a pasta do jogo (a dada com -C, ou a atual)/o diretório do jogo (o dado com -C, ou o atual)/g
+        s/a pasta do jogo/o diretório do jogo/g
+        s/é uma pasta/é um diretório/g
+        s/nesta pasta/neste diretório/g
+        s/kelvra-welcome); nada/kelvra-welcome, ou um flock); nada/g' "$work/out.windows" "$work/err.windows"
     # Each system's help shows its own paths: both must have printed one.
     if $help_only; then
         head -c 4 "$work/out.linux" >"$work/out.linux.start"
