@@ -136,21 +136,6 @@ std::optional<std::u16string> GameColoursBalloon(std::u16string_view typed) {
     return std::nullopt;
 }
 
-std::optional<std::u16string> GameColourBalloons::Due(std::size_t line, std::u16string_view typed) {
-    if (told_.at(line)) {
-        return std::nullopt;
-    }
-    auto balloon = GameColoursBalloon(typed);
-    told_[line] = balloon.has_value();
-    return balloon;
-}
-
-void GameColourBalloons::MovedOn(std::size_t line) noexcept {
-    if (line < told_.size()) {
-        told_[line] = false;
-    }
-}
-
 void PasteUndo::Pasted(const FieldTexts& before, const FieldTexts& after) {
     if (before != after) {
         before_ = before;

@@ -49,7 +49,9 @@ std::u16string RefusalBalloon(const RefusedCharacter& refused);
 // The balloon telling how the game recolours the character at the end of
 // `typed` (the one just typed) or the colour code it completes, else its
 // first recoloured character, else its first colour code; none when the
-// game draws it all as typed.
+// game draws it all as typed. A window shows it again at every key while a
+// field holds such a character, so that the warning stays until the field
+// is left, as typing goes on.
 std::optional<std::u16string> GameColoursBalloon(std::u16string_view typed);
 
 // The five fields' texts, top first.
@@ -76,23 +78,6 @@ class PasteUndo {
   private:
     std::optional<FieldTexts> before_;
     FieldTexts after_{};
-};
-
-// The game-colour balloon once per field while it keeps the focus: told
-// once, a field tells again only after the user moved on to another
-// control. Each window says when text entered a field and when the user
-// moved on; this decides whether to tell.
-class GameColourBalloons {
-  public:
-    // The balloon due for `typed` (the field's text up to the cursor, or
-    // the lines just pasted) in field `line`, if any.
-    std::optional<std::u16string> Due(std::size_t line, std::u16string_view typed);
-    // The user moved on from field `line` to another control of the window
-    // (not to a box or another program).
-    void MovedOn(std::size_t line) noexcept;
-
-  private:
-    std::array<bool, MessageLineCount> told_{};
 };
 
 }  // namespace kelvra::form

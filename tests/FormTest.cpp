@@ -131,21 +131,6 @@ INSTANTIATE_TEST_SUITE_P(
                   "mensagem (Windows-1252). Nada foi colado."}),
     [](const auto& info) { return std::string(info.param.name); });
 
-// Told once in a field; again there only after the user moved on, and each
-// field on its own.
-TEST(Balloons, GameColoursAreToldOncePerFieldUntilTheUserMovesOn) {
-    GameColourBalloons balloons;
-    EXPECT_EQ(balloons.Due(0, u"Servidor"), std::nullopt);
-    EXPECT_EQ(ToUtf8(balloons.Due(0, FromUtf8("aç")).value_or(u"none")),
-              "No jogo, \"ç\" aparece como \"g\" em cor de bronze.");
-    EXPECT_EQ(balloons.Due(0, FromUtf8("açã")), std::nullopt);
-    EXPECT_TRUE(balloons.Due(1, FromUtf8("é")).has_value());
-    balloons.MovedOn(0);
-    EXPECT_EQ(ToUtf8(balloons.Due(0, FromUtf8("açã")).value_or(u"none")),
-              "No jogo, \"ã\" aparece como \"c\" em cor de bronze.");
-    EXPECT_EQ(balloons.Due(1, FromUtf8("éé")), std::nullopt);
-}
-
 TEST(Balloons, GameColoursTellOfTheCharacterJustTypedElseTheFirst) {
     EXPECT_EQ(GameColoursBalloon(u"Servidor #1"), std::nullopt);
     EXPECT_EQ(GameColoursBalloon(u""), std::nullopt);

@@ -143,11 +143,12 @@ bool TForm1::eventFilter(QObject* watched, QEvent* event) {
     QLineEdit* field = *found;
     switch (event->type()) {
         case QEvent::FocusOut: {
-            // Not when the balloon or a menu takes the window's activation
-            // for a moment: only when the user moves on.
+            // The field's balloon stays until the user moves on: not when
+            // the balloon or a menu takes the window's activation for a
+            // moment.
             const auto reason = static_cast<QFocusEvent*>(event)->reason();
             if (reason != Qt::ActiveWindowFocusReason && reason != Qt::PopupFocusReason) {
-                gameColours.MovedOn(line);
+                QToolTip::hideText();
             }
             break;
         }
@@ -256,7 +257,7 @@ void TForm1::Paste(std::size_t line, const QString& text) {
 }
 
 void TForm1::TellOfGameColours(std::size_t line, const QString& text) {
-    if (const auto balloon = gameColours.Due(line, AsUtf16(text))) {
+    if (const auto balloon = kelvra::form::GameColoursBalloon(AsUtf16(text))) {
         ShowBalloon(Fields()[line], AsQString(*balloon));
     }
 }

@@ -55,12 +55,9 @@ class TForm1 : public QWidget {
     // The controls, made from the design table.
     kelvra::DesignedControls controls;
     std::array<std::unique_ptr<kelvra::TMessageLineValidator>, kelvra::MessageLineCount> validators;
-    // Whether field i has told, since it last got the focus, how the game
-    // recolours a character: told once, not at every key.
-    kelvra::form::GameColourBalloons gameColours;
     kelvra::form::PasteUndo pasteUndo;
-    // Tells, once, how the game will show the first recoloured character
-    // of `text` that field `line` got.
+    // Tells how the game will show the recoloured character just typed,
+    // else the first of `text`, which field `line` got.
     void TellOfGameColours(std::size_t line, const QString& text);
     QFont fieldFont;
     QFont fallbackFieldFont;

@@ -37,7 +37,7 @@ void TForm1::TellOfGameColours(std::size_t line) {
     DWORD caret = 0;
     SendMessageW(field, EM_GETSEL, reinterpret_cast<WPARAM>(&caret), 0);
     const std::u16string typed = WindowText(field).substr(0, caret);
-    if (const auto balloon = gameColours.Due(line, typed)) {
+    if (const auto balloon = form::GameColoursBalloon(typed)) {
         ShowBalloon(line, *balloon);
     }
 }

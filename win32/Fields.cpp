@@ -141,12 +141,6 @@ LRESULT TForm1::HandleField(std::size_t line, UINT message, WPARAM wParam, LPARA
             return 0;
         case WM_KILLFOCUS:
             HideBalloon();
-            // Moving on to another control: the next recoloured character
-            // is told again. Not when a box or another window takes over.
-            if (const auto next = reinterpret_cast<HWND>(wParam);
-                next != nullptr && IsChild(window, next)) {
-                gameColours.MovedOn(line);
-            }
             break;
         default:
             break;
@@ -331,7 +325,7 @@ void TForm1::Paste(std::size_t line) {
     pasteUndo.Pasted(before, Texts());
     if (!plan.balloon.empty()) {
         ShowBalloon(line, plan.balloon);
-    } else if (const auto balloon = gameColours.Due(line, plan.pasted)) {
+    } else if (const auto balloon = form::GameColoursBalloon(plan.pasted)) {
         ShowBalloon(line, *balloon);
     }
 }

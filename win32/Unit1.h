@@ -157,9 +157,6 @@ class TForm1 {
     char16_t highSurrogate = 0;
     // Each field's text as last accepted.
     std::array<std::u16string, MessageLineCount> accepted{};
-    // Whether field i has told, since it last got the focus, how the game
-    // recolours a character: told once, not at every key.
-    form::GameColourBalloons gameColours;
     form::PasteUndo pasteUndo;
 };
 

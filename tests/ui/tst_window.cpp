@@ -116,8 +116,8 @@ class WindowTest : public QObject {
     void typedRefusalsAreExplained();
     void contextMenuIsInPortuguese();
     void menusAndBalloonsKeepTheDesktopsFace();
-    void recolouredCharactersAreToldOncePerFocus_data();
-    void recolouredCharactersAreToldOncePerFocus();
+    void recolouredCharactersAreToldUntilTheFieldIsLeft_data();
+    void recolouredCharactersAreToldUntilTheFieldIsLeft();
     void screenReadersReadTopToBottom();
     void iconIsTheApplicationsOwn();
     void emptyFieldsWriteSpaces();
@@ -467,7 +467,7 @@ void WindowTest::typedRefusalsAreExplained() {
     QCOMPARE(QToolTip::text(), balloon);
 }
 
-void WindowTest::recolouredCharactersAreToldOncePerFocus_data() {
+void WindowTest::recolouredCharactersAreToldUntilTheFieldIsLeft_data() {
     QTest::addColumn<QString>("typed");
     QTest::addColumn<QString>("balloon");
     for (const auto& row : kelvra::testing::GameViewCases) {
@@ -477,9 +477,9 @@ void WindowTest::recolouredCharactersAreToldOncePerFocus_data() {
 }
 
 // Typed or pasted, a character the game draws in another colour is told
-// of in the field's balloon, once until the field loses the focus; it is
-// still written as typed.
-void WindowTest::recolouredCharactersAreToldOncePerFocus() {
+// of in the field's balloon, which stays while typing goes on (told again
+// at every key) until the field is left; it is still written as typed.
+void WindowTest::recolouredCharactersAreToldUntilTheFieldIsLeft() {
     QFETCH(QString, typed);
     QFETCH(QString, balloon);
     Field(0)->setFocus();
@@ -487,19 +487,16 @@ void WindowTest::recolouredCharactersAreToldOncePerFocus() {
     QVERIFY(QToolTip::isVisible());
     QCOMPARE(QToolTip::text(), balloon);
     MarkBalloon(Field(0));
-    Type(Field(0), typed + typed);
-    QCOMPARE(QToolTip::text(), QString::fromLatin1(NoBalloon));
-    QCOMPARE(Field(0)->text(), QStringLiteral("ab") + typed + typed + typed);
+    Type(Field(0), QStringLiteral(" x"));
+    QVERIFY(QToolTip::isVisible());
+    QCOMPARE(QToolTip::text(), balloon);
+    QCOMPARE(Field(0)->text(), QStringLiteral("ab") + typed + QStringLiteral(" x"));
 
-    // Another field, pasted into: told there too.
+    // Another field, pasted into: gone from the first, told there.
     Field(1)->setFocus();
+    QTRY_VERIFY(!QToolTip::isVisible());
     QApplication::clipboard()->setText(QStringLiteral("x") + typed + QStringLiteral("\n"));
     QTest::keyClick(Field(1), Qt::Key_V, Qt::ControlModifier);
-    QCOMPARE(QToolTip::text(), balloon);
-    // Back in the first field, which lost the focus: told again.
-    Field(0)->setFocus();
-    MarkBalloon(Field(0));
-    Type(Field(0), typed);
     QCOMPARE(QToolTip::text(), balloon);
 }
 

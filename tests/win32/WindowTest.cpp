@@ -642,14 +642,17 @@ TEST_P(TypedRefusals, AreNotTakenAndSayWhy) {
 INSTANTIATE_TEST_SUITE_P(Window, TypedRefusals, ::testing::ValuesIn(testing::WindowRefusalCases),
                          [](const auto& info) { return std::string(info.param.name); });
 
-TEST_F(WindowTest, RecolouredCharactersAreToldOncePerFocus) {
-    TypeUtf8("aç");
+// The warning stays while typing goes on, telling of the character just
+// typed, else of the first; moving on to another control takes it away.
+TEST_F(WindowTest, RecolouredCharactersAreToldUntilTheFieldIsLeft) {
+    TypeUtf8("Bem-vindo, aç");
     EXPECT_EQ(Balloon(), "No jogo, \"ç\" aparece como \"g\" em cor de bronze.");
-    Key(VK_END);
-    EXPECT_EQ(Balloon(), "");
     TypeUtf8("ã");
-    EXPECT_EQ(Balloon(), "");
+    EXPECT_EQ(Balloon(), "No jogo, \"ã\" aparece como \"c\" em cor de bronze.");
+    TypeUtf8("o!");
+    EXPECT_EQ(Balloon(), "No jogo, \"ç\" aparece como \"g\" em cor de bronze.");
     Key(VK_TAB);
+    EXPECT_EQ(Balloon(), "");
     TypeUtf8("é");
     EXPECT_EQ(Balloon(), "No jogo, \"é\" aparece como \"i\" em cor de bronze.");
 }
