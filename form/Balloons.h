@@ -54,6 +54,11 @@ std::u16string RefusalBalloon(const RefusedCharacter& refused);
 // is left, as typing goes on.
 std::optional<std::u16string> GameColoursBalloon(std::u16string_view typed);
 
+// The balloon at Ok while another run holds the file and Ok waits for it.
+inline constexpr std::u16string_view WaitingBalloon =
+    u"Outro programa está usando o qwprogs.dat: esperando até 5 s que ele termine…";
+static_assert(MessageLockWait == std::chrono::seconds(5), "the balloon says how long");
+
 // The five fields' texts, top first.
 using FieldTexts = std::array<std::u16string, MessageLineCount>;
 

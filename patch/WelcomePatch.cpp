@@ -313,4 +313,9 @@ void PatchWelcomeMessage(const WelcomeMessage& message) {
     PatchWelcomeMessage(message, OperatingSystemCalls());
 }
 
+void PatchWelcomeMessage(const WelcomeMessage& message,
+                         const std::function<void()>& beforeWaiting) {
+    ChangeWelcomeMessage(message, OperatingSystemCalls(), {.beforeWaiting = beforeWaiting});
+}
+
 }  // namespace kelvra

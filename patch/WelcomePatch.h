@@ -274,5 +274,8 @@ ChangeOutcome ChangeWelcomeMessage(const WelcomeMessage& message, SystemCalls& c
 // changed or not.
 void PatchWelcomeMessage(const WelcomeMessage& message);
 void PatchWelcomeMessage(const WelcomeMessage& message, SystemCalls& calls);
+// The same, calling `beforeWaiting` once if another run holds the file and
+// the change begins to wait for it (ChangeOptions::beforeWaiting).
+void PatchWelcomeMessage(const WelcomeMessage& message, const std::function<void()>& beforeWaiting);
 
 }  // namespace kelvra

@@ -266,8 +266,11 @@ void TForm1::ShowBalloon(QLineEdit* field, const QString& text) {
     // Under the field, below the characters typed so far.
     const int typed =
         field->fontMetrics().horizontalAdvance(field->text().left(field->cursorPosition()));
-    const QPoint under(std::min(typed, field->width() - 8) + 4, field->height());
-    QToolTip::showText(field->mapToGlobal(under), text, field);
+    ShowBalloonAt(field, QPoint(std::min(typed, field->width() - 8) + 4, field->height()), text);
+}
+
+void TForm1::ShowBalloonAt(QWidget* control, QPoint under, const QString& text) {
+    QToolTip::showText(control->mapToGlobal(under), text, control);
     // The balloon takes no click: one on it reaches what lies under it
     // (and closes it, as any click does). Qt's tooltip offers no setting
     // for this, so its window is found and told.
@@ -284,7 +287,27 @@ void TForm1::Button2Click() {
     for (std::size_t line = 0; line < lines.size(); ++line) {
         lines[line] = kelvra::ToWindows1252(AsUtf16(fields[line]->text()));
     }
-    kelvra::PatchWelcomeMessage(kelvra::WelcomeMessage(std::move(lines)));
+    // Another run holding the file: said under Ok while Ok waits for it,
+    // and drawn at once, as the window draws nothing more until the wait
+    // ends. Gone when the change is over, however it ends.
+    struct WaitingBalloon {
+        bool shown = false;
+        WaitingBalloon() = default;
+        WaitingBalloon(const WaitingBalloon&) = delete;
+        WaitingBalloon& operator=(const WaitingBalloon&) = delete;
+        ~WaitingBalloon() {
+            if (shown) {
+                QToolTip::hideText();
+            }
+        }
+    } waiting;
+    kelvra::PatchWelcomeMessage(kelvra::WelcomeMessage(std::move(lines)), [this, &waiting] {
+        waiting.shown = true;
+        // Below Ok, from the fields' left edge: it is wider than the window.
+        ShowBalloonAt(this, QPoint(Fields()[0]->x(), controls.ok->geometry().bottom()),
+                      AsQString(kelvra::form::WaitingBalloon));
+        QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+    });
     kelvra::ShowBox(this, QMessageBox::NoIcon, AsQString(kelvra::form::Confirmation));
 }
 

@@ -51,6 +51,8 @@ class TForm1 : public QWidget {
     // A balloon at `field`, as the Windows edit control shows for an
     // unacceptable character.
     void ShowBalloon(QLineEdit* field, const QString& text);
+    // A balloon at `under`, in `control`'s coordinates.
+    void ShowBalloonAt(QWidget* control, QPoint under, const QString& text);
 
     // The controls, made from the design table.
     kelvra::DesignedControls controls;

@@ -43,18 +43,7 @@ void TForm1::TellOfGameColours(std::size_t line) {
 }
 
 void TForm1::ShowBalloon(std::size_t line, const std::u16string& text) {
-    if (balloon == nullptr) {
-        return;
-    }
-    HideBalloon();
     const HWND field = Field(line);
-    balloonText = text;
-    TTTOOLINFOW tool{};
-    tool.cbSize = sizeof tool;
-    tool.hwnd = window;
-    tool.uId = BalloonTool;
-    tool.lpszText = const_cast<wchar_t*>(Wide(balloonText));
-    SendMessageW(balloon, TTM_UPDATETIPTEXTW, 0, reinterpret_cast<LPARAM>(&tool));
     // Under the field, below the characters typed so far.
     DWORD caret = 0;
     SendMessageW(field, EM_GETSEL, reinterpret_cast<WPARAM>(&caret), 0);
@@ -69,6 +58,21 @@ void TForm1::ShowBalloon(std::size_t line, const std::u16string& text) {
         }
     }
     ClientToScreen(field, &under);
+    ShowBalloonAt(under, text);
+}
+
+void TForm1::ShowBalloonAt(POINT under, const std::u16string& text) {
+    if (balloon == nullptr) {
+        return;
+    }
+    HideBalloon();
+    balloonText = text;
+    TTTOOLINFOW tool{};
+    tool.cbSize = sizeof tool;
+    tool.hwnd = window;
+    tool.uId = BalloonTool;
+    tool.lpszText = const_cast<wchar_t*>(Wide(balloonText));
+    SendMessageW(balloon, TTM_UPDATETIPTEXTW, 0, reinterpret_cast<LPARAM>(&tool));
     SendMessageW(balloon, TTM_TRACKPOSITION, 0, MAKELPARAM(under.x, under.y));
     SendMessageW(balloon, TTM_TRACKACTIVATE, TRUE, reinterpret_cast<LPARAM>(&tool));
     SetTimer(window, BalloonTimer, BalloonMilliseconds, nullptr);

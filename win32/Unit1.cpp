@@ -375,7 +375,31 @@ void TForm1::Button2Click() {
     for (std::size_t line = 0; line < lines.size(); ++line) {
         lines[line] = ToWindows1252(WindowText(Field(line)));
     }
-    PatchWelcomeMessage(WelcomeMessage(std::move(lines)));
+    // Another run holding the file: said under Ok while Ok waits for it,
+    // and drawn at once, as the window draws nothing more until the wait
+    // ends. Gone when the change is over, however it ends.
+    struct WaitingBalloon {
+        TForm1& form;
+        bool shown = false;
+        explicit WaitingBalloon(TForm1& of) : form(of) {}
+        WaitingBalloon(const WaitingBalloon&) = delete;
+        WaitingBalloon& operator=(const WaitingBalloon&) = delete;
+        ~WaitingBalloon() {
+            if (shown) {
+                form.HideBalloon();
+            }
+        }
+    } waiting(*this);
+    PatchWelcomeMessage(WelcomeMessage(std::move(lines)), [this, &waiting] {
+        waiting.shown = true;
+        const HWND ok = controls[form::OkIndex];
+        RECT bounds{};
+        GetClientRect(ok, &bounds);
+        POINT under{bounds.right / 2, bounds.bottom};
+        ClientToScreen(ok, &under);
+        ShowBalloonAt(under, std::u16string(form::WaitingBalloon));
+        UpdateWindow(balloon);
+    });
     ShowBox(std::u16string(form::Confirmation), 0);
 }
 

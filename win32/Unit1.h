@@ -125,6 +125,8 @@ class TForm1 {
     // Qt window's tip; gone at the next key, when the field is left, or
     // after a while.
     void ShowBalloon(std::size_t line, const std::u16string& text);
+    // A balloon at `under`, in screen coordinates.
+    void ShowBalloonAt(POINT under, const std::u16string& text);
     void HideBalloon();
     // The balloon's tooltip window, with its one tool; none where the
     // system makes none.

@@ -20,6 +20,8 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <optional>
+#include <thread>
 
 #include "Application.h"
 #include "BoxWatcher.h"
@@ -123,6 +125,7 @@ class WindowTest : public QObject {
     void emptyFieldsWriteSpaces();
     void failuresAreShownAndOkCanBePressedAgain_data();
     void failuresAreShownAndOkCanBePressedAgain();
+    void okSaysWhileItWaitsForAnotherRun();
 
   private:
     template <typename T>
@@ -639,6 +642,30 @@ void WindowTest::failuresAreShownAndOkCanBePressedAgain() {
     QCOMPARE(retry.boxes().size(), 1U);
     QCOMPARE(retry.boxes().front().text, QString::fromUtf8(Confirmation));
     QCOMPARE(Slots()[1], At(15, "linha dois"));
+}
+
+// Another run holding the file: Ok says so under itself while it waits,
+// then writes once the file is free, and the balloon goes.
+void WindowTest::okSaysWhileItWaitsForAnotherRun() {
+    QTest::keyClicks(Field(2), QStringLiteral("esperou"));
+    std::optional<kelvra::MessageLock> held(std::in_place, kelvra::OperatingSystemCalls());
+    // Drawn while Ok waits: the window lets through only what draws.
+    QString seenWhileWaiting;
+    QTimer::singleShot(0, form.get(), [&seenWhileWaiting] {
+        seenWhileWaiting = QToolTip::isVisible() ? QToolTip::text() : QStringLiteral("none");
+    });
+    std::thread other([&held] {
+        std::this_thread::sleep_for(std::chrono::milliseconds(800));
+        held.reset();
+    });
+    BoxWatcher watcher;
+    PressOk();
+    other.join();
+    QCOMPARE(seenWhileWaiting, kelvra::AsQString(kelvra::form::WaitingBalloon));
+    QCOMPARE(watcher.boxes().size(), 1U);
+    QCOMPARE(watcher.boxes().front().text, QString::fromUtf8(Confirmation));
+    QCOMPARE(Slots()[2], At(16, "esperou"));
+    QTRY_VERIFY(!QToolTip::isVisible());
 }
 
 QTEST_MAIN(WindowTest)

@@ -15,6 +15,7 @@
 #include <filesystem>
 #include <map>
 #include <mutex>
+#include <optional>
 #include <string>
 #include <thread>
 #include <vector>
@@ -619,6 +620,40 @@ TEST_F(WindowTest, TypedLinesAreWrittenCentredInWindows1252AndConfirmed) {
                            std::string(40, 'x'),
                            std::string(40, ' '),
                        }));
+}
+
+// Another run holding the file: Ok shows its balloon while it waits (seen
+// from another thread, as the window's own is in the wait), then writes
+// once the file is free, and the balloon goes.
+TEST_F(WindowTest, OkSaysWhileItWaitsForAnotherRun) {
+    TypeUtf8("esperou");
+    std::optional<MessageLock> held(std::in_place, OperatingSystemCalls());
+    const DWORD windowThread = GetCurrentThreadId();
+    bool shownWhileWaiting = false;
+    std::thread other([&] {
+        std::this_thread::sleep_for(std::chrono::milliseconds(500));
+        EnumThreadWindows(
+            windowThread,
+            [](HWND window, LPARAM shown) -> BOOL {
+                if (ClassName(window) == u"tooltips_class32" && IsWindowVisible(window)) {
+                    *reinterpret_cast<bool*>(shown) = true;
+                }
+                return TRUE;
+            },
+            reinterpret_cast<LPARAM>(&shownWhileWaiting));
+        std::this_thread::sleep_for(std::chrono::milliseconds(300));
+        held.reset();
+    });
+    BoxWatcher watcher(form->Handle());
+    SetFocus(form->Control(form::OkIndex));
+    Key(VK_RETURN);
+    other.join();
+    EXPECT_TRUE(shownWhileWaiting);
+    const auto boxes = watcher.Boxes();
+    ASSERT_EQ(boxes.size(), 1u);
+    ExpectBox(boxes[0], "Alteração de mensagem efetuada!", false);
+    EXPECT_EQ(Slots()[0], std::string(16, ' ') + "esperou" + std::string(17, ' '));
+    EXPECT_EQ(Balloon(), "");
 }
 
 TEST_F(WindowTest, EmptyFieldsWriteSpaces) {
