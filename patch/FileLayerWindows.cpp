@@ -27,6 +27,10 @@ OVERLAPPED At(std::int64_t offset) {
     return at;
 }
 
+// ERROR_DIRECTORY_NOT_SUPPORTED, which mingw-w64's headers lack: "an
+// operation is not supported on a directory".
+constexpr DWORD DirectoryNotSupported = 336;
+
 // Where the tool's own lock lies: past 2^62, beyond the end of any file.
 constexpr std::int64_t LockOffset = std::int64_t{1} << 62;
 
@@ -44,6 +48,15 @@ class Windows final : public SystemCalls {
         const HANDLE file = ::CreateFileW(name.c_str(), wanted, shared, nullptr, OPEN_EXISTING,
                                           FILE_ATTRIBUTE_NORMAL, nullptr);
         if (file == INVALID_HANDLE_VALUE) {
+            // Windows refuses a folder opened as a file as "access denied":
+            // told as what it is, as the other systems tell it.
+            if (::GetLastError() == ERROR_ACCESS_DENIED) {
+                const DWORD attributes = ::GetFileAttributesW(name.c_str());
+                ::SetLastError(attributes != INVALID_FILE_ATTRIBUTES &&
+                                       (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0
+                                   ? DirectoryNotSupported
+                                   : ERROR_ACCESS_DENIED);
+            }
             return NoFileHandle;
         }
         // Windows refuses to write a file with the read-only attribute, for
@@ -208,6 +221,8 @@ PathProblem ProblemOfSystemError(int error) noexcept {
             return PathProblem::TooManyOpen;
         case ERROR_ACCESS_DENIED:
             return PathProblem::Denied;
+        case DirectoryNotSupported:
+            return PathProblem::IsADirectory;
         case ERROR_INVALID_HANDLE:
             return PathProblem::NotOpen;
         case ERROR_DISK_FULL:

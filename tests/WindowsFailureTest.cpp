@@ -46,9 +46,16 @@ TEST_F(RealFailure, MissingFileIsNotCreated) {
     EXPECT_FALSE(std::filesystem::exists(GameLogicFileName));
 }
 
+// Refused by Windows as "access denied", told as what it is.
 TEST_F(RealFailure, DirectoryInPlaceOfTheFile) {
     std::filesystem::create_directory(GameLogicFileName);
-    EXPECT_EQ(Outcome([] { PatchWelcomeMessage(NewMessage); }), "5 File access denied");
+    EXPECT_EQ(Outcome([] { PatchWelcomeMessage(NewMessage); }), "336 File access denied");
+    try {
+        PatchWelcomeMessage(NewMessage);
+        ADD_FAILURE() << "a folder was written";
+    } catch (const IoFailure& failure) {
+        EXPECT_EQ(failure.problem(), PathProblem::IsADirectory);
+    }
 }
 
 // The read-only attribute refuses the write at the first open, for an
