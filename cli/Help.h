@@ -169,6 +169,23 @@ inline constexpr std::string_view OpenedWithADoubleClick =
     "\n"
     "Tecle algo para fechar.\n";
 
+// What the program says around the message of a "qwprogs.dat" that a
+// Windows user dropped, or whose folder was dropped, on it: its console
+// stays open until a key is pressed.
+inline constexpr std::string_view DroppedIntroduction =
+    "kelvra-welcome é um programa de linha de comando: ele não abre uma janela.\n"
+    "Esta é a mensagem de boas-vindas do qwprogs.dat solto sobre ele, linha a linha:\n"
+    "\n";
+inline constexpr std::string_view DroppedExplanation =
+    "\n"
+    "Para alterá-la, abra o kelvra-admin.exe, ou abra o Prompt de Comando na pasta\n"
+    "do servidor e digite, por exemplo:\n"
+    "\n"
+    "  kelvra-welcome.exe set \"Bem-vindo ao servidor!\"\n"
+    "  kelvra-welcome.exe --help\n"
+    "\n"
+    "Tecle algo para fechar.\n";
+
 // After NextMapLoad in set's help.
 inline constexpr std::string_view SetHelpExamples =
     "\n"

@@ -9,6 +9,7 @@
 #include <cctype>
 #include <exception>
 #include <new>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -16,11 +17,59 @@
 #include "FileLayer.h"
 #include "Help.h"
 #include "SideFiles.h"
+#include "WelcomePatch.h"
 
 namespace kelvra::welcome {
 namespace {
 
 constexpr std::array Options = {DirectoryOption, HelpOption, VersionOption};
+
+// The game's directory that `argument` names, when it is a "qwprogs.dat"
+// (any case, as Windows names files) or a directory: what Explorer gives a
+// program a file or a folder was dropped on.
+std::optional<std::string> DroppedGameDirectory(const std::string& argument) {
+    const std::size_t separator = argument.find_last_of("\\/");
+    const std::string name =
+        separator == std::string::npos ? argument : argument.substr(separator + 1);
+    const std::string_view wanted = GameLogicFileName;
+    if (std::equal(name.begin(), name.end(), wanted.begin(), wanted.end(),
+                   [](char given, char expected) {
+                       return std::tolower(static_cast<unsigned char>(given)) == expected;
+                   })) {
+        return separator == std::string::npos
+                   ? std::string(".")
+                   : argument.substr(0, std::max<std::size_t>(separator, 1));
+    }
+    if (!argument.empty() && !DirectoryProblem(argument)) {
+        return argument;
+    }
+    return std::nullopt;
+}
+
+// The message of the "qwprogs.dat" in `directory`, as show prints it, for a
+// user who dropped the file or its folder on the program: said what it is,
+// shown, and kept on the screen until a key is pressed, as its console
+// closes with it. A failure is told the same way.
+int ShowDropped(const std::string& directory, SystemCalls& calls) {
+    TitleTheConsole(ProgramName);
+    WriteStandardOutput(DroppedIntroduction);
+    Invocation invocation;
+    invocation.calls = &calls;
+    invocation.directory = directory;
+    invocation.directoryGiven = true;
+    int status = Done;
+    try {
+        status = Show(invocation);
+    } catch (const CommandFailure& failure) {
+        PrintError(std::string(ProgramName) + ": " + failure.what() + "\n");
+        status = failure.status();
+    }
+    // Standard output is closed once show has written to it; the console
+    // shows standard error alike.
+    WriteStandardError(DroppedExplanation);
+    WaitForAKey();
+    return status;
+}
 
 int Run(const std::vector<std::string>& arguments, SystemCalls& calls) {
     Invocation invocation;
@@ -29,6 +78,12 @@ int Run(const std::vector<std::string>& arguments, SystemCalls& calls) {
     TakeDirectory(invocation, parsed);
     if (const auto answered = AnswerHelpOrVersion(parsed, Usage)) {
         return *answered;
+    }
+    // A file or a folder dropped on the program in Explorer.
+    if (arguments.size() == 1 && AloneInItsConsole()) {
+        if (const auto directory = DroppedGameDirectory(arguments.front())) {
+            return ShowDropped(*directory, calls);
+        }
     }
     if (parsed.operands.empty()) {
         // Opened with a double-click: its console would close before the

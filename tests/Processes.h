@@ -46,18 +46,19 @@ ProgramRun RunProgram(const std::string& program, const std::vector<std::string>
                       const ProcessOptions& options = {});
 
 #ifdef _WIN32
-// A program started without arguments in a console of its own, as a
-// double-click starts it: once it has given its console window `title`,
-// the console's text when `until` shows there (30 s at most), whether the
-// program still ran a second later, and its exit status after a key was
-// typed into its console (-1: it did not end).
+// A program started in a console of its own (without arguments, as a
+// double-click starts it, or with a dropped file's path): once it has given
+// its console window `title`, the console's text when `until` shows there
+// (30 s at most), whether the program still ran a second later, and its
+// exit status after a key was typed into its console (-1: it did not end).
 struct ConsoleRun {
     std::string screen;
     bool stillRunning = false;
     int status = -1;
 };
 ConsoleRun RunInItsOwnConsole(const std::string& program, std::string_view title,
-                              std::string_view until);
+                              std::string_view until,
+                              const std::vector<std::string>& arguments = {});
 #endif
 
 }  // namespace kelvra::testing

@@ -231,10 +231,13 @@ void TypeAKey() {
 }  // namespace
 
 ConsoleRun RunInItsOwnConsole(const std::string& program, std::string_view title,
-                              std::string_view until) {
+                              std::string_view until, const std::vector<std::string>& arguments) {
     using namespace std::chrono_literals;
     const std::wstring path = ProgramPath(program);
     std::wstring commandLine = QuotedArgument(path);
+    for (const std::string& argument : arguments) {
+        commandLine += L' ' + QuotedArgument(Wide(argument));
+    }
     STARTUPINFOW startup{};
     startup.cb = sizeof startup;
     PROCESS_INFORMATION process{};

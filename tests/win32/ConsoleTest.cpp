@@ -7,6 +7,8 @@
 
 #include "Processes.h"
 #include "Programs.h"
+#include "SampleGameFile.h"
+#include "Support.h"
 
 namespace kelvra {
 namespace {
@@ -23,6 +25,34 @@ TEST(DoubleClicked, SaysItIsACommandLineProgramAndWaitsForAKey) {
     EXPECT_NE(run.screen.find("Tecle algo para fechar."), std::string::npos) << run.screen;
     EXPECT_TRUE(run.stillRunning);
     EXPECT_EQ(run.status, 2);
+}
+
+// A "qwprogs.dat", or its folder, dropped on the program in Explorer,
+// which starts it with that path in a console of its own: the message is
+// shown as show shows it, explained, and kept until a key is pressed. A
+// file of another name is no game file: refused, as on a command line.
+TEST(Dropped, GameFileOrItsFolderShowsTheMessageAndWaitsForAKey) {
+    const testing::ScratchDirectory scratch;
+    WriteNewFile(scratch.path() / GameLogicFileName, MakeSampleGameFile({}));
+    const std::string folder = scratch.path().string();
+    for (const std::string& dropped :
+         {folder + "\\qwprogs.dat", folder + "\\QWPROGS.DAT", folder}) {
+        SCOPED_TRACE(dropped);
+        const auto run = testing::RunInItsOwnConsole(tests::WelcomeProgram, "kelvra-welcome",
+                                                     "Tecle algo para fechar.", {dropped});
+        EXPECT_NE(run.screen.find("kelvra-welcome é um programa de linha de comando"),
+                  std::string::npos)
+            << run.screen;
+        EXPECT_NE(run.screen.find("Bem-vindo ao servidor Kelvra!"), std::string::npos)
+            << run.screen;
+        EXPECT_NE(run.screen.find("kelvra-admin.exe"), std::string::npos) << run.screen;
+        EXPECT_TRUE(run.stillRunning);
+        EXPECT_EQ(run.status, 0);
+    }
+    const auto other = testing::RunInItsOwnConsole(tests::WelcomeProgram, "kelvra-welcome",
+                                                   "Tecle algo", {folder + "\\outro.txt"});
+    EXPECT_FALSE(other.stillRunning);
+    EXPECT_EQ(other.status, 2);
 }
 
 }  // namespace
