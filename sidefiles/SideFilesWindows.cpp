@@ -308,11 +308,19 @@ void TitleTheConsole(std::string_view title) noexcept {
 }
 
 bool StandardOutputTakesColour() noexcept {
-    // A console of Windows 10 or later, once asked to, reads ANSI colours.
+    // A console of Windows 10 or later, once asked to, reads ANSI colours;
+    // an older one, or one set to the legacy console, refuses the mode, or
+    // keeps it off, and would print the codes: asked again, as it is then.
     const HANDLE output = StandardHandle(STD_OUTPUT_HANDLE);
     DWORD mode = 0;
-    return output != nullptr && ::GetConsoleMode(output, &mode) != 0 &&
-           ::SetConsoleMode(output, mode | ENABLE_VIRTUAL_TERMINAL_PROCESSING) != 0;
+    if (output == nullptr || ::GetConsoleMode(output, &mode) == 0) {
+        return false;
+    }
+    if ((mode & ENABLE_VIRTUAL_TERMINAL_PROCESSING) == 0 &&
+        ::SetConsoleMode(output, mode | ENABLE_VIRTUAL_TERMINAL_PROCESSING) == 0) {
+        return false;
+    }
+    return ::GetConsoleMode(output, &mode) != 0 && (mode & ENABLE_VIRTUAL_TERMINAL_PROCESSING) != 0;
 }
 
 void ReserveStandardDescriptors() noexcept {}

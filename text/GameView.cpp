@@ -30,9 +30,11 @@ constexpr std::pair<char16_t, std::u16string_view> PlainSpellings[] = {
 
 // Look-alikes of the game's own glyphs, 0x00-0x1F and 0x80-0x9F, in the
 // console font that every QuakeWorld client draws them from. The glyphs
-// without a common shape (boxes and arrows of the menus) are all '▪'.
-constexpr std::u16string_view LowSymbols = u"▪▪▪▪▪•▪▪▪▪ ▪ ▸••[]0123456789•╞═╡";
-constexpr std::u16string_view HighSymbols = u"├─┤█▪•▪▪▪▪ ▪ ▸••[]0123456789•╞═╡";
+// without a common shape (boxes and arrows of the menus) are all '▪'. Each
+// is a character of the faces Windows' console draws with (WGL4's, which
+// Consolas and Lucida Console have): "►", not "▸", for the arrow.
+constexpr std::u16string_view LowSymbols = u"▪▪▪▪▪•▪▪▪▪ ▪ ►••[]0123456789•╞═╡";
+constexpr std::u16string_view HighSymbols = u"├─┤█▪•▪▪▪▪ ▪ ►••[]0123456789•╞═╡";
 static_assert(LowSymbols.size() == 32 && HighSymbols.size() == 32);
 constexpr char16_t DeleteGlyph = u'←';
 constexpr char16_t LineBreakMark = u'↵';
