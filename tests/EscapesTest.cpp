@@ -1,7 +1,9 @@
 // The game's glyphs in QuakeC's escapes: each escape's bytes, as the FTE
-// QuakeC compiler makes them of the same string literal (Debian's fteqcc,
-// run here, for the escapes it knows), and a written line that always reads
-// back as the very bytes.
+// QuakeC compiler makes them of the same string literal: Debian's fteqcc,
+// run here, for the escapes it knows; for the rest, the current FTE lexer
+// (QCC_PR_LexString and QCC_PR_LexEscapedCodepoint, fteqw's
+// engine/qclib/qcc_pr_lex.c), as each row says. A written line always reads
+// back as the very bytes, and compiles to them.
 #include <gtest/gtest.h>
 
 #include <fstream>
@@ -31,8 +33,8 @@ struct EscapeCase {
     const char* line;
     std::string bytes;
     // Whether Debian's fteqcc reads this literal too (it lacks \. \( \= \)
-    // \+ and \{xHH}, which its current sources add); a 0x00 would end the
-    // literal there.
+    // \+ \{xHH} \u \U \# \? and a one-digit \x, which the current lexer
+    // reads); a 0x00 would end the literal there.
     bool fteqccKnows = true;
 };
 
@@ -47,6 +49,8 @@ const std::vector<EscapeCase> EscapeCases = {
      "a\x1c"
      "b",
      false},
+    // QCC_PR_LexString: "c = 0xe01c | texttype", the run's bronze.
+    {"DotInBronze", R"(\sa\.b\s)", "\xe1\x9c\xe2", false},
     {"Separator", R"(\<\-\-\>)", "\x1d\x1e\x1e\x1f"},
     {"Slider", R"(\(\=\)\+)", "\x80\x81\x82\x83", false},
     {"BronzeS", R"(a\sBem-vindo\s!)", "a\xc2\xe5\xed\xad\xf6\xe9\xee\xe4\xef!"},
@@ -55,12 +59,30 @@ const std::vector<EscapeCase> EscapeCases = {
     {"BronzeLeavesEscapesAlone", R"(\sa\x41\[\{66}\\\"b\s)", "\xe1\x41\x10\x42\x5c\x22\xe2"},
     // The compiler's bronze would run on into what follows the literal.
     {"BronzeUntilTheEnd", R"(\sab)", "\xe1\xe2", false},
-    // Debian's fteqcc leaves '#' alone there, its one exception; the rule
-    // has none.
-    {"BronzeHash", R"(\s#1\s)", "\xa3\xb1", false},
+    // '#' takes a branch of its own, for macros in strings, that never adds
+    // the bronze bit: in Debian's fteqcc and in QCC_PR_LexString alike.
+    {"BronzeHash", R"(\s#1\s)", "\x23\xb1"},
+    {"BronzeClanTag", R"(\sClan #1\s)", "\xc3\xec\xe1\xee\xa0\x23\xb1"},
+    {"BronzeApostrophe", R"(\s'\s)", "\xa7"},
+    {"BronzeEveryPrintableCharacter", R"(\sa b!#$%&'()*+,-./09:;<=>?@AZ[]^_`az{|}~\s)",
+     "\xe1\xa0\xe2\xa1\x23\xa4\xa5\xa6\xa7\xa8\xa9\xaa\xab\xac\xad\xae\xaf\xb0\xb9\xba\xbb\xbc"
+     "\xbd\xbe\xbf\xc0\xc1\xda\xdb\xdd\xde\xdf\xe0\xe1\xfa\xfb\xfc\xfd\xfe"},
     {"Hex", R"(\x9d\xFFa\x414)",
      "\x9d\xff"
      "aA4"},
+    {"CapitalHex", R"(\X41\X9d)", "A\x9d"},
+    // QCC_PR_LexEscapedCodepoint: "oops. only one char valid...".
+    {"HexWithOneDigit", R"(\x4g\x9)", "\x04g\x09", false},
+    // QCC_PR_LexString: "\u is a utf-8 code regardless of output encoding",
+    // never bronze.
+    {"CodePoint", R"(\u00e9\sa\u20AC\s)", "\xc3\xa9\xe1\xe2\x82\xac", false},
+    {"LongCodePoint", R"(\U0001F600)", "\xf0\x9f\x98\x80", false},
+    // QCC_PR_LexEscapedCodepoint: "avoid preqcc expansion in strings", and
+    // the trigraphs' question mark.
+    {"HashAndQuestionMark", R"(\#\?)", "#?", false},
+    // QCC_PR_LexEscapedCodepoint reads no digit as 0.
+    {"DecimalEmpty", R"(a\{}b)", std::string("a\0b", 3), false},
+    {"BracedHexEmpty", R"(a\{x}b)", std::string("a\0b", 3), false},
     {"Decimal", R"(\{157}\{0065}\{255}\{1})", "\x9d\x41\xff\x01"},
     {"BracedHex", R"(\{x9d}\{xFF})", "\x9d\xff", false},
     {"BackslashAndLineFeed", R"(a\\b\nc)", "a\\b\nc"},
@@ -97,15 +119,14 @@ void PrintTo(const MalformedCase& row, std::ostream* out) {
 const std::vector<MalformedCase> MalformedCases = {
     {"UnknownLetter", R"(ab\q)", "\"\\q\" não é um código de escape"},
     {"UnknownSpace", R"(a\ b)", "\"\\ \" não é um código de escape"},
-    {"HexWithoutDigits", R"(\x)", "\"\\x\": \\x pede dois dígitos"},
-    {"HexWithOneDigit", R"(\x4)", "\"\\x4\": \\x pede dois dígitos"},
-    {"HexWithAWrongDigit", R"(\xg1)", "\"\\xg1\": \\x pede dois dígitos"},
+    {"HexWithoutDigits", R"(\x)", "\"\\x\": \\x pede dígitos hexadecimais"},
+    {"HexWithAWrongDigit", R"(\xg1)", "\"\\xg\": \\x pede dígitos hexadecimais"},
+    {"CodePointCut", R"(\u0e9)", "\"\\u0e9\": \\u pede quatro dígitos", false},
+    {"CodePointWithAWrongDigit", R"(\u00g9)", "\"\\u00g9\": \\u pede quatro dígitos", false},
+    {"CodePointPastUnicode", R"(\U00110000)", "\"\\U00110000\": \\U pede oito dígitos", false},
     {"DecimalAbove255", R"(\{300})", "\"\\{300}\": \\{ pede um número de 0 a 255"},
     {"DecimalNotClosed", R"(\{65)", "\"\\{65\": \\{ pede um número"},
     {"DecimalNotANumber", R"(\{-1})", "\"\\{-1}\": \\{ pede um número"},
-    // The compiler takes an empty \{} as 0x00; no one means that.
-    {"DecimalEmpty", R"(\{})", "\"\\{}\": \\{ pede um número", false},
-    {"BracedHexEmpty", R"(\{x})", "\"\\{x}\": \\{ pede um número"},
     {"BackslashAtTheEnd", "ab\\", "\"\\\" no fim da linha"},
 };
 
@@ -158,8 +179,9 @@ TEST(Escapes, WrittenLinesArePrintableAsciiAndReadBackByteForByte) {
 TEST(Escapes, WrittenLinesReadAsAModAuthorWrites) {
     EXPECT_EQ(ToEscapes("\x10KTX\x11 \xc2\xe5\xed\xad\xf6\xe9\xee\xe4\xef"),
               R"(\[KTX\] \sBem-vindo\s)");
+    // Only escapes every FTEQCC compiles: Debian's knows no \. \( \= \) \+.
     EXPECT_EQ(ToEscapes("\x9d\x9e\x9f \x1d\x1e\x1f \x12\x1b \x1c \x80\x81\x82\x83"),
-              R"(\x9d\x9e\x9f \<\-\> \0\9 \. \(\=\)\+)");
+              R"(\x9d\x9e\x9f \<\-\> \0\9 \x1c \x80\x81\x82\x83)");
     // The quote and the backslash, plain or bronze, are always escapes, so
     // that a written line is also a QuakeC literal's inside.
     EXPECT_EQ(ToEscapes("\"\\\xa2\xdc\xe1\xa0\xe2"), R"(\"\\\xa2\xdc\sa b\s)");
@@ -220,14 +242,12 @@ TEST(EscapesAsFteqccReadsThem, WhatItRefusesIsRefusedHere) {
     }
 }
 
-// A written line, pasted into a mod's source, compiles to the same bytes
-// (for the bytes whose escapes this fteqcc knows).
+// A written line, pasted into a mod's source, compiles to the same bytes,
+// for every byte value a literal can hold.
 TEST(EscapesAsFteqccReadsThem, AWrittenLineCompilesToItsBytes) {
     std::string bytes;
     for (int byte = 1; byte < 256; ++byte) {
-        if (byte != 0x1c && (byte < 0x80 || byte > 0x83)) {
-            bytes += static_cast<char>(byte);
-        }
+        bytes += static_cast<char>(byte);
     }
     std::vector<std::string> literals;
     std::vector<std::string> pieces;

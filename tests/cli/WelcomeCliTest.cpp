@@ -748,7 +748,7 @@ const std::vector<CliCase> CommandLineCases = {
     CliCase{.name = "ShowEscapes",
             .arguments = {"show", "--escapes"},
             .file = File::ControlBytes,
-            .out = "\nBem-vindo ao servidor Kelvra!\n\\x07\\=\\sg\\s" + std::string(36, ' ') +
+            .out = "\nBem-vindo ao servidor Kelvra!\n\\x07\\x81\\sg\\s" + std::string(36, ' ') +
                    "\n\n\n"},
     CliCase{.name = "ShowJsonCarriesTheEscapedLines",
             .arguments = {"show", "--json"},
@@ -757,7 +757,7 @@ const std::vector<CliCase> CommandLineCases = {
                    "\\xNN; set não grava uma linha assim. \"show --escapes\" mostra todos os "
                    "bytes numa forma que \"set --escapes\" grava de volta.\n",
             .out = "\"escaped\": [\n    \"\",\n    \"Bem-vindo ao servidor Kelvra!\",\n    "
-                   "\"\\\\x07\\\\=\\\\sg\\\\s" +
+                   "\"\\\\x07\\\\x81\\\\sg\\\\s" +
                    std::string(36, ' ') + "\",",
             .outContains = true},
     CliCase{.name = "ShowEscapesAndAsGameTogether",
@@ -793,7 +793,7 @@ const std::vector<CliCase> CommandLineCases = {
             .status = 2,
             .err = "kelvra-welcome: linha 2: \"\\q\" não é um código de escape; os códigos são "
                    "\\[ \\] \\0 a \\9 \\. \\< \\- \\> \\( \\= \\) \\+ \\s \\b \\xHH "
-                   "\\{NNN} \\{xHH} \\\\ \\n.\n"},
+                   "\\{NNN} \\{xHH} \\uHHHH \\UHHHHHHHH \\\\ \\n.\n"},
     CliCase{.name = "EscapesCountInBytes",
             .arguments = {"set", "--escapes", "x\\{x9d}" + std::string(38, 'y'), Fourty + "\\<"},
             .status = 2,
