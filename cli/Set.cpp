@@ -348,6 +348,22 @@ void WarnOfTheGame(std::string_view bytes, std::size_t number, Warnings& warning
 }
 
 // One line as it will be stored, or why not.
+// How to keep a line from going through the wrong code page, on this
+// system: a .bat and its code page on Windows, the terminal's elsewhere.
+std::string_view AvoidMisreading(const MisDecodedRun& run) {
+#ifdef _WIN32
+    return run.writtenIn == WrittenIn::Windows1252
+               ? ". Para evitar: salve o .bat em UTF-8 e comece-o com \"chcp 65001 >nul\", ou "
+                 "grave as linhas num arquivo de texto em UTF-8 e use --from com ele"
+               : ". Para evitar: grave as linhas num arquivo de texto em UTF-8 e use --from com "
+                 "ele, ou comece o .bat com \"chcp 65001 >nul\"";
+#else
+    static_cast<void>(run);
+    return ". Para evitar: confira se o terminal usa UTF-8 (locale), ou grave as linhas num "
+           "arquivo de texto em UTF-8 e use --from com ele";
+#endif
+}
+
 std::string StoredLine(const std::string& given, std::size_t number, const ParsedOptions& parsed,
                        Warnings& warnings) {
     const bool plain = parsed.Has(PlainOption);
@@ -364,14 +380,8 @@ std::string StoredLine(const std::string& given, std::size_t number, const Parse
     const auto misread = FindMisDecodedRun(composed);
     std::string misreadWords;
     if (misread) {
-        misreadWords = ToUtf8(MisDecodedText(composed, *misread)) +
-                       std::string(misread->writtenIn == WrittenIn::Windows1252
-                                       ? ". Para evitar: salve o .bat em UTF-8 e comece-o com "
-                                         "\"chcp 65001 >nul\", ou grave as linhas num arquivo de "
-                                         "texto em UTF-8 e use --from com ele"
-                                       : ". Para evitar: grave as linhas num arquivo de texto em "
-                                         "UTF-8 e use --from com ele, ou comece o .bat com "
-                                         "\"chcp 65001 >nul\"");
+        misreadWords =
+            ToUtf8(MisDecodedText(composed, *misread)) + std::string(AvoidMisreading(*misread));
     }
     const std::u16string line = plain ? PlainText(typed) : composed;
     const auto characters = [&](std::u16string_view run) {

@@ -163,6 +163,11 @@ INSTANTIATE_TEST_SUITE_P(
         // All-caps Portuguese: a mark after a word that ends in "Ã".
         MisDecodedCase{"AllCapsQuoted", u"«CLÃ»", std::nullopt},
         MisDecodedCase{"AllCapsBullet", u"IRMÃ• SÃO PAULO", std::nullopt},
+        // Bronze titles typed as their bytes read in Windows-1252: UTF-8 by
+        // chance, for characters nobody types.
+        MisDecodedCase{"BronzeTitle", u"Aòôéæáãô Qõáëå 2.1", std::nullopt},
+        MisDecodedCase{"BronzeWelcome", u"Âåí\u00ADöéîäï", std::nullopt},
+        MisDecodedCase{"BronzeCapitals", u"ŽÓéÎÇÅ", std::nullopt},
         MisDecodedCase{"AllCapsAs1252", u"AÃ‡ÃƒO", MisDecodedRun{1, 4, u"ÇÃ", As1252}},
         MisDecodedCase{"LeadAlone", u"Ã", std::nullopt},
         MisDecodedCase{"LeadBeforeALetter", u"ÃO", std::nullopt},

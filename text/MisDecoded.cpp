@@ -78,6 +78,23 @@ std::optional<std::pair<char32_t, std::size_t>> Utf8At(std::u16string_view line,
     return std::pair{character, length};
 }
 
+// Utf8At, when the character it finds is one an administrator types, one
+// that Windows-1252 has: a bronze title typed as its bytes read in
+// Windows-1252 ("Âåí­öéîäï") holds UTF-8 too by chance, for characters
+// such as U+1408C or a Hebrew letter, which nobody meant.
+std::optional<std::pair<char32_t, std::size_t>> TypedUtf8At(std::u16string_view line,
+                                                            std::size_t at, MisreadAs as) {
+    auto found = Utf8At(line, at, as);
+    if (found) {
+        std::u16string character;
+        AppendUtf16(character, found->first);
+        if (!charset::Windows1252Code(character)) {
+            return std::nullopt;
+        }
+    }
+    return found;
+}
+
 bool IsAsciiLetter(char16_t unit) {
     return (unit >= u'a' && unit <= u'z') || (unit >= u'A' && unit <= u'Z');
 }
@@ -159,7 +176,7 @@ std::optional<MisDecodedRun> FindMisDecodedRun(std::u16string_view line) {
     std::optional<MisDecodedRun> best;
     for (const MisreadAs as : {MisreadAs::Windows1252, MisreadAs::CodePage850}) {
         for (std::size_t at = 0; at < line.size(); ++at) {
-            auto found = Utf8At(line, at, as);
+            auto found = TypedUtf8At(line, at, as);
             if (!found || (found->second == 2 && IsMarkAfterAllCapsWord(line, at, 2))) {
                 continue;
             }
@@ -168,7 +185,7 @@ std::optional<MisDecodedRun> FindMisDecodedRun(std::u16string_view line) {
             while (found) {
                 AppendUtf16(run.meant, found->first);
                 run.length += found->second;
-                found = at + run.length < line.size() ? Utf8At(line, at + run.length, as)
+                found = at + run.length < line.size() ? TypedUtf8At(line, at + run.length, as)
                                                       : std::nullopt;
             }
             if (!best || run.position < best->position ||

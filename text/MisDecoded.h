@@ -28,8 +28,9 @@ struct MisDecodedRun {
 };
 
 // The first such run of `line`, if any. UTF-8: at least one character
-// beyond ASCII that UTF-8 encodes in two to four bytes, but for a mark
-// after an all-caps word ("«CLÃ»", "IRMÃ•"), which is what it seems.
+// beyond ASCII that UTF-8 encodes in two to four bytes and Windows-1252
+// has (what an administrator types), but for a mark after an all-caps word
+// ("«CLÃ»", "IRMÃ•"), which is what it seems.
 // Failing that, Windows-1252 read as 850: characters that Windows-1252
 // has, in a word, which read back are Portuguese letters ("Olß, aþÒo").
 std::optional<MisDecodedRun> FindMisDecodedRun(std::u16string_view line);

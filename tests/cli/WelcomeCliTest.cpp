@@ -874,9 +874,16 @@ INSTANTIATE_TEST_SUITE_P(ColourCodes, Welcome, ::testing::ValuesIn(ColourCodeCas
 // Lines that went through the wrong code page (a .bat saved in UTF-8, a
 // console in another code page): said, and written as given when they can
 // be.
+// Each system's advice: a .bat's code page on Windows, the terminal's here.
+#ifdef _WIN32
 const std::string AvoidMisreading =
     ". Para evitar: grave as linhas num arquivo de texto em UTF-8 e use --from com ele, ou "
     "comece o .bat com \"chcp 65001 >nul\"";
+#else
+const std::string AvoidMisreading =
+    ". Para evitar: confira se o terminal usa UTF-8 (locale), ou grave as linhas num arquivo "
+    "de texto em UTF-8 e use --from com ele";
+#endif
 const std::vector<CliCase> MisDecodedCases = {
     CliCase{.name = "Utf8ReadAsWindows1252",
             .arguments = {"set", "Ol\xC3\x83\xC2\xA1, a\xC3\x83\xC2\xA7\xC3\x83\xC2\xA3o"},
