@@ -12,6 +12,7 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "GameView.h"
 #include "IoFailure.h"
 #include "SideFiles.h"
 #include "Version.h"
@@ -425,6 +426,33 @@ void PrintWarnings(const Warnings& warnings) {
         text += std::string(ProgramName) + ": " + warning + "\n";
     }
     PrintError(text);
+}
+
+std::string LineLabel(std::size_t number) {
+    return "linha " + std::to_string(number);
+}
+
+void WarnOfTheGame(std::string_view bytes, std::size_t number, Warnings& warnings,
+                   bool undrawnByte) {
+    if (const std::size_t end = bytes.find('\0'); end != bytes.npos) {
+        warnings.push_back(LineLabel(number) +
+                           ": o byte 0x00 termina o texto no jogo: o resto desta linha e as "
+                           "linhas abaixo dela não aparecem.");
+        bytes = bytes.substr(0, end);
+    }
+    if (bytes.find('\n') != bytes.npos) {
+        warnings.push_back(LineLabel(number) +
+                           ": o byte 0x0A (\\n) quebra a linha no jogo: o texto depois dele "
+                           "aparece numa linha nova, e a mensagem fica com mais linhas.");
+    }
+    if (undrawnByte && bytes.find(static_cast<char>(UndrawnByte)) != bytes.npos) {
+        warnings.push_back(LineLabel(number) + ": " + ToUtf8(GameViewText(u'ÿ')) + ".");
+    }
+    // The code's own bytes are ASCII: each byte stands for itself here.
+    const std::u16string text(bytes.begin(), bytes.end());
+    for (const ColourCode& code : FindColourCodes(bytes)) {
+        warnings.push_back(LineLabel(number) + ": " + ToUtf8(ColourCodeText(text, code)) + ".");
+    }
 }
 
 void WarnOfNativeGameLibraries(Warnings& warnings) {

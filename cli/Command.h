@@ -207,6 +207,16 @@ using Warnings = std::vector<std::string>;
 // Prints `warnings`, one line each after "kelvra-welcome: ".
 void PrintWarnings(const Warnings& warnings);
 
+// "linha N", as every message names a line.
+std::string LineLabel(std::size_t number);
+
+// Adds the warnings of what the players will see of stored line `number`'s
+// bytes, whatever was typed: a 0x00 that ends the message, a 0x0A that
+// breaks the line, each colour code, and (with `undrawnByte`) a 0xFF, which
+// ezquake does not draw.
+void WarnOfTheGame(std::string_view bytes, std::size_t number, Warnings& warnings,
+                   bool undrawnByte = true);
+
 // Adds a warning for each native game library in the current directory
 // (qwprogs.so, .dll, .qvm): a server set to run one never reads
 // qwprogs.dat.

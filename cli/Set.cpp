@@ -176,10 +176,6 @@ CommandFailure BackupRefusal(const std::string& path, const std::exception_ptr& 
 // larger is no message (a device, an endless pipe).
 constexpr std::size_t SourceLimit = 64 * 1024;
 
-std::string LineLabel(std::size_t number) {
-    return "linha " + std::to_string(number);
-}
-
 std::string SourceName(const std::string& name) {
     return name == "-" ? "entrada padrão" : name;
 }
@@ -326,27 +322,6 @@ std::string ByteEscapeRefusal(std::size_t number, unsigned char byte) {
     return words;
 }
 
-// Warnings of what the players will see of a line's bytes, other than as
-// they were typed.
-void WarnOfTheGame(std::string_view bytes, std::size_t number, Warnings& warnings) {
-    if (const std::size_t end = bytes.find('\0'); end != bytes.npos) {
-        warnings.push_back(LineLabel(number) +
-                           ": o byte 0x00 termina o texto no jogo: o resto desta linha e as "
-                           "linhas abaixo dela não aparecem.");
-        bytes = bytes.substr(0, end);
-    }
-    if (bytes.find('\n') != bytes.npos) {
-        warnings.push_back(LineLabel(number) +
-                           ": o byte 0x0A (\\n) quebra a linha no jogo: o texto depois dele "
-                           "aparece numa linha nova, e a mensagem fica com mais linhas.");
-    }
-    // The code's own bytes are ASCII: each byte stands for itself here.
-    const std::u16string text(bytes.begin(), bytes.end());
-    for (const ColourCode& code : FindColourCodes(bytes)) {
-        warnings.push_back(LineLabel(number) + ": " + ToUtf8(ColourCodeText(text, code)) + ".");
-    }
-}
-
 // One line as it will be stored, or why not.
 // How to keep a line from going through the wrong code page, on this
 // system: a .bat and its code page on Windows, the terminal's elsewhere.
@@ -414,10 +389,12 @@ std::string StoredLine(const std::string& given, std::size_t number, const Parse
     }
     // Written as typed, but the players will see it otherwise. Escapes
     // outside are ASCII: only a character typed is recoloured unasked.
-    if (const auto recoloured = FirstRecolouredCharacter(line)) {
+    const auto recoloured = FirstRecolouredCharacter(line);
+    if (recoloured) {
         warnings.push_back(LineLabel(number) + ": " + ToUtf8(GameViewText(*recoloured)) + ".");
     }
-    WarnOfTheGame(bytes, number, warnings);
+    // A typed "ÿ" has been told of just now; one spelled \xff not yet.
+    WarnOfTheGame(bytes, number, warnings, recoloured != u'ÿ');
     return bytes;
 }
 

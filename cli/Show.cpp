@@ -81,6 +81,11 @@ int Show(const Invocation& given) {
     for (std::size_t line = 0; line < MessageLineCount; ++line) {
         const std::string& slot = stored[line];
         const std::string text = raw ? slot : LineForSlot(slot);
+        // What the players will see otherwise than the bytes say, for an
+        // audit of the message as it stands; nothing after a 0x00.
+        if (!ended) {
+            WarnOfTheGame(slot, line + 1, warnings);
+        }
         escaped[line] = ToEscapes(text);
         if (asGame) {
             // Where the players see it: the centring spaces on the left stay.
@@ -91,6 +96,7 @@ int Show(const Invocation& given) {
             ended = ended || slot.find('\0') != slot.npos;
             continue;
         }
+        ended = ended || slot.find('\0') != slot.npos;
         if (escapes) {
             lines[line] = escaped[line];
             continue;

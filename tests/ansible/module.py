@@ -46,6 +46,11 @@ ROWS = [
 ]
 
 
+# What kelvra_welcome_info passes on of the message the "Warnings" row
+# wrote: the colour code the players will not see as typed.
+INFO_WARNINGS = ['linha 1: "&r" é um código de cor do ezquake e do FTE']
+
+
 def main(welcome, make_sample):
     scratch = pathlib.Path(tempfile.mkdtemp(prefix="kelvra-module-"))
     failures = []
@@ -74,6 +79,10 @@ def main(welcome, make_sample):
             tasks.append("    - name: %s\n      kelvra.admin.kelvra_welcome: %s\n"
                          "      ignore_errors: true\n"
                          % (name, json.dumps(dict(arguments, directory=str(directory)))))
+        # Last, the info module over what the "Warnings" row wrote: an
+        # audit gets the same warnings as Ansible's own.
+        tasks.append("    - name: Audit\n      kelvra.admin.kelvra_welcome_info: %s\n"
+                     % json.dumps(dict(directory=str(scratch / "Warnings"))))
         playbook = scratch / "rows.yml"
         playbook.write_text("- hosts: localhost\n  gather_facts: false\n  tasks:\n"
                             + "".join(tasks), encoding="utf-8")
@@ -88,6 +97,10 @@ def main(welcome, make_sample):
             results = []
             failures.append("no results: " + ran.stdout.decode(errors="replace")
                             + ran.stderr.decode(errors="replace"))
+        audit = results.pop() if len(results) == len(ROWS) + 1 else {}
+        for warning in INFO_WARNINGS:
+            if not any(said.startswith(warning) for said in audit.get("warnings", [])):
+                failures.append("Audit: no warning %r in %r" % (warning, audit))
         for (name, _, failed, words, warnings, backup, changes), result in zip(ROWS, results):
             directory = scratch / name
             if bool(result.get("failed")) != failed:

@@ -1085,6 +1085,48 @@ class WelcomeFile : public ::testing::Test {
 // Every byte value in the slots: show --escapes prints it in printable
 // ASCII, and set --escapes --from of that, on a fresh copy, stores the
 // very 200 bytes again.
+// What the players will see otherwise than the bytes say is warned of by
+// show too, on standard error and in the JSON, for an audit of a message as
+// it stands; a 0xFF spelled as an escape is warned of as a typed "ÿ" is.
+TEST_F(WelcomeFile, ShowWarnsOfWhatThePlayersWillSeeOtherwise) {
+    struct Row {
+        const char* escaped;
+        const char* warned;
+        // As the JSON spells it, its quotes escaped.
+        const char* inJson;
+    };
+    const Row rows[] = {
+        {R"(&cf00Vermelho)", "\"&cf00\"", R"(\"&cf00\")"},
+        {R"(nivel ^1)", "\"^1\"", R"(\"^1\")"},
+        {R"(a\xff)", "não aparece no ezquake", "não aparece no ezquake"},
+        {R"(a\{255})", "não aparece no ezquake", "não aparece no ezquake"},
+        {R"(a\nb)", "o byte 0x0A", "o byte 0x0A"},
+        {R"(a\x00b)", "o byte 0x00 termina o texto", "o byte 0x00 termina o texto"},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.escaped);
+        fs::remove(GameLogicFileName);
+        WriteNewFile(GameLogicFileName, SampleWith(Original));
+        const Ran set = RunWelcome({"set", "--escapes", "--", row.escaped});
+        EXPECT_EQ(set.status, 0) << set.err;
+        EXPECT_NE(set.err.find(row.warned), std::string::npos) << set.err;
+        const Ran shown = RunWelcome({"show"});
+        EXPECT_EQ(shown.status, 0) << shown.err;
+        EXPECT_NE(shown.err.find(std::string("kelvra-welcome: linha 1: ")), std::string::npos)
+            << shown.err;
+        EXPECT_NE(shown.err.find(row.warned), std::string::npos) << shown.err;
+        const Ran json = RunWelcome({"show", "--json"});
+        EXPECT_EQ(json.status, 0) << json.err;
+        const std::size_t warnings = json.out.find("\"warnings\": [");
+        ASSERT_NE(warnings, std::string::npos) << json.out;
+        EXPECT_NE(json.out.find(row.inJson, warnings), std::string::npos) << json.out;
+    }
+    // A message as typed, with nothing the players see otherwise: silent.
+    fs::remove(GameLogicFileName);
+    WriteNewFile(GameLogicFileName, SampleWith(Original));
+    EXPECT_EQ(RunWelcome({"show"}).err, "");
+}
+
 TEST_F(WelcomeFile, EveryByteRoundTripsThroughShowAndSetEscapes) {
     for (const unsigned first : {0u, 200u}) {
         fs::remove(GameLogicFileName);
@@ -1098,7 +1140,11 @@ TEST_F(WelcomeFile, EveryByteRoundTripsThroughShowAndSetEscapes) {
         WriteNewFile(GameLogicFileName, original);
         const Ran shown = RunWelcome({"show", "--escapes"});
         ASSERT_EQ(shown.status, 0) << shown.err;
-        EXPECT_EQ(shown.err, "");
+        // Only the warnings of what the players will see (the 0x00 ends
+        // the message).
+        EXPECT_TRUE(shown.err.starts_with("kelvra-welcome: linha ")) << shown.err;
+        EXPECT_NE(shown.err.find("o byte 0x00 termina o texto no jogo"), std::string::npos)
+            << shown.err;
         for (const char unit : shown.out) {
             ASSERT_TRUE(unit == '\n' || (unit >= 0x20 && unit < 0x7F)) << shown.out;
         }

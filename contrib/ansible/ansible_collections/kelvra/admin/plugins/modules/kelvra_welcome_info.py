@@ -14,7 +14,10 @@ description:
   - Reads the five lines of the welcome message in the C(qwprogs.dat) of a
     game directory, by running C(kelvra-welcome show) on the managed host. The
     file is opened for reading only and never changed.
-  - For audits, such as which servers run which message.
+  - For audits, such as which servers run which message. What the players
+    will see otherwise than the bytes say (a colour code, a byte that ends
+    or breaks the message, a byte the client does not draw) and a native
+    game library beside the file come as Ansible's warnings.
 extends_documentation_fragment:
   - kelvra.admin.common
 attributes:
@@ -80,6 +83,10 @@ def main():
     status, answer = run_welcome(module, ["show", "--json"])
     if status != 0:
         fail_with(module, status, answer)
+    # What the players will see otherwise than the bytes say, and a native
+    # game library beside the file: Ansible's own warnings, for the audit.
+    for warning in answer.get("warnings", []):
+        module.warn(warning)
     module.exit_json(
         changed=False, file=answer["file"], lines=answer["lines"], escaped=answer["escaped"]
     )
