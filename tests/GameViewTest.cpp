@@ -82,7 +82,8 @@ INSTANTIATE_TEST_SUITE_P(
         ClientViewCase{"NoCodes", "& && &c12 &cxyz ^ ^a", "& && &c12 &cxyz ^ ^a",
                        "& && &c12 &cxyz ^ ^a"},
         ClientViewCase{"TheStringEndsAtNul", std::string("ab\0cd", 5), "ab", "ab"},
-        ClientViewCase{"LineBreak", "ab\ncd", "ab↵cd", "ab↵cd"}),
+        // The game goes on on a new line, and so does the view.
+        ClientViewCase{"LineBreak", "ab\ncd", "ab\ncd", "ab\ncd"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(GameView, GoldAndBronzeRunsEachTakeTheirColour) {

@@ -37,7 +37,6 @@ constexpr std::u16string_view LowSymbols = u"▪▪▪▪▪•▪▪▪▪ ▪ 
 constexpr std::u16string_view HighSymbols = u"├─┤█▪•▪▪▪▪ ▪ ►••[]0123456789•╞═╡";
 static_assert(LowSymbols.size() == 32 && HighSymbols.size() == 32);
 constexpr char16_t DeleteGlyph = u'←';
-constexpr char16_t LineBreakMark = u'↵';
 
 constexpr bool IsGold(unsigned char byte) {
     const unsigned char low = byte & 0x7F;
@@ -194,13 +193,16 @@ std::u16string AsTheGameShows(std::string_view bytes, bool colour, GameClient cl
         if (!glyph.drawn) {
             glyph = {u' ', GlyphColour::White};
         }
-        // The game starts a new line there; the view keeps one line per slot.
+        // The game starts a new line there, and so does the view.
         if (bytes[at] == '\n') {
-            glyph = {LineBreakMark, GlyphColour::White};
+            glyph = {u'\n', GlyphColour::White};
         }
-        // A space shows no colour: runs close before it.
-        paint(glyph.lookAlike == u' ' && glyph.colour == GlyphColour::White ? GlyphColour::White
-                                                                            : glyph.colour);
+        // A space shows no colour: runs close before it, and before a line
+        // break.
+        paint((glyph.lookAlike == u' ' || glyph.lookAlike == u'\n') &&
+                      glyph.colour == GlyphColour::White
+                  ? GlyphColour::White
+                  : glyph.colour);
         shown += glyph.lookAlike;
     }
     paint(GlyphColour::White);

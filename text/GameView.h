@@ -67,9 +67,11 @@ std::optional<char16_t> FirstRecolouredCharacter(std::u16string_view text);
 std::u16string GameViewText(char16_t character);
 
 // Stored bytes as `client` draws them, for a terminal: each glyph as its
-// look-alike, a byte the client does not draw as the console's empty cell,
-// the colour codes it reads left out, up to a byte 0x00 (the end of the
-// game's string), a line break (0x0A) as '↵'; with `colour`, bronze in the
+// look-alike, a byte the client does not draw as the console's empty cell
+// (the console's case of ezquake's two: a centred line leaves it out), the
+// colour codes it reads left out, up to a byte 0x00 (the end of the game's
+// string), a line break (0x0A) as the game draws it, the rest of the line
+// on a new one; with `colour`, bronze in the
 // terminal's brown-yellow (ANSI SGR 33) and gold in bright yellow (SGR 93).
 std::u16string AsTheGameShows(std::string_view bytes, bool colour,
                               GameClient client = GameClient::Ezquake);
