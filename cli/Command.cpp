@@ -473,4 +473,57 @@ bool ColourOnStandardOutput() {
            (term == nullptr || std::strcmp(term, "dumb") != 0);
 }
 
+namespace {
+
+std::string Environment(const char* name) {
+    const char* value = std::getenv(name);
+    return value == nullptr ? std::string() : std::string(value);
+}
+
+std::string Lowered(std::string text) {
+    std::transform(text.begin(), text.end(), text.begin(),
+                   [](unsigned char unit) { return static_cast<char>(std::tolower(unit)); });
+    return text;
+}
+
+bool LocaleIsUtf8() {
+#ifdef _WIN32
+    return true;
+#else
+    // The locale's character set as the C library takes it: the first of
+    // these that is set names the locale.
+    for (const char* name : {"LC_ALL", "LC_CTYPE", "LANG"}) {
+        if (const std::string value = Lowered(Environment(name)); !value.empty()) {
+            return value.find("utf-8") != std::string::npos ||
+                   value.find("utf8") != std::string::npos;
+        }
+    }
+    return false;
+#endif
+}
+
+bool Has256Colours() {
+#ifdef _WIN32
+    return true;
+#else
+    const std::string term = Environment("TERM");
+    return !Environment("COLORTERM").empty() || term.find("256color") != std::string::npos ||
+           term.starts_with("xterm");
+#endif
+}
+
+}  // namespace
+
+ViewTerminal TerminalOfStandardOutput() {
+    ViewTerminal terminal;
+    terminal.unicode = LocaleIsUtf8();
+    if (ColourOnStandardOutput()) {
+        terminal.colours =
+            Has256Colours() ? ViewTerminal::Colours::Palette256 : ViewTerminal::Colours::Basic;
+    } else {
+        terminal.marks = terminal.unicode;
+    }
+    return terminal;
+}
+
 }  // namespace kelvra::welcome

@@ -16,6 +16,7 @@
 
 namespace kelvra {
 class SystemCalls;
+struct ViewTerminal;
 }
 
 namespace kelvra::welcome {
@@ -225,6 +226,14 @@ void WarnOfNativeGameLibraries(Warnings& warnings);
 // Whether to colour standard output: a terminal, and neither NO_COLOR nor
 // TERM=dumb.
 bool ColourOnStandardOutput();
+
+// The terminal that standard output goes to, as the game view draws for it:
+// 256 colours where TERM or COLORTERM says so (xterm and its kin; a Windows
+// console), eight otherwise; more than ASCII where the locale's character
+// set is UTF-8 (always on Windows, which writes characters to a console and
+// UTF-8 elsewhere); without colours, the marks that tell bronze and gold
+// from white.
+ViewTerminal TerminalOfStandardOutput();
 
 // Puts the game file's path into a JSON object: "file", and for a path
 // that is no UTF-8 (which "file" then shows with U+FFFD), "file_hex", its

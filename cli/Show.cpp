@@ -2,6 +2,7 @@
 // as the text that set turns back into the same slot.
 #include <nlohmann/json.hpp>
 
+#include <algorithm>
 #include <array>
 #include <optional>
 
@@ -34,10 +35,14 @@ GameClient ClientAsked(const ParsedOptions& parsed, bool asGame) {
     if (!asGame) {
         throw CommandFailure(WrongUsage, "--client vale só com --as-game." + SeeHelp("show"));
     }
-    if (*given == "ezquake") {
+    // In any case, as the README and the players write FTE.
+    std::string name = *given;
+    std::transform(name.begin(), name.end(), name.begin(),
+                   [](unsigned char unit) { return static_cast<char>(std::tolower(unit)); });
+    if (name == "ezquake") {
         return GameClient::Ezquake;
     }
-    if (*given == "fte") {
+    if (name == "fte") {
         return GameClient::Fte;
     }
     throw CommandFailure(WrongUsage,
@@ -61,6 +66,7 @@ int Show(const Invocation& given) {
     const bool json = parsed.Has(JsonOption);
     const bool escapes = parsed.Has(EscapesOption);
     const GameClient client = ClientAsked(parsed, asGame);
+    const ViewTerminal terminal = TerminalOfStandardOutput();
     const std::chrono::milliseconds wait = LockWaitAsked(parsed, "show");
     if (!parsed.operands.empty()) {
         throw CommandFailure(
@@ -90,8 +96,9 @@ int Show(const Invocation& given) {
         if (asGame) {
             // Where the players see it: the centring spaces on the left stay.
             if (!ended) {
+                // JSON carries the look-alikes alone, as data.
                 lines[line] = ToUtf8(AsTheGameShows(slot.substr(0, slot.find_last_not_of(' ') + 1),
-                                                    !json && ColourOnStandardOutput(), client));
+                                                    json ? ViewTerminal{} : terminal, client));
             }
             ended = ended || slot.find('\0') != slot.npos;
             continue;

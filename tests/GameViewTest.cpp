@@ -91,6 +91,24 @@ TEST(GameView, GoldAndBronzeRunsEachTakeTheirColour) {
               "\x1b[93m[\x1b[0mKTX\x1b[93m]\x1b[0m \x1b[33mB\x1b[0m");
 }
 
+// Each terminal tells white, bronze and gold apart: xterm's 256 colours,
+// where SGR 33 and 93 look alike; marks that take no column without
+// colours; ASCII look-alikes where the terminal has nothing more.
+TEST(GameView, EachTerminalTellsTheThreeColoursApart) {
+    using Colours = ViewTerminal::Colours;
+    const std::string bytes = "\x10KTX\x11 \xc2\x1d\x9e\x1f";
+    EXPECT_EQ(
+        ToUtf8(AsTheGameShows(bytes, ViewTerminal{.colours = Colours::Palette256})),
+        "\x1b[38;5;220m[\x1b[0mKTX\x1b[38;5;220m]\x1b[0m \x1b[38;5;130mB\x1b[0m╞\x1b[38;5;130m═"
+        "\x1b[0m╡");
+    EXPECT_EQ(ToUtf8(AsTheGameShows(bytes, ViewTerminal{.marks = true})),
+              "[\u0305KTX]\u0305 B\u0332╞═\u0332╡");
+    EXPECT_EQ(ToUtf8(AsTheGameShows(bytes, ViewTerminal{.unicode = false})), "[KTX] B<=>");
+    EXPECT_EQ(
+        ToUtf8(AsTheGameShows("\x05\x80\x81\x82\x83\x7f\x8d\x01", ViewTerminal{.unicode = false})),
+        "*|-|#<>?");
+}
+
 // Colour codes are found in stored bytes and in typed text alike, and said
 // with the columns they take.
 TEST(GameView, ColourCodesAreFoundAndSaid) {

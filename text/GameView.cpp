@@ -38,6 +38,21 @@ constexpr std::u16string_view HighSymbols = u"├─┤█▪•▪▪▪▪ ▪
 static_assert(LowSymbols.size() == 32 && HighSymbols.size() == 32);
 constexpr char16_t DeleteGlyph = u'←';
 
+// Each look-alike beyond ASCII, for a terminal that draws ASCII alone.
+constexpr std::pair<char16_t, char16_t> AsciiLookAlikes[] = {
+    {u'╞', u'<'}, {u'═', u'='}, {u'╡', u'>'}, {u'├', u'|'}, {u'─', u'-'}, {u'┤', u'|'},
+    {u'█', u'#'}, {u'•', u'*'}, {u'▪', u'?'}, {u'►', u'>'}, {u'←', u'<'},
+};
+
+char16_t AsciiLookAlike(char16_t lookAlike) {
+    for (const auto& [unicode, ascii] : AsciiLookAlikes) {
+        if (unicode == lookAlike) {
+            return ascii;
+        }
+    }
+    return lookAlike < 0x7F ? lookAlike : u'?';
+}
+
 constexpr bool IsGold(unsigned char byte) {
     const unsigned char low = byte & 0x7F;
     return low >= 0x10 && low <= 0x1B;
@@ -161,6 +176,16 @@ std::u16string GameViewText(char16_t character) {
 }
 
 std::u16string AsTheGameShows(std::string_view bytes, bool colour, GameClient client) {
+    return AsTheGameShows(bytes,
+                          ViewTerminal{.colours = colour ? ViewTerminal::Colours::Basic
+                                                         : ViewTerminal::Colours::None},
+                          client);
+}
+
+std::u16string AsTheGameShows(std::string_view bytes, const ViewTerminal& terminal,
+                              GameClient client) {
+    const bool colour = terminal.colours != ViewTerminal::Colours::None;
+    const bool palette = terminal.colours == ViewTerminal::Colours::Palette256;
     std::vector<bool> read(bytes.size(), false);
     for (const ColourCode& code : FindColourCodes(bytes)) {
         if (client == GameClient::Ezquake ? code.ezquake : code.fte) {
@@ -175,8 +200,8 @@ std::u16string AsTheGameShows(std::string_view bytes, bool colour, GameClient cl
             return;
         }
         shown += wanted == GlyphColour::White    ? u"\x1b[0m"
-                 : wanted == GlyphColour::Bronze ? u"\x1b[33m"
-                                                 : u"\x1b[93m";
+                 : wanted == GlyphColour::Bronze ? (palette ? u"\x1b[38;5;130m" : u"\x1b[33m")
+                                                 : (palette ? u"\x1b[38;5;220m" : u"\x1b[93m");
         current = wanted;
     };
     for (std::size_t at = 0; at < bytes.size(); ++at) {
@@ -203,7 +228,11 @@ std::u16string AsTheGameShows(std::string_view bytes, bool colour, GameClient cl
                       glyph.colour == GlyphColour::White
                   ? GlyphColour::White
                   : glyph.colour);
-        shown += glyph.lookAlike;
+        shown += terminal.unicode ? glyph.lookAlike : AsciiLookAlike(glyph.lookAlike);
+        if (terminal.marks && glyph.lookAlike != u' ' && glyph.lookAlike != u'\n' &&
+            glyph.colour != GlyphColour::White) {
+            shown += glyph.colour == GlyphColour::Bronze ? u'\u0332' : u'\u0305';
+        }
     }
     paint(GlyphColour::White);
     return shown;

@@ -76,6 +76,30 @@ std::u16string GameViewText(char16_t character);
 std::u16string AsTheGameShows(std::string_view bytes, bool colour,
                               GameClient client = GameClient::Ezquake);
 
+// The terminal the view is printed on, as far as the view tells its three
+// colours apart there (white, bronze, gold).
+struct ViewTerminal {
+    enum class Colours {
+        None,
+        // Eight colours and their bright ones: bronze in SGR 33 (brown on
+        // the Linux console), gold in SGR 93.
+        Basic,
+        // 256 colours, as xterm and its kin draw them: in SGR 33 and 93 they
+        // would look alike there. Bronze 130 (#af5f00), gold 220 (#ffd700).
+        Palette256,
+    };
+    Colours colours = Colours::None;
+    // Whether it draws more than ASCII; otherwise every look-alike is ASCII
+    // ('<' '=' '>' for the separator, '|' '-' '|' '#' for the slider, '*'
+    // for a dot, '?' for another symbol).
+    bool unicode = true;
+    // Without colours, a bronze glyph underlined and a gold one overlined
+    // with combining characters (U+0332, U+0305), which take no column.
+    bool marks = false;
+};
+std::u16string AsTheGameShows(std::string_view bytes, const ViewTerminal& terminal,
+                              GameClient client = GameClient::Ezquake);
+
 // `text` in plain letters, which the game draws in plain white: accents
 // taken off (á → a, ç → c) and compatibility forms unfolded (… → ...,
 // ™ → TM) by Unicode decomposition, typographic quotes and dashes as their

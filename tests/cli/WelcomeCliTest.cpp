@@ -45,6 +45,21 @@ Ran RunWelcome(const std::vector<std::string>& arguments, const ProcessOptions& 
 
 constexpr std::size_t Marker = 100;
 
+// The game view draws for the terminal's character set: a UTF-8 locale, as
+// a server's SSH session has (Windows writes characters whatever it is).
+ProcessOptions InAUtf8Locale() {
+#ifdef _WIN32
+    return {};
+#else
+    return {.environment = std::vector<std::string>{"LC_ALL=C.UTF-8"}};
+#endif
+}
+
+// Without colour, the view marks bronze (a combining low line) and gold (a
+// combining overline), which take no column.
+constexpr const char* BronzeMark = "\u0332";
+constexpr const char* GoldMark = "\u0305";
+
 std::vector<std::byte> SampleWith(const WelcomeMessage::Lines& lines) {
     return MakeSampleGameFile(
         {.fillerBefore = Marker, .fillerAfter = 50, .message = WelcomeMessage(lines)});
@@ -553,7 +568,18 @@ const std::vector<CliCase> CommandLineCases = {
     CliCase{.name = "ShowAsTheGameDrawsIt",
             .arguments = {"show", "--as-game"},
             .file = File::ControlBytes,
-            .out = "\n     Bem-vindo ao servidor Kelvra!\n▪─g\n\n\n"},
+            .out = "\n     Bem-vindo ao servidor Kelvra!\n▪─" + std::string(BronzeMark) + "g" +
+                   BronzeMark + "\n\n\n",
+            .process = InAUtf8Locale()},
+#ifndef _WIN32
+    // A terminal whose character set is ASCII alone: ASCII look-alikes, and
+    // no marks, which it could not draw.
+    CliCase{.name = "ShowAsTheGameDrawsItInAscii",
+            .arguments = {"show", "--as-game"},
+            .file = File::ControlBytes,
+            .out = "\n     Bem-vindo ao servidor Kelvra!\n?-g\n\n\n",
+            .process = {.environment = std::vector<std::string>{"LC_ALL=C"}}},
+#endif
     CliCase{.name = "SetSixLines",
             .arguments = {"set", "1", "2", "3", "4", "5", "6"},
             .status = 2,
@@ -766,9 +792,11 @@ const std::vector<CliCase> CommandLineCases = {
             .err = "kelvra-welcome: --escapes e --as-game não vão juntas; escolha uma.\nVeja "
                    "\"kelvra-welcome show --help\".\n"},
     CliCase{.name = "ShowAsTheGameDrawsItInFte",
-            .arguments = {"show", "--as-game", "--client=fte"},
+            .arguments = {"show", "--as-game", "--client=FTE"},
             .file = File::ControlBytes,
-            .out = "\n     Bem-vindo ao servidor Kelvra!\n▪─g\n\n\n"},
+            .out = "\n     Bem-vindo ao servidor Kelvra!\n▪─" + std::string(BronzeMark) + "g" +
+                   BronzeMark + "\n\n\n",
+            .process = InAUtf8Locale()},
     CliCase{.name = "ClientWithoutTheGameView",
             .arguments = {"show", "--client", "fte"},
             .status = 2,
@@ -1016,8 +1044,11 @@ TEST_P(GameView, SetWarnsAndShowAsGamePrintsWhatPlayersRead) {
     const Ran set = RunWelcome({"set", "--middle", std::string("[") + row.typed + "]"});
     EXPECT_EQ(set.status, 0);
     EXPECT_EQ(set.err, std::string("kelvra-welcome: linha 1: ") + row.balloon + ".\n");
-    const Ran shown = RunWelcome({"show", "--as-game"});
-    EXPECT_EQ(shown.out, std::string("\n\n") + std::string(18, ' ') + "[" + row.shown + "]\n\n\n");
+    const Ran shown = RunWelcome({"show", "--as-game"}, InAUtf8Locale());
+    // A space, bronze or the cell of a byte not drawn, shows no colour.
+    const std::string mark = std::string(row.shown) == " " ? "" : row.gold ? GoldMark : BronzeMark;
+    EXPECT_EQ(shown.out,
+              std::string("\n\n") + std::string(18, ' ') + "[" + row.shown + mark + "]\n\n\n");
     EXPECT_EQ(testing::ReadWholeFile(GameLogicFileName),
               SampleWith({"", "", std::string("[") + char(row.stored) + "]", "", ""}));
 }
