@@ -475,6 +475,7 @@ bool ColourOnStandardOutput() {
 
 namespace {
 
+#ifndef _WIN32
 std::string Environment(const char* name) {
     const char* value = std::getenv(name);
     return value == nullptr ? std::string() : std::string(value);
@@ -485,6 +486,7 @@ std::string Lowered(std::string text) {
                    [](unsigned char unit) { return static_cast<char>(std::tolower(unit)); });
     return text;
 }
+#endif
 
 bool LocaleIsUtf8() {
 #ifdef _WIN32
