@@ -389,12 +389,14 @@ std::string StoredLine(const std::string& given, std::size_t number, const Parse
     }
     // Written as typed, but the players will see it otherwise. Escapes
     // outside are ASCII: only a character typed is recoloured unasked.
-    const auto recoloured = FirstRecolouredCharacter(line);
-    if (recoloured) {
-        warnings.push_back(LineLabel(number) + ": " + ToUtf8(GameViewText(*recoloured)) + ".");
+    // Each kind of glyph, by its first character, as the window's paste says.
+    const std::vector<char16_t> recoloured = RecolouredCharactersOfEachKind(line);
+    for (const char16_t character : recoloured) {
+        warnings.push_back(LineLabel(number) + ": " + ToUtf8(GameViewText(character)) + ".");
     }
     // A typed "ÿ" has been told of just now; one spelled \xff not yet.
-    WarnOfTheGame(bytes, number, warnings, recoloured != u'ÿ');
+    WarnOfTheGame(bytes, number, warnings,
+                  std::find(recoloured.begin(), recoloured.end(), u'ÿ') == recoloured.end());
     return bytes;
 }
 

@@ -38,6 +38,44 @@ std::u16string Number(std::size_t value) {
 
 }  // namespace
 
+namespace {
+
+// Whether `line` holds one of the game's escapes as a mod's source writes
+// it: a backslash before a name the compilers read.
+bool HoldsAnEscape(std::u16string_view line) {
+    constexpr std::u16string_view Names = u"[]0123456789.<->()=+sbxX{uU";
+    for (std::size_t at = 0; at + 1 < line.size(); ++at) {
+        if (line[at] == u'\\' && Names.find(line[at + 1]) != std::u16string_view::npos) {
+            return true;
+        }
+    }
+    return false;
+}
+
+// What the game draws otherwise of the lines pasted: each kind of glyph by
+// its first character, then the first colour code; empty when nothing.
+std::u16string PastedColoursBalloon(std::u16string_view pasted) {
+    const std::u16string composed = Composed(pasted);
+    std::vector<std::u16string> sentences;
+    for (const char16_t character : RecolouredCharactersOfEachKind(composed)) {
+        sentences.push_back(GameViewText(character));
+    }
+    if (const std::vector<ColourCode> codes = FindColourCodes(composed); !codes.empty()) {
+        sentences.push_back(ColourCodeText(composed, codes.front()));
+    }
+    std::u16string balloon;
+    for (const std::u16string& sentence : sentences) {
+        if (!balloon.empty()) {
+            balloon += u' ';
+        }
+        balloon += sentence;
+        balloon += u'.';
+    }
+    return balloon;
+}
+
+}  // namespace
+
 PastePlan PlanPaste(std::size_t line, const PasteTarget& target, std::u16string_view clipboard) {
     if (line >= MessageLineCount) {
         throw std::out_of_range("no such message line");
@@ -92,6 +130,16 @@ PastePlan PlanPaste(std::size_t line, const PasteTarget& target, std::u16string_
         told.push_back(Number(lines.size() - room) +
                        u" linha(s) do texto colado não couberam e não foram coladas");
     }
+    // A line copied from a mod's source: its escapes stay as typed here.
+    for (std::size_t i = 0; i < used; ++i) {
+        if (HoldsAnEscape(lines[i])) {
+            told.push_back(
+                u"o texto colado tem códigos de escape do QuakeC (\\[, \\s...): a janela grava "
+                u"o texto como foi digitado, com as barras invertidas; "
+                u"\"kelvra-welcome set --escapes\" lê os códigos");
+            break;
+        }
+    }
     for (std::size_t i = 0; i < told.size(); ++i) {
         plan.balloon += (i == 0 ? u"" : u"; ") + told[i];
     }
@@ -102,8 +150,12 @@ PastePlan PlanPaste(std::size_t line, const PasteTarget& target, std::u16string_
         }
         plan.balloon += u'.';
     }
-    for (std::size_t i = 0; i < used; ++i) {
-        plan.pasted += (i == 0 ? u"" : u"\n") + lines[i];
+    if (plan.balloon.empty()) {
+        std::u16string pasted;
+        for (std::size_t i = 0; i < used; ++i) {
+            pasted += (i == 0 ? u"" : u"\n") + lines[i];
+        }
+        plan.balloon = PastedColoursBalloon(pasted);
     }
     return plan;
 }

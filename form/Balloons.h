@@ -30,11 +30,10 @@ struct PastePlan {
     std::u16string insertion;
     // The new texts of the fields below it, top first.
     std::vector<std::u16string> below;
-    // What to tell at the field, when anything is not pasted; otherwise
-    // empty.
+    // What to tell at the field: what is not pasted, escapes pasted as
+    // text, else what the game draws otherwise (each kind of glyph, a colour
+    // code); empty when nothing is to be told.
     std::u16string balloon;
-    // The lines pasted, for the game-colour balloon.
-    std::u16string pasted;
 };
 
 // `clipboard` pasted into field `line` (0 = the top line): one trailing

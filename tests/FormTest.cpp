@@ -71,9 +71,45 @@ INSTANTIATE_TEST_SUITE_P(
                   false,
                   "um",
                   {"dois", "tr\xC3\xAAs"},
-                  ""},
+                  "No jogo, \"\xC3\xAA\" aparece como \"j\" em cor de bronze."},
         // Decomposed "é" (e + U+0301): one character when it lands.
-        PasteCase{"ComposedFirst", 0, "", 0, 0, "cafe\xCC\x81", false, "caf\xC3\xA9", {}, ""},
+        PasteCase{"ComposedFirst",
+                  0,
+                  "",
+                  0,
+                  0,
+                  "cafe\xCC\x81",
+                  false,
+                  "caf\xC3\xA9",
+                  {},
+                  "No jogo, \"\xC3\xA9\" aparece como \"i\" em cor de bronze."},
+        // Each kind of glyph the game draws otherwise, by its first character.
+        PasteCase{"EachKindOfGlyph",
+                  0,
+                  "",
+                  0,
+                  0,
+                  "‘KTX‘ žžŸ “” €ƒ‚",
+                  false,
+                  "‘KTX‘ žžŸ “” €ƒ‚",
+                  {},
+                  "No jogo, \"‘\" aparece como \"]\" dourado, um símbolo do próprio jogo. No "
+                  "jogo, \"ž\" aparece como um símbolo do próprio jogo (\"═\"). No jogo, \"“\" "
+                  "aparece como \"1\" dourado, um símbolo do próprio jogo. No jogo, \"€\" aparece "
+                  "como um símbolo do próprio jogo (\"├\")."},
+        // A line copied from a mod's source keeps its backslashes here.
+        PasteCase{"EscapesAsTyped",
+                  0,
+                  "",
+                  0,
+                  0,
+                  "\\[KTX\\] \\sBem-vindo\\s",
+                  false,
+                  "\\[KTX\\] \\sBem-vindo\\s",
+                  {},
+                  "O texto colado tem códigos de escape do QuakeC (\\[, \\s...): a janela grava o "
+                  "texto como foi digitado, com as barras invertidas; \"kelvra-welcome set "
+                  "--escapes\" lê os códigos."},
         PasteCase{"EmptyClipboard", 1, "ok", 2, 0, "", false, "", {}, ""},
         PasteCase{"MoreLinesThanFields",
                   3,

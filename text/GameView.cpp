@@ -139,6 +139,47 @@ std::optional<char16_t> FirstRecolouredCharacter(std::u16string_view text) {
     return std::nullopt;
 }
 
+std::vector<char16_t> RecolouredCharactersOfEachKind(std::u16string_view text) {
+    // The glyph's family: a byte not drawn, a bronze space, the gold
+    // brackets, the yellow digits, the separator, the slider, the dots,
+    // each other symbol on its own, the bronze letters.
+    const auto kind = [](char16_t character) -> int {
+        const unsigned char byte = CodeOf(character);
+        const GameGlyph glyph = AsTheGameDraws(byte);
+        const std::u16string_view separator = u"╞═╡";
+        const std::u16string_view slider = u"├─┤█";
+        if (!glyph.drawn) {
+            return 0;
+        }
+        if (glyph.lookAlike == u' ') {
+            return 1;
+        }
+        if (glyph.colour == GlyphColour::Gold) {
+            return glyph.lookAlike >= u'0' && glyph.lookAlike <= u'9' ? 2 : 3;
+        }
+        if ((byte & 0x7F) >= 0x20 && byte != 0xFF && (byte & 0x7F) != 0x7F) {
+            return 4;
+        }
+        if (separator.find(glyph.lookAlike) != separator.npos) {
+            return 5;
+        }
+        if (slider.find(glyph.lookAlike) != slider.npos) {
+            return 6;
+        }
+        return 7 + glyph.lookAlike;
+    };
+    std::vector<char16_t> found;
+    std::vector<int> kinds;
+    for (std::size_t at = 0; at < text.size(); ++at) {
+        const auto recoloured = FirstRecolouredCharacter(text.substr(at, 1));
+        if (recoloured && std::find(kinds.begin(), kinds.end(), kind(*recoloured)) == kinds.end()) {
+            kinds.push_back(kind(*recoloured));
+            found.push_back(*recoloured);
+        }
+    }
+    return found;
+}
+
 std::u16string GameViewText(char16_t character) {
     const unsigned char byte = CodeOf(character);
     const GameGlyph glyph = AsTheGameDraws(byte);

@@ -61,6 +61,11 @@ std::u16string ColourCodeText(std::u16string_view text, const ColourCode& code);
 // is typed (one stored from 0x80 up), if any.
 std::optional<char16_t> FirstRecolouredCharacter(std::u16string_view text);
 
+// The first character of each kind that the game draws otherwise than
+// typed (a gold glyph, a symbol of its own, a bronze letter, a bronze space,
+// a byte it does not draw), in the order they come in `text`.
+std::vector<char16_t> RecolouredCharactersOfEachKind(std::u16string_view text);
+
 // What the game shows for `character` (stored from 0x80 up), in Portuguese,
 // for the window's balloon and the command line's warning: «No jogo, "ç"
 // aparece como "g" em cor de bronze».

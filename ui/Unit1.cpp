@@ -251,8 +251,6 @@ void TForm1::Paste(std::size_t line, const QString& text) {
     pasteUndo.Pasted(before, Texts());
     if (!plan.balloon.empty()) {
         ShowBalloon(field, AsQString(plan.balloon));
-    } else {
-        TellOfGameColours(line, AsQString(plan.pasted));
     }
 }
 

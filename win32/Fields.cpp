@@ -325,8 +325,6 @@ void TForm1::Paste(std::size_t line) {
     pasteUndo.Pasted(before, Texts());
     if (!plan.balloon.empty()) {
         ShowBalloon(line, plan.balloon);
-    } else if (const auto balloon = form::GameColoursBalloon(plan.pasted)) {
-        ShowBalloon(line, *balloon);
     }
 }
 
