@@ -184,7 +184,10 @@ TEST(Balloons, ColourCodesAreToldAsTheGameReadsThem) {
     const std::string words =
         " colunas na linha e nenhuma na tela, então a linha não aparece centrada, e ";
     EXPECT_EQ(GameColoursBalloon(u"&c12"), std::nullopt);
-    EXPECT_EQ(GameColoursBalloon(u"R&B ^a"), std::nullopt);
+    EXPECT_EQ(GameColoursBalloon(u"R&B ^q"), std::nullopt);
+    EXPECT_EQ(ToUtf8(*GameColoursBalloon(u"1^^2")),
+              "\"^^\" é como o FTE escreve \"^\": ocupa 2 colunas na linha e uma na tela, então a "
+              "linha não aparece centrada, e \"^^\" não aparece como texto.");
     EXPECT_EQ(ToUtf8(*GameColoursBalloon(FromUtf8("ação &cf00"))),
               "\"&cf00\" é um código de cor do ezquake e do FTE: ocupa 5" + words +
                   "\"&cf00\" não aparece como texto.");

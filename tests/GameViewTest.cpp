@@ -79,12 +79,30 @@ INSTANTIATE_TEST_SUITE_P(
                        "a← b", "a←←b"},
         ClientViewCase{"EzquakeColourCodes", "&cf00rock&rroll", "rockroll", "rockroll"},
         ClientViewCase{"FteColourCodes", "^1vermelho^7", "^1vermelho^7", "vermelho"},
-        ClientViewCase{"NoCodes", "& && &c12 &cxyz ^ ^a", "& && &c12 &cxyz ^ ^a",
-                       "& && &c12 &cxyz ^ ^a"},
+        ClientViewCase{"NoCodes", "& && &c12 &cxyz ^ ^q", "& && &c12 &cxyz ^ ^q",
+                       "& && &c12 &cxyz ^ ^q"},
+        // FTE's own markup, as COM_ParseFunString (engine/common/common.c)
+        // reads it; ezquake draws it all as text.
+        ClientViewCase{"FteCaret", "1^^2", "1^^2", "1^2"},
+        ClientViewCase{"FteCaretAtTheEnd", "a^", "a^", "a^"},
+        ClientViewCase{"FteBlinkHalfAlphaDefault", "a^bb^hc^dd", "a^bb^hc^dd", "abcd"},
+        ClientViewCase{"FteStoreAndRestore", "^sa^1b^rc", "^sa^1b^rc", "abc"},
+        ClientViewCase{"FteRgb", "^xf00red ^xg!", "^xf00red ^xg!", "red g!"},
+        ClientViewCase{"FteForeAndBackground", "^&F0warn ^&Zz", "^&F0warn ^&Zz", "warn ^&Zz"},
+        ClientViewCase{"FteOtherCharset", "a^mbc^ad", "a^mbc^ad", "abcd"},
+        ClientViewCase{"FteGlyphs", "^U0041^{42}^[x^]", "^U0041^{42}^[x^]", "AB[x]"},
         ClientViewCase{"TheStringEndsAtNul", std::string("ab\0cd", 5), "ab", "ab"},
         // The game goes on on a new line, and so does the view.
         ClientViewCase{"LineBreak", "ab\ncd", "ab\ncd", "ab\ncd"}),
     [](const auto& info) { return std::string(info.param.name); });
+
+// FTE's "^m" and "^a" draw the white text after them from the bronze set,
+// until the next.
+TEST(GameView, FteDrawsTheOtherCharsetAfterItsCode) {
+    EXPECT_EQ(ToUtf8(AsTheGameShows("a^mb c^ad", true, GameClient::Fte)),
+              "a\x1b[33mb\x1b[0m \x1b[33mc\x1b[0md");
+    EXPECT_EQ(ToUtf8(AsTheGameShows("a^mb", true, GameClient::Ezquake)), "a^mb");
+}
 
 TEST(GameView, GoldAndBronzeRunsEachTakeTheirColour) {
     EXPECT_EQ(ToUtf8(AsTheGameShows("\x10KTX\x11 \xc2", true)),
@@ -114,14 +132,17 @@ TEST(GameView, EachTerminalTellsTheThreeColoursApart) {
 TEST(GameView, ColourCodesAreFoundAndSaid) {
     const std::string line = "a&cF0a b&r ^9 &c12 ^x &&r";
     const auto codes = FindColourCodes(line);
-    ASSERT_EQ(codes.size(), 4u);
+    ASSERT_EQ(codes.size(), 5u);
     EXPECT_EQ(line.substr(codes[0].position, codes[0].length), "&cF0a");
     EXPECT_TRUE(codes[0].ezquake && codes[0].fte);
     EXPECT_EQ(line.substr(codes[1].position, codes[1].length), "&r");
     EXPECT_EQ(line.substr(codes[2].position, codes[2].length), "^9");
     EXPECT_FALSE(codes[2].ezquake);
     EXPECT_TRUE(codes[2].fte);
-    EXPECT_EQ(line.substr(codes[3].position, codes[3].length), "&r");
+    // FTE reads "^x" without its three hex digits too, and hides it.
+    EXPECT_EQ(line.substr(codes[3].position, codes[3].length), "^x");
+    EXPECT_FALSE(codes[3].ezquake);
+    EXPECT_EQ(line.substr(codes[4].position, codes[4].length), "&r");
     EXPECT_EQ(FindColourCodes(FromUtf8(line)).size(), codes.size());
     const std::u16string typed = u"ação&r";
     ASSERT_EQ(FindColourCodes(typed).size(), 1u);

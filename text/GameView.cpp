@@ -62,30 +62,120 @@ std::u16string Quoted(char16_t glyph) {
     return std::u16string(u"\"") + glyph + u'"';
 }
 
-// A code's own bytes: "&c" and three hex digits, "&r", "^" and a digit.
+// The codes as `client` reads them, left to right. ezquake: "&c" and three
+// hex digits, "&r". FTE, as COM_ParseFunString reads a string: those too
+// (ezcompat_markup), and at a '^' its own markup; a '^' it does not read is
+// drawn as itself. Not read here: FTE's links' hidden part ("^[text\\info^]"
+// hides "\\info") and its "^`u8:" runs.
 template <typename Unit>
-std::vector<ColourCode> ColourCodesOf(std::basic_string_view<Unit> text) {
+std::vector<ColourCode> CodesAsReadBy(std::basic_string_view<Unit> text, GameClient client) {
     const auto isHex = [](Unit unit) {
         return (unit >= '0' && unit <= '9') || (unit >= 'a' && unit <= 'f') ||
                (unit >= 'A' && unit <= 'F');
     };
+    const auto hexValue = [](Unit unit) -> unsigned {
+        return unit >= '0' && unit <= '9'   ? unsigned(unit - '0')
+               : unit >= 'a' && unit <= 'f' ? unsigned(unit - 'a' + 10)
+               : unit >= 'A' && unit <= 'F' ? unsigned(unit - 'A' + 10)
+                                            : 0;
+    };
+    // FTE's isextendedcode: a digit, an upper-case hex letter, or '-'.
+    const auto isExtended = [](Unit unit) {
+        return (unit >= '0' && unit <= '9') || (unit >= 'A' && unit <= 'F') || unit == '-';
+    };
+    using Kind = ColourCode::Kind;
+    const bool fte = client == GameClient::Fte;
     std::vector<ColourCode> codes;
+    const auto add = [&](std::size_t at, std::size_t length, Kind kind, char16_t shows = 0) {
+        codes.push_back({at, length, !fte, fte, kind, shows});
+    };
     for (std::size_t at = 0; at + 1 < text.size();) {
         const Unit first = text[at];
         const Unit second = text[at + 1];
-        if (first == '&' && second == 'c' && at + 4 < text.size() && isHex(text[at + 2]) &&
-            isHex(text[at + 3]) && isHex(text[at + 4])) {
-            codes.push_back({at, 5, true, true});
-        } else if (first == '&' && second == 'r') {
-            codes.push_back({at, 2, true, true});
-        } else if (first == '^' && second >= '0' && second <= '9') {
-            codes.push_back({at, 2, false, true});
-        } else {
-            ++at;
-            continue;
+        const std::size_t left = text.size() - at;
+        std::size_t before = codes.size();
+        if (fte && first == '^') {
+            if (second >= '0' && second <= '9') {
+                add(at, 2, Kind::Colour);
+            } else if (second == '&' && left >= 4 && isExtended(text[at + 2]) &&
+                       isExtended(text[at + 3])) {
+                add(at, 4, Kind::Colour);
+            } else if (second == 'x') {
+                // Three hex digits or not, "^x" is read: it hides the rest.
+                const bool rgb =
+                    left >= 5 && isHex(text[at + 2]) && isHex(text[at + 3]) && isHex(text[at + 4]);
+                add(at, rgb ? 5 : 2, Kind::Colour);
+            } else if (second == 'b') {
+                add(at, 2, Kind::Blink);
+            } else if (second == 'h') {
+                add(at, 2, Kind::HalfAlpha);
+            } else if (second == 'd') {
+                add(at, 2, Kind::DefaultColour);
+            } else if (second == 's') {
+                add(at, 2, Kind::StoreColour);
+            } else if (second == 'r') {
+                add(at, 2, Kind::RestoreColour);
+            } else if (second == 'm' || second == 'a') {
+                add(at, 2, Kind::OtherCharset);
+            } else if (second == '^') {
+                add(at, 2, Kind::Caret, u'^');
+            } else if (second == '[' || second == ']') {
+                add(at, 2, Kind::Glyph, static_cast<char16_t>(second));
+            } else if (second == 'U' && left >= 6) {
+                unsigned point = 0;
+                for (std::size_t digit = 2; digit < 6; ++digit) {
+                    point = point * 16 + hexValue(text[at + digit]);
+                }
+                add(at, 6, Kind::Glyph, static_cast<char16_t>(point));
+            } else if (second == '{') {
+                std::size_t length = 2;
+                unsigned long point = 0;
+                while (at + length < text.size() && isHex(text[at + length])) {
+                    point = point * 16 + hexValue(text[at + length]);
+                    point = std::min(point, 0x110000UL);
+                    ++length;
+                }
+                if (at + length < text.size() && text[at + length] == '}') {
+                    ++length;
+                }
+                add(at, length, Kind::Glyph,
+                    point > 0xFFFF ? u'\uFFFD' : static_cast<char16_t>(point));
+            }
+        }
+        if (codes.size() == before) {
+            if (first == '&' && second == 'c' && left >= 5 && isHex(text[at + 2]) &&
+                isHex(text[at + 3]) && isHex(text[at + 4])) {
+                add(at, 5, Kind::Colour);
+            } else if (first == '&' && second == 'r') {
+                add(at, 2, Kind::Colour);
+            } else {
+                ++at;
+                continue;
+            }
         }
         at += codes.back().length;
     }
+    return codes;
+}
+
+template <typename Unit>
+std::vector<ColourCode> ColourCodesOf(std::basic_string_view<Unit> text) {
+    std::vector<ColourCode> codes = CodesAsReadBy(text, GameClient::Ezquake);
+    for (const ColourCode& fte : CodesAsReadBy(text, GameClient::Fte)) {
+        const auto same = std::find_if(codes.begin(), codes.end(), [&fte](const ColourCode& code) {
+            return code.position == fte.position && code.length == fte.length &&
+                   code.kind == fte.kind;
+        });
+        if (same != codes.end()) {
+            same->fte = true;
+        } else {
+            codes.push_back(fte);
+        }
+    }
+    std::stable_sort(codes.begin(), codes.end(),
+                     [](const ColourCode& one, const ColourCode& other) {
+                         return one.position < other.position;
+                     });
     return codes;
 }
 
@@ -116,14 +206,54 @@ std::vector<ColourCode> FindColourCodes(std::u16string_view text) {
 }
 
 std::u16string ColourCodeText(std::u16string_view text, const ColourCode& code) {
+    using Kind = ColourCode::Kind;
     const std::u16string_view shown = text.substr(code.position, code.length);
+    const std::u16string_view who = code.ezquake && code.fte ? u"do ezquake e do FTE"
+                                    : code.ezquake           ? u"do ezquake"
+                                                             : u"do FTE";
     std::u16string words(1, u'"');
     words += shown;
-    words += u"\" é um código de cor ";
-    words += code.ezquake ? u"do ezquake e do FTE" : u"do FTE";
+    words += u"\" ";
+    if (code.kind == Kind::Colour) {
+        words += u"é um código de cor ";
+        words += who;
+    } else if (code.kind == Kind::Caret) {
+        words += u"é como o FTE escreve \"^\"";
+    } else {
+        words += u"é um código ";
+        words += who;
+        switch (code.kind) {
+            case Kind::Blink:
+                words += u" que faz o texto piscar";
+                break;
+            case Kind::HalfAlpha:
+                words += u" que deixa o texto meio transparente";
+                break;
+            case Kind::DefaultColour:
+                words += u" que volta à cor padrão";
+                break;
+            case Kind::StoreColour:
+                words += u" que guarda a cor atual";
+                break;
+            case Kind::RestoreColour:
+                words += u" que volta à cor guardada";
+                break;
+            case Kind::OtherCharset:
+                words += u" que desenha em bronze o texto branco que vem depois";
+                break;
+            default:
+                words += u" que desenha um caractere só (";
+                words += Quoted(code.shows);
+                words += u")";
+                break;
+        }
+    }
     words += u": ocupa ";
-    words += static_cast<char16_t>(u'0' + code.length);
-    words += u" colunas na linha e nenhuma na tela, então a linha não aparece centrada, e \"";
+    const std::string columns = std::to_string(code.length);
+    words += std::u16string(columns.begin(), columns.end());
+    words += code.shows != 0 ? u" colunas na linha e uma na tela"
+                             : u" colunas na linha e nenhuma na tela";
+    words += u", então a linha não aparece centrada, e \"";
     words += shown;
     words += u"\" não aparece como texto";
     return words;
@@ -227,13 +357,20 @@ std::u16string AsTheGameShows(std::string_view bytes, const ViewTerminal& termin
                               GameClient client) {
     const bool colour = terminal.colours != ViewTerminal::Colours::None;
     const bool palette = terminal.colours == ViewTerminal::Colours::Palette256;
+    // The bytes each code takes, and at its first what it draws or does.
     std::vector<bool> read(bytes.size(), false);
+    std::vector<char16_t> drawnInstead(bytes.size(), 0);
+    std::vector<bool> switchesCharset(bytes.size(), false);
     for (const ColourCode& code : FindColourCodes(bytes)) {
         if (client == GameClient::Ezquake ? code.ezquake : code.fte) {
             std::fill_n(read.begin() + static_cast<std::ptrdiff_t>(code.position), code.length,
                         true);
+            drawnInstead[code.position] = code.shows;
+            switchesCharset[code.position] = code.kind == ColourCode::Kind::OtherCharset;
         }
     }
+    // After FTE's "^m" or "^a", white text is drawn from the bronze set.
+    bool otherCharset = false;
     std::u16string shown;
     GlyphColour current = GlyphColour::White;
     const auto paint = [&](GlyphColour wanted) {
@@ -252,7 +389,15 @@ std::u16string AsTheGameShows(std::string_view bytes, const ViewTerminal& termin
         }
         GameGlyph glyph = AsTheGameDraws(static_cast<unsigned char>(bytes[at]), client);
         if (read[at]) {
-            continue;
+            otherCharset = otherCharset != switchesCharset[at];
+            if (drawnInstead[at] == 0) {
+                continue;
+            }
+            glyph = {drawnInstead[at], GlyphColour::White};
+        }
+        if (otherCharset && glyph.colour == GlyphColour::White && glyph.lookAlike > u' ' &&
+            glyph.lookAlike < 0x7F) {
+            glyph.colour = GlyphColour::Bronze;
         }
         // The console's empty cell (a line centred on the screen leaves it
         // out instead).

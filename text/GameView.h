@@ -39,17 +39,36 @@ inline constexpr unsigned char UndrawnByte = 0xFF;
 // The glyph `client` draws for a stored byte.
 GameGlyph AsTheGameDraws(unsigned char byte, GameClient client = GameClient::Ezquake);
 
-// A colour code in a line: its bytes are read by the client, not drawn.
+// A code in a line that a client reads as markup: its bytes take columns
+// in the slot, and the client draws them as no cell, or as one glyph.
 struct ColourCode {
+    // What it does, as its words say.
+    enum class Kind {
+        Colour,         // "&cRGB", "&r"; FTE's "^0"-"^9", "^xRGB", "^&FB"
+        Blink,          // FTE's "^b"
+        HalfAlpha,      // FTE's "^h"
+        DefaultColour,  // FTE's "^d"
+        StoreColour,    // FTE's "^s"
+        RestoreColour,  // FTE's "^r"
+        OtherCharset,   // FTE's "^m" and "^a": white drawn bronze after it
+        Caret,          // FTE's "^^": one '^'
+        Glyph,          // FTE's "^Uxxxx", "^{x...}", "^[", "^]": one glyph
+    };
     std::size_t position;
     std::size_t length;
     // Which clients read it: ezquake's "&cRGB" and "&r" both (FTE with its
-    // default ezcompat_markup 1), FTE's "^0"-"^9" FTE alone.
+    // default ezcompat_markup 1), FTE's "^" markup (COM_ParseFunString in
+    // its engine/common/common.c) FTE alone.
     bool ezquake;
     bool fte;
+    Kind kind = Kind::Colour;
+    // The glyph drawn in its place, for a Caret or a Glyph.
+    char16_t shows = 0;
 };
 
-// The colour codes of a line, stored bytes or typed text, left to right.
+// The codes of a line, stored bytes or typed text, left to right, as each
+// client reads them (a code the two read alike once; where their readings
+// differ, each client's apart).
 std::vector<ColourCode> FindColourCodes(std::string_view bytes);
 std::vector<ColourCode> FindColourCodes(std::u16string_view text);
 

@@ -884,8 +884,18 @@ const std::vector<CliCase> ColourCodeCases = {
                    ColourCodeWords + "\"^1\" não aparece como texto.\n",
             .written = WelcomeMessage::Lines{"^1Kelvra", "", "", "", ""}},
     CliCase{.name = "NoCodes",
-            .arguments = {"set", "R&B ^ & ^a &c12 &cxyz", "5^"},
-            .written = WelcomeMessage::Lines{"R&B ^ & ^a &c12 &cxyz", "5^", "", "", ""}},
+            .arguments = {"set", "R&B ^ & ^q &c12 &cxyz", "5^"},
+            .written = WelcomeMessage::Lines{"R&B ^ & ^q &c12 &cxyz", "5^", "", "", ""}},
+    CliCase{.name = "FteMarkup",
+            .arguments = {"set", "-n", "Kelvra^b 1^^2"},
+            .err = "kelvra-welcome: linha 1: \"^b\" é um código do FTE que faz o texto piscar: "
+                   "ocupa 2 colunas na linha e nenhuma na tela, então a linha não aparece "
+                   "centrada, e \"^b\" não aparece como texto.\nkelvra-welcome: linha 1: \"^^\" é "
+                   "como o FTE escreve \"^\": ocupa 2 colunas na linha e uma na tela, então a "
+                   "linha não aparece centrada, e \"^^\" não aparece como texto.\n",
+            .out =
+                "linha 1: \"\" → \"Kelvra^b 1^^2\"\nlinha 2: \"Bem-vindo ao servidor Kelvra!\" → "
+                "\"\"\n"},
     CliCase{.name = "QuietColourCodes",
             .arguments = {"set", "-q", "&cf00Vermelho"},
             .written = WelcomeMessage::Lines{"&cf00Vermelho", "", "", "", ""}},
