@@ -17,7 +17,7 @@
 namespace kelvra {
 class SystemCalls;
 struct ViewTerminal;
-}
+}  // namespace kelvra
 
 namespace kelvra::welcome {
 
