@@ -455,6 +455,34 @@ void WarnOfTheGame(std::string_view bytes, std::size_t number, Warnings& warning
     }
 }
 
+void WarnOffCentre(std::string_view slot, std::size_t number, Warnings& warnings) {
+    const std::size_t first = slot.find_first_not_of(' ');
+    if (first == slot.npos || slot.find_first_of(std::string_view("\0\n", 2)) != slot.npos) {
+        return;
+    }
+    const std::string_view text = slot.substr(0, slot.find_last_not_of(' ') + 1).substr(first);
+    const std::vector<ColourCode> codes = FindColourCodes(text);
+    if (codes.empty()) {
+        return;
+    }
+    // The client whose codes they are: ezquake's, else FTE's alone.
+    const bool ezquake = std::any_of(codes.begin(), codes.end(),
+                                     [](const ColourCode& code) { return code.ezquake; });
+    const GameClient client = ezquake ? GameClient::Ezquake : GameClient::Fte;
+    const std::size_t cells = CellsShown(text, client);
+    const std::size_t centred = (MessageLineWidth - std::min(cells, MessageLineWidth)) / 2;
+    if (centred == first) {
+        return;
+    }
+    const std::size_t off = centred > first ? centred - first : first - centred;
+    const std::string name = ezquake ? "ezquake" : "fte";
+    warnings.push_back(LineLabel(number) + ": com os códigos, no " +
+                       std::string(ezquake ? "ezquake" : "FTE") + " a linha fica " +
+                       std::to_string(off) + (off == 1 ? " célula " : " células ") +
+                       (centred > first ? "à esquerda" : "à direita") +
+                       " do centro; \"set --centre-as " + name + "\" a centra como ele a desenha.");
+}
+
 void WarnOfNativeGameLibraries(Warnings& warnings) {
     for (const char* name : {"qwprogs.so", "qwprogs.dll", "qwprogs.qvm"}) {
         if (NameInCurrentDirectory(name)) {

@@ -218,6 +218,12 @@ std::string LineLabel(std::size_t number);
 void WarnOfTheGame(std::string_view bytes, std::size_t number, Warnings& warnings,
                    bool undrawnByte = true);
 
+// Adds a warning, for laid-out slot `number`, when the codes a client reads
+// in it (colour codes: their bytes take columns, and no cell) make it
+// stand off the centre of the line as that client draws it, by how many
+// cells, with the option that centres it as drawn.
+void WarnOffCentre(std::string_view slot, std::size_t number, Warnings& warnings);
+
 // Adds a warning for each native game library in the current directory
 // (qwprogs.so, .dll, .qvm): a server set to run one never reads
 // qwprogs.dat.

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cctype>
 #include <cstdlib>
 #include <optional>
 
@@ -31,10 +32,42 @@ constexpr CommandOption DryRunOption{"dry-run", 'n', Value::None, FirstCommandOp
 constexpr CommandOption JsonOption{"json", 0, Value::None, FirstCommandOptionId + 7};
 constexpr CommandOption BackupOption{"backup", 0, Value::Optional, FirstCommandOptionId + 8};
 constexpr CommandOption EscapesOption{"escapes", 0, Value::None, FirstCommandOptionId + 9};
+constexpr CommandOption CentreAsOption{"centre-as", 0, Value::Required, FirstCommandOptionId + 10};
 constexpr std::array Options = {DirectoryOption, HelpOption,    VersionOption, MiddleOption,
                                 FromOption,      VerboseOption, PlainOption,   QuietOption,
                                 ClearOption,     DryRunOption,  JsonOption,    BackupOption,
-                                EscapesOption,   WaitOption};
+                                EscapesOption,   WaitOption,    CentreAsOption};
+
+// The client --centre-as names, in any case; none without the option.
+std::optional<GameClient> CentreAsAsked(const ParsedOptions& parsed) {
+    const std::optional<std::string> given = parsed.Value(CentreAsOption);
+    if (!given) {
+        return std::nullopt;
+    }
+    std::string name = *given;
+    std::transform(name.begin(), name.end(), name.begin(),
+                   [](unsigned char unit) { return static_cast<char>(std::tolower(unit)); });
+    if (name == "ezquake") {
+        return GameClient::Ezquake;
+    }
+    if (name == "fte") {
+        return GameClient::Fte;
+    }
+    throw CommandFailure(
+        WrongUsage, "--centre-as=" + *given + ": o cliente é ezquake ou fte." + SeeHelp("set"));
+}
+
+// A line's slot centred as `client` draws it: the codes it reads take no
+// column. Never more spaces before it than its 40 bytes leave room for.
+std::string CentredAsShown(const std::string& bytes, GameClient client) {
+    const std::size_t cells = std::min(CellsShown(bytes, client), MessageLineWidth);
+    const std::size_t before =
+        std::min((MessageLineWidth - cells) / 2, MessageLineWidth - bytes.size());
+    std::string slot(before, ' ');
+    slot += bytes;
+    slot.resize(MessageLineWidth, ' ');
+    return slot;
+}
 
 // The names cp --backup takes for each control; "none" and "off" ask for
 // no backup.
@@ -380,9 +413,22 @@ std::string StoredLine(const std::string& given, std::size_t number, const Parse
     if (bytes.size() > MessageLineWidth) {
         const std::string counted =
             escapes ? " bytes depois de lidos os códigos de escape" : " caracteres";
-        throw CommandFailure(WrongUsage,
-                             LineLabel(number) + ": tem " + std::to_string(bytes.size()) + counted +
-                                 "; o máximo é " + std::to_string(MessageLineWidth) + ".");
+        std::vector<bool> inACode(bytes.size(), false);
+        for (const ColourCode& code : FindColourCodes(bytes)) {
+            std::fill_n(inACode.begin() + static_cast<std::ptrdiff_t>(code.position), code.length,
+                        true);
+        }
+        const auto codeBytes =
+            static_cast<std::size_t>(std::count(inACode.begin(), inACode.end(), true));
+        // Its codes take columns in the slot, though none on the screen.
+        const std::string codesCount = codeBytes > 0 && bytes.size() - codeBytes <= MessageLineWidth
+                                           ? " Os códigos de cor contam: ocupam " +
+                                                 std::to_string(codeBytes) +
+                                                 " colunas na linha, mesmo sem aparecer na tela."
+                                           : std::string();
+        throw CommandFailure(
+            WrongUsage, LineLabel(number) + ": tem " + std::to_string(bytes.size()) + counted +
+                            "; o máximo é " + std::to_string(MessageLineWidth) + "." + codesCount);
     }
     if (misread) {
         warnings.push_back(LineLabel(number) + ": " + misreadWords + "; foi gravada como está.");
@@ -570,8 +616,13 @@ int Set(const Invocation& given) {
     WelcomeMessage::Lines stored;
     Warnings warnings;
     const std::size_t row = parsed.Has(MiddleOption) ? FirstMiddleRow(lines.size()) : 0;
+    const std::optional<GameClient> centreAs = CentreAsAsked(parsed);
     for (std::size_t number = 0; number < lines.size(); ++number) {
-        stored[row + number] = StoredLine(lines[number], number + 1, parsed, warnings);
+        const std::string bytes = StoredLine(lines[number], number + 1, parsed, warnings);
+        // Laid out here, 40 bytes, which the core writes as they stand.
+        stored[row + number] =
+            centreAs && !bytes.empty() ? CentredAsShown(bytes, *centreAs) : bytes;
+        WarnOffCentre(LayOutLine(stored[row + number]), number + 1, warnings);
     }
     const WelcomeMessage message(stored);
 

@@ -91,6 +91,7 @@ int Show(const Invocation& given) {
         // audit of the message as it stands; nothing after a 0x00.
         if (!ended) {
             WarnOfTheGame(slot, line + 1, warnings);
+            WarnOffCentre(slot, line + 1, warnings);
         }
         escaped[line] = ToEscapes(text);
         if (asGame) {

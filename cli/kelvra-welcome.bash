@@ -14,7 +14,7 @@ _kelvra_welcome() {
         -C|--directory) _filedir -d; return ;;
         --from) _filedir; return ;;
         --backup) $split && COMPREPLY=($(compgen -W 'numbered existing simple' -- "$cur")); return ;;
-        --client) COMPREPLY=($(compgen -W 'ezquake fte' -- "$cur")); return ;;
+        --client|--centre-as) COMPREPLY=($(compgen -W 'ezquake fte' -- "$cur")); return ;;
     esac
     $split && return
     case "$command" in
@@ -22,7 +22,8 @@ _kelvra_welcome() {
             COMPREPLY=($(compgen -W '-C --directory= --raw --escapes --as-game --client
                 --client= --json -w --wait -h --help --version' -- "$cur")) ;;
         set) [[ "$cur" == -* ]] &&
-            COMPREPLY=($(compgen -W '-C --directory= --from= --clear --middle --escapes --plain -n
+            COMPREPLY=($(compgen -W '-C --directory= --from= --clear --middle --centre-as --centre-as=
+                --escapes --plain -n
                 --dry-run --backup --backup= --json -w --wait -v --verbose -q --quiet -h --help --version
                 --' -- "$cur")) ;;
         *) COMPREPLY=($(compgen -W 'show set -C --directory= -h --help --version' -- "$cur")) ;;

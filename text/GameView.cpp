@@ -444,6 +444,10 @@ std::u16string Spelled(std::u16string_view text) {
 
 }  // namespace
 
+std::size_t CellsShown(std::string_view bytes, GameClient client) {
+    return AsTheGameShows(bytes, ViewTerminal{}, client).size();
+}
+
 std::u16string PlainText(std::u16string_view text) {
     // Spelled out before the decomposition too: systems decompose the
     // letters without one differently (Wine drops "ø").

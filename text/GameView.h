@@ -124,6 +124,11 @@ struct ViewTerminal {
 std::u16string AsTheGameShows(std::string_view bytes, const ViewTerminal& terminal,
                               GameClient client = GameClient::Ezquake);
 
+// How many cells of its console `client` draws for stored bytes: the codes
+// it reads take none (or one, for a code that draws a glyph), a byte it
+// does not draw keeps its empty cell.
+std::size_t CellsShown(std::string_view bytes, GameClient client);
+
 // `text` in plain letters, which the game draws in plain white: accents
 // taken off (á → a, ç → c) and compatibility forms unfolded (… → ...,
 // ™ → TM) by Unicode decomposition, typographic quotes and dashes as their

@@ -42,6 +42,10 @@ ROWS = [
      ['linha 1: No jogo, "ç" aparece como "g" em cor de bronze.',
       'linha 1: "&r" é um código de cor do ezquake e do FTE'], False, True),
     ("BackupTrue", {"lines": ["Bem-vindo"], "backup": True}, False, "", [], True, True),
+    ("CentreAs", {"lines": ["&cf00Vermelho&r"], "centre_as": "ezquake"}, False, "",
+     ['linha 1: "&cf00" é um código de cor'], False, True),
+    ("CentreAsAnother", {"lines": ["a"], "centre_as": "quakespasm"}, True,
+     "value of centre_as must be one of", [], False, False),
     ("Clear", {"clear": True}, False, "", [], False, True),
 ]
 

@@ -248,11 +248,11 @@ const std::vector<CliCase> CommandLineCases = {
             .outContains = true},
     CliCase{.name = "Version", .arguments = {"--version"}, .out = "kelvra-welcome 1.0.0\n"},
     CliCase{.name = "UnknownOption",
-            .arguments = {"set", "--centre", "a"},
+            .arguments = {"set", "--centro", "a"},
             .status = 2,
-            .err = "kelvra-welcome: Opção desconhecida '--centre'.\n"
+            .err = "kelvra-welcome: Opção desconhecida '--centro'.\n"
                    "Uma linha que começa com \"-\" vai depois de \" -- \": kelvra-welcome set -- "
-                   "\"--centre\"\nVeja \"kelvra-welcome set --help\".\n"},
+                   "\"--centro\"\nVeja \"kelvra-welcome set --help\".\n"},
     // Any argument that spells no option may be a line, whatever it looks
     // like; standard error stays UTF-8.
     CliCase{.name = "DashedLinesThatLookLikeOptions",
@@ -859,6 +859,15 @@ INSTANTIATE_TEST_SUITE_P(CommandLines, Welcome, ::testing::ValuesIn(CommandLineC
 
 // Colour codes: the clients read them, so they take columns but no cell.
 // Stored as typed all the same.
+// The warning of a line that its codes set off the centre, by `cells`.
+std::string OffCentre(int line, int cells, const std::string& client) {
+    return "kelvra-welcome: linha " + std::to_string(line) + ": com os códigos, no " +
+           (client == "fte" ? std::string("FTE") : client) + " a linha fica " +
+           std::to_string(cells) + (cells == 1 ? " célula" : " células") +
+           " à esquerda do centro; \"set --centre-as " + client +
+           "\" a centra como ele a desenha.\n";
+}
+
 const std::string ColourCodeWords =
     " colunas na linha e nenhuma na tela, então a linha não aparece centrada, e ";
 const std::vector<CliCase> ColourCodeCases = {
@@ -870,19 +879,43 @@ const std::vector<CliCase> ColourCodeCases = {
                    "\"&cf00\" não aparece como texto.\n"
                    "kelvra-welcome: linha 1: \"&r\" é um código de cor do ezquake e do FTE: ocupa "
                    "2" +
-                   ColourCodeWords + "\"&r\" não aparece como texto.\n",
+                   ColourCodeWords + "\"&r\" não aparece como texto.\n" +
+                   OffCentre(1, 4, "ezquake"),
             .written = WelcomeMessage::Lines{"&cf00Vermelho&r", "", "", "", ""}},
+    // Centred as ezquake draws it: 8 cells, 16 spaces before them.
+    CliCase{.name = "CentredAsEzquakeDrawsIt",
+            .arguments = {"set", "-q", "--centre-as", "ezquake", "&cf00Vermelho&r"},
+            .written = WelcomeMessage::Lines{std::string(16, ' ') + "&cf00Vermelho&r" +
+                                                 std::string(9, ' '),
+                                             "", "", "", ""}},
+    CliCase{.name = "CentreAsAnotherClient",
+            .arguments = {"set", "--centre-as=quakespasm", "a"},
+            .status = 2,
+            .err = "kelvra-welcome: --centre-as=quakespasm: o cliente é ezquake ou fte.\nVeja "
+                   "\"kelvra-welcome set --help\".\n"},
     CliCase{.name = "AmpersandRInAWord",
             .arguments = {"set", "ok", "rock&roll"},
             .err = "kelvra-welcome: linha 2: \"&r\" é um código de cor do ezquake e do FTE: ocupa "
                    "2" +
-                   ColourCodeWords + "\"&r\" não aparece como texto.\n",
+                   ColourCodeWords + "\"&r\" não aparece como texto.\n" +
+                   OffCentre(2, 1, "ezquake"),
             .written = WelcomeMessage::Lines{"ok", "rock&roll", "", "", ""}},
     CliCase{.name = "FteColour",
             .arguments = {"set", "^1Kelvra"},
             .err = "kelvra-welcome: linha 1: \"^1\" é um código de cor do FTE: ocupa 2" +
-                   ColourCodeWords + "\"^1\" não aparece como texto.\n",
+                   ColourCodeWords + "\"^1\" não aparece como texto.\n" + OffCentre(1, 1, "fte"),
             .written = WelcomeMessage::Lines{"^1Kelvra", "", "", "", ""}},
+    CliCase{
+        .name = "CentredAsFteDrawsIt",
+        .arguments = {"set", "-q", "--centre-as=FTE", "^1Kelvra"},
+        .written = WelcomeMessage::Lines{std::string(17, ' ') + "^1Kelvra" + std::string(15, ' '),
+                                         "", "", "", ""}},
+    // A line that fits only without its codes: the refusal says they count.
+    CliCase{.name = "CodesCountInTheLength",
+            .arguments = {"set", "&cf00" + std::string(38, 'x')},
+            .status = 2,
+            .err = "kelvra-welcome: linha 1: tem 43 caracteres; o máximo é 40. Os códigos de cor "
+                   "contam: ocupam 5 colunas na linha, mesmo sem aparecer na tela.\n"},
     CliCase{.name = "NoCodes",
             .arguments = {"set", "R&B ^ & ^q &c12 &cxyz", "5^"},
             .written = WelcomeMessage::Lines{"R&B ^ & ^q &c12 &cxyz", "5^", "", "", ""}},
@@ -892,7 +925,8 @@ const std::vector<CliCase> ColourCodeCases = {
                    "ocupa 2 colunas na linha e nenhuma na tela, então a linha não aparece "
                    "centrada, e \"^b\" não aparece como texto.\nkelvra-welcome: linha 1: \"^^\" é "
                    "como o FTE escreve \"^\": ocupa 2 colunas na linha e uma na tela, então a "
-                   "linha não aparece centrada, e \"^^\" não aparece como texto.\n",
+                   "linha não aparece centrada, e \"^^\" não aparece como texto.\n" +
+                   OffCentre(1, 2, "fte"),
             .out =
                 "linha 1: \"\" → \"Kelvra^b 1^^2\"\nlinha 2: \"Bem-vindo ao servidor Kelvra!\" → "
                 "\"\"\n"},

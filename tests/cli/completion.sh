@@ -39,5 +39,6 @@ expect "kelvra-welcome show --a" "--as-game" kelvra-welcome show --a
 expect "kelvra-welcome set --esc" "--escapes" kelvra-welcome set --esc
 expect "kelvra-welcome show --as-game --client f" "fte" kelvra-welcome show --as-game --client f
 expect "kelvra-welcome show --client=e" "ezquake" kelvra-welcome show --client = e
+expect "kelvra-welcome set --centre-as f" "fte" kelvra-welcome set --centre-as f
 expect "kelvra-welcome set -- --dr" "" kelvra-welcome set -- --dr
 exit $failed

@@ -62,6 +62,14 @@ options:
         out centred.
     type: bool
     default: false
+  centre_as:
+    description:
+      - Centre each line as this client draws it, its colour codes taking no
+        column, as they take no cell on the screen.
+      - Without it, a line is centred by its bytes, as the window centres
+        it, and a line its codes set off the centre is warned of.
+    type: str
+    choices: [ezquake, fte]
   plain:
     description:
       - Write plain letters only (accents taken off), which players read in
@@ -219,6 +227,7 @@ def main():
             lines=dict(type="raw"),
             clear=dict(type="bool", default=False),
             middle=dict(type="bool", default=False),
+            centre_as=dict(type="str", choices=["ezquake", "fte"]),
             plain=dict(type="bool", default=False),
             escapes=dict(type="bool", default=False),
             state=dict(type="str", choices=["present"], default="present"),
@@ -241,6 +250,8 @@ def main():
     arguments = ["set", "--json", "--quiet"]
     if module.params["middle"]:
         arguments.append("--middle")
+    if module.params["centre_as"]:
+        arguments.append("--centre-as=" + module.params["centre_as"])
     if module.params["plain"]:
         arguments.append("--plain")
     if module.params["escapes"]:
