@@ -501,6 +501,18 @@ bool ColourOnStandardOutput() {
            (term == nullptr || std::strcmp(term, "dumb") != 0);
 }
 
+std::optional<GameClient> GameClientNamed(std::string name) {
+    std::transform(name.begin(), name.end(), name.begin(),
+                   [](unsigned char unit) { return static_cast<char>(std::tolower(unit)); });
+    if (name == "ezquake") {
+        return GameClient::Ezquake;
+    }
+    if (name == "fte") {
+        return GameClient::Fte;
+    }
+    return std::nullopt;
+}
+
 namespace {
 
 #ifndef _WIN32

@@ -17,6 +17,7 @@
 namespace kelvra {
 class SystemCalls;
 struct ViewTerminal;
+enum class GameClient;
 }  // namespace kelvra
 
 namespace kelvra::welcome {
@@ -228,6 +229,10 @@ void WarnOffCentre(std::string_view slot, std::size_t number, Warnings& warnings
 // (qwprogs.so, .dll, .qvm): a server set to run one never reads
 // qwprogs.dat.
 void WarnOfNativeGameLibraries(Warnings& warnings);
+
+// The client a --client or --centre-as value names, in any case, as the
+// README and the players write FTE; none for another name.
+std::optional<GameClient> GameClientNamed(std::string name);
 
 // Whether to colour standard output: a terminal, and neither NO_COLOR nor
 // TERM=dumb.

@@ -44,14 +44,8 @@ std::optional<GameClient> CentreAsAsked(const ParsedOptions& parsed) {
     if (!given) {
         return std::nullopt;
     }
-    std::string name = *given;
-    std::transform(name.begin(), name.end(), name.begin(),
-                   [](unsigned char unit) { return static_cast<char>(std::tolower(unit)); });
-    if (name == "ezquake") {
-        return GameClient::Ezquake;
-    }
-    if (name == "fte") {
-        return GameClient::Fte;
+    if (const auto client = GameClientNamed(*given)) {
+        return client;
     }
     throw CommandFailure(
         WrongUsage, "--centre-as=" + *given + ": o cliente é ezquake ou fte." + SeeHelp("set"));

@@ -35,15 +35,8 @@ GameClient ClientAsked(const ParsedOptions& parsed, bool asGame) {
     if (!asGame) {
         throw CommandFailure(WrongUsage, "--client vale só com --as-game." + SeeHelp("show"));
     }
-    // In any case, as the README and the players write FTE.
-    std::string name = *given;
-    std::transform(name.begin(), name.end(), name.begin(),
-                   [](unsigned char unit) { return static_cast<char>(std::tolower(unit)); });
-    if (name == "ezquake") {
-        return GameClient::Ezquake;
-    }
-    if (name == "fte") {
-        return GameClient::Fte;
+    if (const auto client = GameClientNamed(*given)) {
+        return *client;
     }
     throw CommandFailure(WrongUsage,
                          "--client=" + *given + ": o cliente é ezquake ou fte." + SeeHelp("show"));

@@ -232,30 +232,41 @@ quiet_uninstall
 [ -f "$installed/kelvra-admin.exe" ] && [ -f "$shortcut" ] || fail "the refused uninstall removed files"
 [ "$(registry_path)" = "C:\\outro;C:\\mais;$folder" ] || fail "the refused uninstall changed PATH"
 
+# Starts the installer with its pages, and presses Enter on the welcome,
+# licence, components and folder ("Instalar") pages; setup_pid is its.
+install_through_the_pages() {
+    "$wine_run" "$setup" >/dev/null 2>&1 &
+    setup_pid=$!
+    pids+=("$setup_pid")
+    wait_for_new_window "the installer"
+    for _ in 1 2 3 4; do
+        sleep 1
+        xdotool key Return
+    done
+}
+
 # Asked, "Cancelar" (Escape) at the question: nothing is installed over it.
-"$wine_run" "$setup" >/dev/null 2>&1 &
-setup_pid=$!
-pids+=("$setup_pid")
-wait_for_new_window "the installer"
-# Welcome, licence, components, folder ("Instalar"): Enter on each page.
-for _ in 1 2 3 4; do
-    sleep 1
-    xdotool key Return
-done
+install_through_the_pages
 wait_for_new_window "the installer's question"
 xdotool key Escape
 wait_for_end "$setup_pid" "the installer answered Cancelar"
 [ "$status" -eq 2 ] || fail "the installer answered Cancelar ended with status $status"
 entry_there || fail "the cancelled install took the uninstall entry away"
 
+# Starts the uninstaller in place, with its pages, and presses
+# "Desinstalar"; uninstall_pid is its.
+uninstall_through_the_pages() {
+    seen=$(listed)
+    in_prefix "$folder\\uninstall.exe" "${in_place[@]}" >/dev/null 2>&1 &
+    uninstall_pid=$!
+    pids+=("$uninstall_pid")
+    wait_for_new_window "the uninstaller"
+    sleep 1
+    xdotool key Return # "Desinstalar"
+}
+
 # The uninstaller asked: its question, the window closed, "Repetir".
-seen=$(listed)
-in_prefix "$folder\\uninstall.exe" "${in_place[@]}" >/dev/null 2>&1 &
-uninstall_pid=$!
-pids+=("$uninstall_pid")
-wait_for_new_window "the uninstaller"
-sleep 1
-xdotool key Return # "Desinstalar"
+uninstall_through_the_pages
 wait_for_new_window "the uninstaller's question"
 question=$newest
 close_window
@@ -333,14 +344,7 @@ done
 # the finish page's program and LEIA-ME closed after.
 set_path 2000
 seen=$(listed)
-"$wine_run" "$setup" >/dev/null 2>&1 &
-setup_pid=$!
-pids+=("$setup_pid")
-wait_for_new_window "the installer"
-for _ in 1 2 3 4; do
-    sleep 1
-    xdotool key Return
-done
+install_through_the_pages
 for _ in $(seq 300); do
     [ -e "$installed/uninstall.exe" ] && break
     sleep 0.1
@@ -354,13 +358,7 @@ for program in kelvra-admin.exe notepad.exe; do
 done
 [ "$(registry_path)" = "$(path_as_set);$folder" ] ||
     fail "PATH after the install through the pages: $(registry_path | cut -c1-200)…"
-seen=$(listed)
-in_prefix "$folder\\uninstall.exe" "${in_place[@]}" >/dev/null 2>&1 &
-uninstall_pid=$!
-pids+=("$uninstall_pid")
-wait_for_new_window "the uninstaller"
-sleep 1
-xdotool key Return # "Desinstalar"
+uninstall_through_the_pages
 for _ in $(seq 300); do
     [ -e "$installed" ] || break
     sleep 0.1
