@@ -63,7 +63,8 @@ std::u16string Quoted(char16_t glyph) {
 }
 
 // The codes as `client` reads them, left to right. ezquake: "&c" and three
-// hex digits, "&r". FTE, as COM_ParseFunString reads a string: those too
+// hex digits, "&r", all that Draw_StringBase and Draw_ConsoleString (its
+// gl_draw.c) read as codes. FTE, as COM_ParseFunString reads a string: those too
 // (ezcompat_markup), and at a '^' its own markup; a '^' it does not read is
 // drawn as itself. Not read here: FTE's links' hidden part ("^[text\\info^]"
 // hides "\\info") and its "^`u8:" runs.
