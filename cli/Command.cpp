@@ -477,7 +477,7 @@ void WarnOffCentre(std::string_view slot, std::size_t number, Warnings& warnings
     const std::size_t off = centred > first ? centred - first : first - centred;
     const std::string name = ezquake ? "ezquake" : "fte";
     warnings.push_back(LineLabel(number) + ": com os códigos, no " +
-                       std::string(ezquake ? "ezquake" : "FTE") + " a linha fica " +
+                       (ezquake ? name : std::string("FTE")) + " a linha fica " +
                        std::to_string(off) + (off == 1 ? " célula " : " células ") +
                        (centred > first ? "à esquerda" : "à direita") +
                        " do centro; \"set --centre-as " + name + "\" a centra como ele a desenha.");
@@ -501,30 +501,18 @@ bool ColourOnStandardOutput() {
            (term == nullptr || std::strcmp(term, "dumb") != 0);
 }
 
-std::optional<GameClient> GameClientNamed(std::string name) {
-    std::transform(name.begin(), name.end(), name.begin(),
-                   [](unsigned char unit) { return static_cast<char>(std::tolower(unit)); });
-    if (name == "ezquake") {
-        return GameClient::Ezquake;
-    }
-    if (name == "fte") {
-        return GameClient::Fte;
-    }
-    return std::nullopt;
-}
-
 namespace {
-
-#ifndef _WIN32
-std::string Environment(const char* name) {
-    const char* value = std::getenv(name);
-    return value == nullptr ? std::string() : std::string(value);
-}
 
 std::string Lowered(std::string text) {
     std::transform(text.begin(), text.end(), text.begin(),
                    [](unsigned char unit) { return static_cast<char>(std::tolower(unit)); });
     return text;
+}
+
+#ifndef _WIN32
+std::string Environment(const char* name) {
+    const char* value = std::getenv(name);
+    return value == nullptr ? std::string() : std::string(value);
 }
 #endif
 
@@ -555,6 +543,17 @@ bool Has256Colours() {
 }
 
 }  // namespace
+
+std::optional<GameClient> GameClientNamed(const std::string& name) {
+    const std::string lowered = Lowered(name);
+    if (lowered == "ezquake") {
+        return GameClient::Ezquake;
+    }
+    if (lowered == "fte") {
+        return GameClient::Fte;
+    }
+    return std::nullopt;
+}
 
 ViewTerminal TerminalOfStandardOutput() {
     ViewTerminal terminal;

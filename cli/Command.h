@@ -232,7 +232,7 @@ void WarnOfNativeGameLibraries(Warnings& warnings);
 
 // The client a --client or --centre-as value names, in any case, as the
 // README and the players write FTE; none for another name.
-std::optional<GameClient> GameClientNamed(std::string name);
+std::optional<GameClient> GameClientNamed(const std::string& name);
 
 // Whether to colour standard output: a terminal, and neither NO_COLOR nor
 // TERM=dumb.

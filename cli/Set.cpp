@@ -349,7 +349,6 @@ std::string ByteEscapeRefusal(std::size_t number, unsigned char byte) {
     return words;
 }
 
-// One line as it will be stored, or why not.
 // How to keep a line from going through the wrong code page, on this
 // system: a .bat and its code page on Windows, the terminal's elsewhere.
 std::string_view AvoidMisreading(const MisDecodedRun& run) {
@@ -366,6 +365,7 @@ std::string_view AvoidMisreading(const MisDecodedRun& run) {
 #endif
 }
 
+// One line as it will be stored, or why not.
 std::string StoredLine(const std::string& given, std::size_t number, const ParsedOptions& parsed,
                        Warnings& warnings) {
     const bool plain = parsed.Has(PlainOption);

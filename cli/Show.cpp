@@ -80,24 +80,26 @@ int Show(const Invocation& given) {
     for (std::size_t line = 0; line < MessageLineCount; ++line) {
         const std::string& slot = stored[line];
         const std::string text = raw ? slot : LineForSlot(slot);
+        // A 0x00 ends the game's string: this line shows up to it, the
+        // ones after it not at all.
+        const bool reachesTheScreen = !ended;
+        ended = ended || slot.find('\0') != slot.npos;
         // What the players will see otherwise than the bytes say, for an
-        // audit of the message as it stands; nothing after a 0x00.
-        if (!ended) {
+        // audit of the message as it stands.
+        if (reachesTheScreen) {
             WarnOfTheGame(slot, line + 1, warnings);
             WarnOffCentre(slot, line + 1, warnings);
         }
         escaped[line] = ToEscapes(text);
         if (asGame) {
             // Where the players see it: the centring spaces on the left stay.
-            if (!ended) {
+            if (reachesTheScreen) {
                 // JSON carries the look-alikes alone, as data.
                 lines[line] = ToUtf8(AsTheGameShows(slot.substr(0, slot.find_last_not_of(' ') + 1),
                                                     json ? ViewTerminal{} : terminal, client));
             }
-            ended = ended || slot.find('\0') != slot.npos;
             continue;
         }
-        ended = ended || slot.find('\0') != slot.npos;
         if (escapes) {
             lines[line] = escaped[line];
             continue;

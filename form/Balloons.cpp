@@ -36,10 +36,6 @@ std::u16string Number(std::size_t value) {
     return std::u16string(digits.begin(), digits.end());
 }
 
-}  // namespace
-
-namespace {
-
 // Whether `line` holds one of the game's escapes as a mod's source writes
 // it: a backslash before a name the compilers read.
 bool HoldsAnEscape(std::u16string_view line) {

@@ -70,21 +70,25 @@ std::u16string Quoted(char16_t glyph) {
 // hides "\\info") and its "^`u8:" runs.
 template <typename Unit>
 std::vector<ColourCode> CodesAsReadBy(std::basic_string_view<Unit> text, GameClient client) {
-    const auto isHex = [](Unit unit) {
-        return (unit >= '0' && unit <= '9') || (unit >= 'a' && unit <= 'f') ||
-               (unit >= 'A' && unit <= 'F');
+    // A hex digit's value, or -1.
+    const auto hexValue = [](Unit unit) {
+        return unit >= '0' && unit <= '9'   ? int(unit - '0')
+               : unit >= 'a' && unit <= 'f' ? int(unit - 'a' + 10)
+               : unit >= 'A' && unit <= 'F' ? int(unit - 'A' + 10)
+                                            : -1;
     };
-    const auto hexValue = [](Unit unit) -> unsigned {
-        return unit >= '0' && unit <= '9'   ? unsigned(unit - '0')
-               : unit >= 'a' && unit <= 'f' ? unsigned(unit - 'a' + 10)
-               : unit >= 'A' && unit <= 'F' ? unsigned(unit - 'A' + 10)
-                                            : 0;
-    };
+    const auto isHex = [&hexValue](Unit unit) { return hexValue(unit) >= 0; };
     // FTE's isextendedcode: a digit, an upper-case hex letter, or '-'.
     const auto isExtended = [](Unit unit) {
         return (unit >= '0' && unit <= '9') || (unit >= 'A' && unit <= 'F') || unit == '-';
     };
     using Kind = ColourCode::Kind;
+    // FTE's codes of one letter after the '^', each taking the two bytes.
+    constexpr std::pair<char, Kind> Letters[] = {
+        {'b', Kind::Blink},        {'h', Kind::HalfAlpha},     {'d', Kind::DefaultColour},
+        {'s', Kind::StoreColour},  {'r', Kind::RestoreColour}, {'m', Kind::OtherCharset},
+        {'a', Kind::OtherCharset},
+    };
     const bool fte = client == GameClient::Fte;
     std::vector<ColourCode> codes;
     const auto add = [&](std::size_t at, std::size_t length, Kind kind, char16_t shows = 0) {
@@ -94,8 +98,11 @@ std::vector<ColourCode> CodesAsReadBy(std::basic_string_view<Unit> text, GameCli
         const Unit first = text[at];
         const Unit second = text[at + 1];
         const std::size_t left = text.size() - at;
-        std::size_t before = codes.size();
+        const std::size_t before = codes.size();
         if (fte && first == '^') {
+            const auto letter =
+                std::find_if(std::begin(Letters), std::end(Letters),
+                             [second](const auto& entry) { return Unit(entry.first) == second; });
             if (second >= '0' && second <= '9') {
                 add(at, 2, Kind::Colour);
             } else if (second == '&' && left >= 4 && isExtended(text[at + 2]) &&
@@ -106,33 +113,24 @@ std::vector<ColourCode> CodesAsReadBy(std::basic_string_view<Unit> text, GameCli
                 const bool rgb =
                     left >= 5 && isHex(text[at + 2]) && isHex(text[at + 3]) && isHex(text[at + 4]);
                 add(at, rgb ? 5 : 2, Kind::Colour);
-            } else if (second == 'b') {
-                add(at, 2, Kind::Blink);
-            } else if (second == 'h') {
-                add(at, 2, Kind::HalfAlpha);
-            } else if (second == 'd') {
-                add(at, 2, Kind::DefaultColour);
-            } else if (second == 's') {
-                add(at, 2, Kind::StoreColour);
-            } else if (second == 'r') {
-                add(at, 2, Kind::RestoreColour);
-            } else if (second == 'm' || second == 'a') {
-                add(at, 2, Kind::OtherCharset);
+            } else if (letter != std::end(Letters)) {
+                add(at, 2, letter->second);
             } else if (second == '^') {
                 add(at, 2, Kind::Caret, u'^');
             } else if (second == '[' || second == ']') {
                 add(at, 2, Kind::Glyph, static_cast<char16_t>(second));
             } else if (second == 'U' && left >= 6) {
                 unsigned point = 0;
+                // FTE reads a digit that is no hex digit as 0.
                 for (std::size_t digit = 2; digit < 6; ++digit) {
-                    point = point * 16 + hexValue(text[at + digit]);
+                    point = point * 16 + unsigned(std::max(hexValue(text[at + digit]), 0));
                 }
                 add(at, 6, Kind::Glyph, static_cast<char16_t>(point));
             } else if (second == '{') {
                 std::size_t length = 2;
                 unsigned long point = 0;
                 while (at + length < text.size() && isHex(text[at + length])) {
-                    point = point * 16 + hexValue(text[at + length]);
+                    point = point * 16 + unsigned(hexValue(text[at + length]));
                     point = std::min(point, 0x110000UL);
                     ++length;
                 }

@@ -116,8 +116,9 @@ constexpr std::u16string_view PortugueseLetters = u"áàâãéêíóôõúüçÁ
 // UTF-8 would lead with ("CLÃ»"), they are what they seem.
 constexpr std::u16string_view ClosingMarks = u"»•”’›…™®°ºª¹²³·";
 
-bool IsMarkAfterAllCapsWord(std::u16string_view line, std::size_t at, std::size_t length) {
-    return length == 2 && at > 0 && IsUpperCase(line[at - 1]) && IsUpperCase(line[at]) &&
+// For a two-character run at `at`.
+bool IsMarkAfterAllCapsWord(std::u16string_view line, std::size_t at) {
+    return at > 0 && IsUpperCase(line[at - 1]) && IsUpperCase(line[at]) &&
            ClosingMarks.find(line[at + 1]) != std::u16string_view::npos &&
            (at + 2 == line.size() || !IsLetter(line[at + 2]));
 }
@@ -177,7 +178,7 @@ std::optional<MisDecodedRun> FindMisDecodedRun(std::u16string_view line) {
     for (const MisreadAs as : {MisreadAs::Windows1252, MisreadAs::CodePage850}) {
         for (std::size_t at = 0; at < line.size(); ++at) {
             auto found = TypedUtf8At(line, at, as);
-            if (!found || (found->second == 2 && IsMarkAfterAllCapsWord(line, at, 2))) {
+            if (!found || (found->second == 2 && IsMarkAfterAllCapsWord(line, at))) {
                 continue;
             }
             // The run goes on over the characters misread after it.
