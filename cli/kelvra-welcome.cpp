@@ -36,9 +36,13 @@ std::optional<std::string> DroppedGameDirectory(const std::string& argument) {
                    [](char given, char expected) {
                        return std::tolower(static_cast<unsigned char>(given)) == expected;
                    })) {
-        return separator == std::string::npos
-                   ? std::string(".")
-                   : argument.substr(0, std::max<std::size_t>(separator, 1));
+        if (separator == std::string::npos) {
+            return std::string(".");
+        }
+        // A root keeps its separator: "C:" alone is the drive's current
+        // folder, not "C:\\".
+        const bool root = separator == 0 || argument[separator - 1] == ':';
+        return argument.substr(0, root ? separator + 1 : separator);
     }
     if (!argument.empty() && !DirectoryProblem(argument)) {
         return argument;

@@ -3,6 +3,7 @@
 // on an X server of its own).
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <string>
 
 #include "Processes.h"
@@ -53,6 +54,21 @@ TEST(Dropped, GameFileOrItsFolderShowsTheMessageAndWaitsForAKey) {
                                                    "Tecle algo", {folder + "\\outro.txt"});
     EXPECT_FALSE(other.stillRunning);
     EXPECT_EQ(other.status, 2);
+}
+
+// A "qwprogs.dat" at a drive's root, dropped: that root's, not the drive's
+// current folder.
+TEST(Dropped, GameFileAtADrivesRootShowsItsMessage) {
+    // Started in another folder of that drive, which "C:" alone would name.
+    const testing::ScratchDirectory scratch;
+    const std::filesystem::path file = "C:\\qwprogs.dat";
+    std::filesystem::remove(file);
+    WriteNewFile(file, MakeSampleGameFile({}));
+    const auto run = testing::RunInItsOwnConsole(tests::WelcomeProgram, "kelvra-welcome",
+                                                 "Tecle algo para fechar.", {file.string()});
+    std::filesystem::remove(file);
+    EXPECT_NE(run.screen.find("Bem-vindo ao servidor Kelvra!"), std::string::npos) << run.screen;
+    EXPECT_EQ(run.status, 0);
 }
 
 }  // namespace
