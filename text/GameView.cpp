@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <iterator>
+#include <tuple>
 #include <utility>
 
 #include "CharacterSet.h"
@@ -68,16 +69,19 @@ std::u16string Quoted(char16_t glyph) {
 // (ezcompat_markup), and at a '^' its own markup; a '^' it does not read is
 // drawn as itself. Not read here: FTE's links' hidden part ("^[text\\info^]"
 // hides "\\info") and its "^`u8:" runs.
+// A hex digit's value, or -1.
+template <typename Unit>
+int HexValue(Unit unit) {
+    return unit >= '0' && unit <= '9'   ? int(unit - '0')
+           : unit >= 'a' && unit <= 'f' ? int(unit - 'a' + 10)
+           : unit >= 'A' && unit <= 'F' ? int(unit - 'A' + 10)
+                                        : -1;
+}
+
 template <typename Unit>
 std::vector<ColourCode> CodesAsReadBy(std::basic_string_view<Unit> text, GameClient client) {
-    // A hex digit's value, or -1.
-    const auto hexValue = [](Unit unit) {
-        return unit >= '0' && unit <= '9'   ? int(unit - '0')
-               : unit >= 'a' && unit <= 'f' ? int(unit - 'a' + 10)
-               : unit >= 'A' && unit <= 'F' ? int(unit - 'A' + 10)
-                                            : -1;
-    };
-    const auto isHex = [&hexValue](Unit unit) { return hexValue(unit) >= 0; };
+    const auto hexValue = [](Unit unit) { return HexValue(unit); };
+    const auto isHex = [](Unit unit) { return HexValue(unit) >= 0; };
     // FTE's isextendedcode: a digit, an upper-case hex letter, or '-'.
     const auto isExtended = [](Unit unit) {
         return (unit >= '0' && unit <= '9') || (unit >= 'A' && unit <= 'F') || unit == '-';
@@ -352,24 +356,143 @@ std::u16string AsTheGameShows(std::string_view bytes, bool colour, GameClient cl
                           client);
 }
 
+namespace {
+
+using Tint = std::array<unsigned char, 3>;
+constexpr Tint White{255, 255, 255};
+
+// FTE's sixteen console colours (consolecolours in its console.c), and the
+// one each of "^0"-"^9" picks (q3codemasks): red is its light red 12.
+constexpr Tint FteColours[16] = {
+    {0, 0, 0},     {0, 0, 171},     {0, 171, 0},    {0, 171, 171},   {171, 0, 0},   {171, 0, 171},
+    {171, 84, 0},  {171, 171, 171}, {84, 84, 84},   {84, 84, 255},   {84, 255, 84}, {84, 255, 255},
+    {255, 84, 84}, {255, 84, 255},  {255, 255, 84}, {255, 255, 255},
+};
+constexpr int FteDigitColours[10] = {0, 12, 10, 14, 9, 11, 13, 15, 15, 7};
+
+// The colour of three hex digits at `at`, each as `step` times its value:
+// ezquake's "&cRGB" takes R·16 (Draw_StringBase), FTE's four bits R·17.
+Tint HexTint(std::string_view bytes, std::size_t at, int step) {
+    Tint tint{};
+    for (std::size_t channel = 0; channel < 3; ++channel) {
+        tint[channel] = static_cast<unsigned char>(HexValue(bytes[at + channel]) * step);
+    }
+    return tint;
+}
+
+// The glyph drawn for a character that a code draws.
+DrawnCell CellShowing(char16_t shown) {
+    if (shown < 0x80) {
+        return {.glyph = static_cast<unsigned char>(shown)};
+    }
+    // FTE's own range for the game's glyphs: U+E000 and the byte.
+    if (shown >= 0xE000 && shown <= 0xE0FF) {
+        return {.glyph = static_cast<unsigned char>(shown - 0xE000)};
+    }
+    return {.glyph = '?', .beyondTheFont = shown};
+}
+
+}  // namespace
+
+std::vector<std::vector<DrawnCell>> CellsAsDrawn(std::string_view bytes, GameClient client) {
+    using Kind = ColourCode::Kind;
+    const bool fte = client == GameClient::Fte;
+    std::vector<const ColourCode*> codeAt(bytes.size(), nullptr);
+    std::vector<bool> read(bytes.size(), false);
+    const std::vector<ColourCode> codes = FindColourCodes(bytes);
+    for (const ColourCode& code : codes) {
+        if (fte ? code.fte : code.ezquake) {
+            std::fill_n(read.begin() + static_cast<std::ptrdiff_t>(code.position), code.length,
+                        true);
+            codeAt[code.position] = &code;
+        }
+    }
+    std::vector<std::vector<DrawnCell>> lines(1);
+    // What the codes read so far give: the colour, FTE's half transparency,
+    // its second set (white drawn bronze) and its stack of kept colours.
+    Tint tint = White;
+    bool halfAlpha = false;
+    bool otherCharset = false;
+    std::vector<std::pair<Tint, bool>> kept;
+    for (std::size_t at = 0; at < bytes.size(); ++at) {
+        const auto byte = static_cast<unsigned char>(bytes[at]);
+        // The string ends there: nothing after it reaches the screen.
+        if (byte == 0x00) {
+            break;
+        }
+        if (byte == '\n') {
+            lines.emplace_back();
+            continue;
+        }
+        DrawnCell cell{.glyph = byte};
+        if (read[at]) {
+            const ColourCode* code = codeAt[at];
+            if (code == nullptr) {
+                continue;
+            }
+            const char second = bytes[at + 1];
+            switch (code->kind) {
+                case Kind::Colour:
+                    if (bytes[at] == '&') {
+                        tint = second == 'r' ? White : HexTint(bytes, at + 2, fte ? 17 : 16);
+                    } else if (second >= '0' && second <= '9') {
+                        tint = FteColours[FteDigitColours[second - '0']];
+                        halfAlpha = second == '8';
+                    } else if (second == '&') {
+                        const int foreground = HexValue(bytes[at + 2]);
+                        tint = foreground < 0 ? White : FteColours[foreground];
+                    } else if (code->length == 5) {
+                        tint = HexTint(bytes, at + 2, 17);
+                    }
+                    break;
+                case Kind::HalfAlpha:
+                    halfAlpha = !halfAlpha;
+                    break;
+                case Kind::DefaultColour:
+                    tint = White;
+                    halfAlpha = false;
+                    break;
+                case Kind::StoreColour:
+                    // FTE keeps four.
+                    if (kept.size() < 4) {
+                        kept.emplace_back(tint, halfAlpha);
+                    }
+                    break;
+                case Kind::RestoreColour:
+                    if (!kept.empty()) {
+                        std::tie(tint, halfAlpha) = kept.back();
+                        kept.pop_back();
+                    }
+                    break;
+                case Kind::OtherCharset:
+                    otherCharset = !otherCharset;
+                    break;
+                case Kind::Blink:
+                    break;
+                case Kind::Caret:
+                case Kind::Glyph:
+                    cell = CellShowing(code->shows);
+                    break;
+            }
+            if (code->shows == 0) {
+                continue;
+            }
+        }
+        if (otherCharset && cell.glyph > ' ' && cell.glyph < 0x7F && cell.beyondTheFont == 0) {
+            cell.glyph |= 0x80;
+        }
+        cell.empty = !AsTheGameDraws(byte, client).drawn && !read[at];
+        cell.tint = tint;
+        cell.halfAlpha = halfAlpha;
+        lines.back().push_back(cell);
+    }
+    return lines;
+}
+
 std::u16string AsTheGameShows(std::string_view bytes, const ViewTerminal& terminal,
                               GameClient client) {
     const bool colour = terminal.colours != ViewTerminal::Colours::None;
     const bool palette = terminal.colours == ViewTerminal::Colours::Palette256;
-    // The bytes each code takes, and at its first what it draws or does.
-    std::vector<bool> read(bytes.size(), false);
-    std::vector<char16_t> drawnInstead(bytes.size(), 0);
-    std::vector<bool> switchesCharset(bytes.size(), false);
-    for (const ColourCode& code : FindColourCodes(bytes)) {
-        if (client == GameClient::Ezquake ? code.ezquake : code.fte) {
-            std::fill_n(read.begin() + static_cast<std::ptrdiff_t>(code.position), code.length,
-                        true);
-            drawnInstead[code.position] = code.shows;
-            switchesCharset[code.position] = code.kind == ColourCode::Kind::OtherCharset;
-        }
-    }
-    // After FTE's "^m" or "^a", white text is drawn from the bronze set.
-    bool otherCharset = false;
     std::u16string shown;
     GlyphColour current = GlyphColour::White;
     const auto paint = [&](GlyphColour wanted) {
@@ -381,42 +504,29 @@ std::u16string AsTheGameShows(std::string_view bytes, const ViewTerminal& termin
                                                  : (palette ? u"\x1b[38;5;220m" : u"\x1b[93m");
         current = wanted;
     };
-    for (std::size_t at = 0; at < bytes.size(); ++at) {
-        // The string ends there: nothing after it reaches the screen.
-        if (bytes[at] == '\0') {
-            break;
-        }
-        GameGlyph glyph = AsTheGameDraws(static_cast<unsigned char>(bytes[at]), client);
-        if (read[at]) {
-            otherCharset = otherCharset != switchesCharset[at];
-            if (drawnInstead[at] == 0) {
-                continue;
-            }
-            glyph = {drawnInstead[at], GlyphColour::White};
-        }
-        if (otherCharset && glyph.colour == GlyphColour::White && glyph.lookAlike > u' ' &&
-            glyph.lookAlike < 0x7F) {
-            glyph.colour = GlyphColour::Bronze;
-        }
-        // The console's empty cell (a line centred on the screen leaves it
-        // out instead).
-        if (!glyph.drawn) {
-            glyph = {u' ', GlyphColour::White};
-        }
-        // The game starts a new line there, and so does the view.
-        if (bytes[at] == '\n') {
-            glyph = {u'\n', GlyphColour::White};
-        }
+    const auto draw = [&](GameGlyph glyph) {
         // A space shows no colour: runs close before it, and before a line
         // break.
-        paint((glyph.lookAlike == u' ' || glyph.lookAlike == u'\n') &&
-                      glyph.colour == GlyphColour::White
-                  ? GlyphColour::White
-                  : glyph.colour);
+        const bool blank = glyph.lookAlike == u' ' || glyph.lookAlike == u'\n';
+        paint(blank && glyph.colour == GlyphColour::White ? GlyphColour::White : glyph.colour);
         shown += terminal.unicode ? glyph.lookAlike : AsciiLookAlike(glyph.lookAlike);
-        if (terminal.marks && glyph.lookAlike != u' ' && glyph.lookAlike != u'\n' &&
-            glyph.colour != GlyphColour::White) {
+        if (terminal.marks && !blank && glyph.colour != GlyphColour::White) {
             shown += glyph.colour == GlyphColour::Bronze ? u'\u0332' : u'\u0305';
+        }
+    };
+    bool first = true;
+    for (const std::vector<DrawnCell>& line : CellsAsDrawn(bytes, client)) {
+        // The game starts a new line there, and so does the view.
+        if (!first) {
+            draw({u'\n', GlyphColour::White});
+        }
+        first = false;
+        for (const DrawnCell& cell : line) {
+            // The console's empty cell (a line centred on the screen leaves
+            // it out instead).
+            draw(cell.empty                ? GameGlyph{u' ', GlyphColour::White}
+                 : cell.beyondTheFont != 0 ? GameGlyph{cell.beyondTheFont, GlyphColour::White}
+                                           : AsTheGameDraws(cell.glyph, client));
         }
     }
     paint(GlyphColour::White);

@@ -9,6 +9,7 @@
 // what the players will read.
 #pragma once
 
+#include <array>
 #include <cstddef>
 #include <optional>
 #include <string>
@@ -123,6 +124,29 @@ struct ViewTerminal {
 };
 std::u16string AsTheGameShows(std::string_view bytes, const ViewTerminal& terminal,
                               GameClient client = GameClient::Ezquake);
+
+// One cell of a client's console, as the game view draws it in the game's
+// font: the font's glyph, in the colour the line's codes gave it.
+struct DrawnCell {
+    // The glyph of the console font drawn there.
+    unsigned char glyph = ' ';
+    // An empty cell: a byte the client does not draw.
+    bool empty = false;
+    // The character a code drew in its place beyond the game's 256 (FTE's
+    // "^U00e9"), which the game's font has no glyph for; 0 otherwise.
+    char16_t beyondTheFont = 0;
+    // What the client multiplies the glyph's colours by, out of 255 each:
+    // ezquake's "&cRGB" gives R·16, FTE's codes their colour tables'.
+    std::array<unsigned char, 3> tint{255, 255, 255};
+    // FTE's "^h" and "^8": the glyph drawn half transparent.
+    bool halfAlpha = false;
+};
+
+// Stored bytes as `client` draws them in its console, line by line: a
+// byte 0x0A starts a new line, a byte 0x00 ends the whole (nothing after
+// it reaches the screen), the codes it reads take no cell (a code that
+// draws a glyph, one) and colour what follows.
+std::vector<std::vector<DrawnCell>> CellsAsDrawn(std::string_view bytes, GameClient client);
 
 // How many cells of its console `client` draws for stored bytes: the codes
 // it reads take none (or one, for a code that draws a glyph), a byte it
