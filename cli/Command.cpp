@@ -12,8 +12,10 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "GameData.h"
 #include "GameView.h"
 #include "IoFailure.h"
+#include "Picture.h"
 #include "SideFiles.h"
 #include "Version.h"
 #include "WelcomePatch.h"
@@ -543,6 +545,98 @@ bool Has256Colours() {
 }
 
 }  // namespace
+
+std::optional<PictureAsked> PictureAskedIn(const ParsedOptions& parsed, std::string_view command,
+                                           bool json, bool clientAlone) {
+    const std::optional<std::string> file = parsed.Value(PictureOption);
+    if (!file) {
+        for (const CommandOption& companion : {ScaleOption, GameDataOption, ClientOption}) {
+            if (parsed.Has(companion) && !(clientAlone && companion.id == ClientOption.id)) {
+                throw CommandFailure(WrongUsage, "--" + std::string(companion.longName) +
+                                                     " vale só com --picture." + SeeHelp(command));
+            }
+        }
+        return std::nullopt;
+    }
+    if (file->empty()) {
+        throw CommandFailure(WrongUsage,
+                             "--picture precisa do nome de um arquivo PNG (ou \"-\", a "
+                             "saída padrão)." +
+                                 SeeHelp(command));
+    }
+    if (*file == "-" && json) {
+        throw CommandFailure(WrongUsage,
+                             "--picture - e --json escreveriam ambos na saída padrão; dê um "
+                             "nome de arquivo à imagem." +
+                                 SeeHelp(command));
+    }
+    if (*file == "-" && StandardOutputIsTerminal()) {
+        throw CommandFailure(WrongUsage,
+                             "--picture -: a saída padrão é um terminal, que não mostra um PNG; "
+                             "dê um nome de arquivo ou redirecione a saída (> mensagem.png).");
+    }
+    PictureAsked asked{*file, GameClient::Ezquake, UsualScale,
+                       parsed.Value(GameDataOption).value_or("")};
+    if (const auto client = parsed.Value(ClientOption)) {
+        const auto named = GameClientNamed(*client);
+        if (!named) {
+            throw CommandFailure(
+                WrongUsage,
+                "--client=" + *client + ": o cliente é ezquake ou fte." + SeeHelp(command));
+        }
+        asked.client = *named;
+    }
+    if (const auto scale = parsed.Value(ScaleOption)) {
+        int value = 0;
+        const auto [end, error] =
+            std::from_chars(scale->data(), scale->data() + scale->size(), value);
+        if (error != std::errc() || end != scale->data() + scale->size() || value < SmallestScale ||
+            value > LargestScale) {
+            throw CommandFailure(WrongUsage,
+                                 "--scale=" + *scale + ": a escala é um número inteiro de " +
+                                     std::to_string(SmallestScale) + " a " +
+                                     std::to_string(LargestScale) + "." + SeeHelp(command));
+        }
+        asked.scale = value;
+    }
+    if (parsed.Has(GameDataOption) && asked.gameData.empty()) {
+        throw CommandFailure(WrongUsage,
+                             "--game-data precisa de um nome: um pak, um gfx.wad ou onde eles "
+                             "estão." +
+                                 SeeHelp(command));
+    }
+    return asked;
+}
+
+nlohmann::json WritePicture(const PictureAsked& asked, std::span<const std::string> slots,
+                            const std::string& gameFile, Warnings& warnings, int failureStatus,
+                            std::string& standardOutput) {
+    const std::string directory =
+        gameFile.substr(0, gameFile.size() - std::string_view(GameLogicFileName).size());
+    const FoundFont found =
+        FindConsoleFont(directory.empty() ? std::string(".") : directory, asked.gameData);
+    for (const std::string& warning : found.warnings) {
+        warnings.push_back(warning);
+    }
+    const std::string png = EncodePng(DrawMessage(slots, found.font, asked.client, asked.scale));
+    if (asked.file == "-") {
+        standardOutput = png;
+    } else {
+        try {
+            WriteWholeFile(asked.file, png, GameLogicFileName);
+        } catch (const PathFailure& failure) {
+            throw CommandFailure(
+                failureStatus, FailureKind::Output,
+                asked.file + ": a imagem não foi gravada: " + failure.what() +
+                    (failureStatus == WrittenThenFailed ? " A mensagem já estava gravada." : ""));
+        }
+    }
+    return {
+        {"file", asked.file},
+        {"font", found.glyphsFrom.empty() ? nlohmann::json() : nlohmann::json(found.glyphsFrom)},
+        {"client", asked.client == GameClient::Fte ? "fte" : "ezquake"},
+        {"scale", asked.scale}};
+}
 
 std::optional<GameClient> GameClientNamed(const std::string& name) {
     const std::string lowered = Lowered(name);

@@ -104,6 +104,17 @@ inline constexpr CommandOption VersionOption{"version", 0, CommandOption::Value:
 inline constexpr CommandOption WaitOption{"wait", 'w', CommandOption::Value::Required,
                                           FirstOptionId + 3};
 inline constexpr int FirstCommandOptionId = FirstOptionId + 4;
+// The picture of the message, which show and set draw alike: its file, the
+// client drawn as, the scale and the game data its font comes from.
+inline constexpr int FirstPictureOptionId = FirstOptionId + 64;
+inline constexpr CommandOption PictureOption{"picture", 0, CommandOption::Value::Required,
+                                             FirstPictureOptionId};
+inline constexpr CommandOption ScaleOption{"scale", 0, CommandOption::Value::Required,
+                                           FirstPictureOptionId + 1};
+inline constexpr CommandOption GameDataOption{"game-data", 0, CommandOption::Value::Required,
+                                              FirstPictureOptionId + 2};
+inline constexpr CommandOption ClientOption{"client", 0, CommandOption::Value::Required,
+                                            FirstPictureOptionId + 3};
 
 // The options of one command line, as given.
 struct ParsedOptions {
@@ -233,6 +244,30 @@ void WarnOfNativeGameLibraries(Warnings& warnings);
 // The client a --client or --centre-as value names, in any case, as the
 // README and the players write FTE; none for another name.
 std::optional<GameClient> GameClientNamed(const std::string& name);
+
+// What --picture asks for: the file ("-": standard output), the client,
+// the scale and the game data (empty: looked for from the game directory).
+struct PictureAsked {
+    std::string file;
+    GameClient client;
+    int scale;
+    std::string gameData;
+};
+
+// --picture and its companions, checked before anything is read: a scale
+// of 1 to 8, "-" neither with --json nor onto a terminal; none without
+// --picture (its companions are then refused, --client unless `clientAlone`
+// takes it).
+std::optional<PictureAsked> PictureAskedIn(const ParsedOptions& parsed, std::string_view command,
+                                           bool json, bool clientAlone = false);
+
+// Draws `slots` as the players will see them and writes the picture to its
+// file (not standard output: `standardOutput` gets its bytes), the font's
+// warnings added to `warnings`: the JSON's "picture" object. A failed write
+// ends with `failureStatus`, in words that name the picture's file.
+nlohmann::json WritePicture(const PictureAsked& asked, std::span<const std::string> slots,
+                            const std::string& gameFile, Warnings& warnings, int failureStatus,
+                            std::string& standardOutput);
 
 // Whether to colour standard output: a terminal, and neither NO_COLOR nor
 // TERM=dumb.

@@ -33,10 +33,11 @@ constexpr CommandOption JsonOption{"json", 0, Value::None, FirstCommandOptionId 
 constexpr CommandOption BackupOption{"backup", 0, Value::Optional, FirstCommandOptionId + 8};
 constexpr CommandOption EscapesOption{"escapes", 0, Value::None, FirstCommandOptionId + 9};
 constexpr CommandOption CentreAsOption{"centre-as", 0, Value::Required, FirstCommandOptionId + 10};
-constexpr std::array Options = {DirectoryOption, HelpOption,    VersionOption, MiddleOption,
-                                FromOption,      VerboseOption, PlainOption,   QuietOption,
-                                ClearOption,     DryRunOption,  JsonOption,    BackupOption,
-                                EscapesOption,   WaitOption,    CentreAsOption};
+constexpr std::array Options = {DirectoryOption, HelpOption,     VersionOption,  MiddleOption,
+                                FromOption,      VerboseOption,  PlainOption,    QuietOption,
+                                ClearOption,     DryRunOption,   JsonOption,     BackupOption,
+                                EscapesOption,   WaitOption,     CentreAsOption, PictureOption,
+                                ScaleOption,     GameDataOption, ClientOption};
 
 // The client --centre-as names, in any case; none without the option.
 std::optional<GameClient> CentreAsAsked(const ParsedOptions& parsed) {
@@ -472,10 +473,40 @@ nlohmann::json MessageJson(const WelcomeMessage& message, const Warnings& warnin
             {"warnings", warnings}};
 }
 
+// The message as laid out in its slots, as the file holds it after a set.
+WelcomeMessage::Lines LaidOut(const WelcomeMessage& message) {
+    WelcomeMessage::Lines slots;
+    for (std::size_t line = 0; line < MessageLineCount; ++line) {
+        slots[line] = LayOutLine(message.lines()[line]);
+    }
+    return slots;
+}
+
+// The picture of what a run stores, or would store, when asked for: its
+// JSON, its font's warnings added to `warnings` and printed unless `quiet`
+// (set prints the others before it opens the file).
+nlohmann::json PictureOfTheRun(const std::optional<PictureAsked>& picture,
+                               const WelcomeMessage& message, const std::string& path,
+                               Warnings& warnings, bool quiet, int failureStatus,
+                               std::string& standardOutput) {
+    if (!picture) {
+        return {};
+    }
+    Warnings fontWarnings;
+    nlohmann::json object =
+        WritePicture(*picture, LaidOut(message), path, fontWarnings, failureStatus, standardOutput);
+    if (!quiet) {
+        PrintWarnings(fontWarnings);
+    }
+    warnings.insert(warnings.end(), fontWarnings.begin(), fontWarnings.end());
+    return object;
+}
+
 // What set would change, read with read access alone; and, when a real
 // run would be refused, why, in the real run's words and with its status.
 int DryRun(SystemCalls& calls, const std::string& path, const WelcomeMessage& message,
-           ChangeOptions options, const Warnings& warnings, bool json, bool escapes) {
+           ChangeOptions options, Warnings warnings, bool json, bool escapes,
+           const std::optional<PictureAsked>& picture, bool quiet) {
     ChangeOutcome outcome;
     options.onlyWhenChanged = false;
     options.dryRun = true;
@@ -497,6 +528,10 @@ int DryRun(SystemCalls& calls, const std::string& path, const WelcomeMessage& me
     }
     const bool changed = outcome.changed;
     const WelcomeMessage::Lines& before = outcome.before;
+    // What it would store, drawn before anything is written.
+    std::string png;
+    const nlohmann::json pictureJson =
+        PictureOfTheRun(picture, message, path, warnings, quiet, NothingWritten, png);
     Output output;
     if (json) {
         if (!refused) {
@@ -505,8 +540,13 @@ int DryRun(SystemCalls& calls, const std::string& path, const WelcomeMessage& me
             object["written"] = false;
             object["waited"] = outcome.waited;
             AddFileTo(object, path);
+            if (picture) {
+                object["picture"] = pictureJson;
+            }
             output.Add(JsonDocument(object));
         }
+    } else if (!png.empty()) {
+        output.Add(png);
     } else {
         for (std::size_t line = 0; line < MessageLineCount; ++line) {
             const std::string after = LayOutLine(message.lines()[line]);
@@ -555,6 +595,7 @@ int Set(const Invocation& given) {
     const bool dryRun = parsed.Has(DryRunOption);
     const bool json = parsed.Has(JsonOption);
     const std::optional<BackupRule> backup = BackupAsked(parsed);
+    const std::optional<PictureAsked> picture = PictureAskedIn(parsed, "set", json);
     const std::chrono::milliseconds wait = LockWaitAsked(parsed, "set");
 
     std::vector<std::string> lines = parsed.operands;
@@ -632,7 +673,8 @@ int Set(const Invocation& given) {
         .lockWait = wait,
         .beforeWaiting = parsed.Has(QuietOption) ? std::function<void()>() : SayWhenWaiting(wait)};
     if (dryRun) {
-        return DryRun(*invocation.calls, path, message, options, warnings, json, escapes);
+        return DryRun(*invocation.calls, path, message, options, warnings, json, escapes, picture,
+                      parsed.Has(QuietOption));
     }
     bool changed = false;
     std::string backupName;
@@ -678,6 +720,12 @@ int Set(const Invocation& given) {
     }
 
     // The file holds the message now: whatever fails from here on says so.
+    // The picture of what it holds comes first: a failure to write it is
+    // told as such, and the message stays written.
+    std::string png;
+    const nlohmann::json pictureJson =
+        PictureOfTheRun(picture, message, path, warnings, parsed.Has(QuietOption),
+                        changed ? WrittenThenFailed : NothingWritten, png);
     try {
         Output output;
         if (json) {
@@ -688,7 +736,12 @@ int Set(const Invocation& given) {
             if (!backupName.empty()) {
                 object["backup"] = backupName;
             }
+            if (picture) {
+                object["picture"] = pictureJson;
+            }
             output.Add(JsonDocument(object));
+        } else if (!png.empty()) {
+            output.Add(png);
         } else if (parsed.Has(VerboseOption)) {
             output.Add(path + (changed ? "\n" : ": a mensagem já é esta; nada foi gravado.\n"));
             for (const auto& line : message.lines()) {

@@ -21,9 +21,9 @@ constexpr CommandOption RawOption{"raw", 0, Value::None, FirstCommandOptionId};
 constexpr CommandOption AsGameOption{"as-game", 0, Value::None, FirstCommandOptionId + 1};
 constexpr CommandOption JsonOption{"json", 0, Value::None, FirstCommandOptionId + 2};
 constexpr CommandOption EscapesOption{"escapes", 0, Value::None, FirstCommandOptionId + 3};
-constexpr CommandOption ClientOption{"client", 0, Value::Required, FirstCommandOptionId + 4};
-constexpr std::array Options = {DirectoryOption, HelpOption, VersionOption, WaitOption,  RawOption,
-                                AsGameOption,    JsonOption, EscapesOption, ClientOption};
+constexpr std::array Options = {DirectoryOption, HelpOption,    VersionOption, WaitOption,
+                                RawOption,       AsGameOption,  JsonOption,    EscapesOption,
+                                ClientOption,    PictureOption, ScaleOption,   GameDataOption};
 constexpr std::array Views = {RawOption, AsGameOption};
 constexpr std::array GameViewAndEscapes = {EscapesOption, AsGameOption};
 
@@ -32,8 +32,9 @@ GameClient ClientAsked(const ParsedOptions& parsed, bool asGame) {
     if (!given) {
         return GameClient::Ezquake;
     }
-    if (!asGame) {
-        throw CommandFailure(WrongUsage, "--client vale só com --as-game." + SeeHelp("show"));
+    if (!asGame && !parsed.Has(PictureOption)) {
+        throw CommandFailure(WrongUsage,
+                             "--client vale só com --as-game ou --picture." + SeeHelp("show"));
     }
     if (const auto client = GameClientNamed(*given)) {
         return *client;
@@ -59,6 +60,7 @@ int Show(const Invocation& given) {
     const bool json = parsed.Has(JsonOption);
     const bool escapes = parsed.Has(EscapesOption);
     const GameClient client = ClientAsked(parsed, asGame);
+    const std::optional<PictureAsked> picture = PictureAskedIn(parsed, "show", json, true);
     const ViewTerminal terminal = TerminalOfStandardOutput();
     const std::chrono::milliseconds wait = LockWaitAsked(parsed, "show");
     if (!parsed.operands.empty()) {
@@ -113,11 +115,23 @@ int Show(const Invocation& given) {
         }
     }
     WarnOfNativeGameLibraries(warnings);
+    // The picture goes first: its font's warnings are the run's too.
+    std::string png;
+    nlohmann::json pictureJson;
+    if (picture) {
+        pictureJson = WritePicture(*picture, stored, path, warnings, NothingWritten, png);
+    }
     Output output;
     if (json) {
         nlohmann::json object{{"lines", lines}, {"escaped", escaped}, {"warnings", warnings}};
         AddFileTo(object, path);
+        if (picture) {
+            object["picture"] = pictureJson;
+        }
         output.Add(JsonDocument(object));
+    } else if (picture && picture->file == "-") {
+        // The picture is the whole output.
+        output.Add(png);
     } else {
         for (const std::string& line : lines) {
             output.Add(line + "\n");

@@ -53,6 +53,7 @@ constexpr std::array ProblemTexts = {
     ProblemText{PathProblem::ShortRead, "Read beyond end of file",
                 "o arquivo terminou antes do esperado"},
     ProblemText{PathProblem::ShortWrite, "Disk full", "disco cheio"},
+    ProblemText{PathProblem::IsTheGameFile, {}, "é o próprio qwprogs.dat"},
     ProblemText{PathProblem::Other, {}, {}},
 };
 

@@ -40,6 +40,8 @@ enum class PathProblem {
     ShortRead,
     // A write stored only the first part of its bytes.
     ShortWrite,
+    // A file to be written is the game file itself.
+    IsTheGameFile,
     Other
 };
 

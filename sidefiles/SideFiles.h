@@ -62,6 +62,16 @@ std::string ReadTextSource(const std::string& name, std::size_t limit);
 // Full, Other).
 void WriteStandardOutput(std::string_view text);
 
+// Writes `bytes` as the whole of the file `path`, created when missing,
+// its old bytes replaced in place as a shell's ">" replaces them; never
+// when `path` names the same file as `keep` (the game file), which is
+// PathProblem::IsTheGameFile. Throws PathFailure.
+void WriteWholeFile(const std::string& path, std::string_view bytes, const std::string& keep);
+
+// Whether standard output is a terminal (a console on Windows), which
+// bytes that are no text are never written to.
+bool StandardOutputIsTerminal() noexcept;
+
 // Closes standard output, so that what the system still held is written
 // now and any failure of it is seen. Throws PathFailure.
 void CloseStandardOutput();

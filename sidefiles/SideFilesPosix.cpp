@@ -136,6 +136,43 @@ void WriteStandardOutput(std::string_view text) {
     }
 }
 
+void WriteWholeFile(const std::string& path, std::string_view bytes, const std::string& keep) {
+    Descriptor file(::open(path.c_str(), O_WRONLY | O_CREAT | O_CLOEXEC | O_NOCTTY, 0666));
+    if (file.get() < 0) {
+        FailWith(errno);
+    }
+    struct stat written = {};
+    struct stat kept = {};
+    if (::fstat(file.get(), &written) != 0) {
+        FailWith(errno);
+    }
+    if (::stat(keep.c_str(), &kept) == 0 && kept.st_dev == written.st_dev &&
+        kept.st_ino == written.st_ino) {
+        throw PathFailure(PathProblem::IsTheGameFile, 0);
+    }
+    if (S_ISREG(written.st_mode) && ::ftruncate(file.get(), 0) != 0) {
+        FailWith(errno);
+    }
+    while (!bytes.empty()) {
+        const ssize_t put = ::write(file.get(), bytes.data(), bytes.size());
+        if (put < 0 && errno == EINTR) {
+            continue;
+        }
+        if (put <= 0) {
+            FailWith(put < 0 ? errno : EIO);
+        }
+        bytes.remove_prefix(static_cast<std::size_t>(put));
+    }
+    // What the file system could not keep is told at the close.
+    if (::close(file.release()) != 0 && errno != EINTR) {
+        FailWith(errno);
+    }
+}
+
+bool StandardOutputIsTerminal() noexcept {
+    return ::isatty(STDOUT_FILENO) == 1;
+}
+
 void CloseStandardOutput() {
     // A file on a network share or a full disk reports at close what it
     // could not keep.

@@ -234,6 +234,52 @@ void WriteStandardOutput(std::string_view text) {
     }
 }
 
+void WriteWholeFile(const std::string& path, std::string_view bytes, const std::string& keep) {
+    Handle file(::CreateFileW(ForTheSystem(path).c_str(), GENERIC_WRITE, FILE_SHARE_READ, nullptr,
+                              OPEN_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr));
+    if (!file.valid()) {
+        FailWith(::GetLastError());
+    }
+    // The game file is known by its volume and index, through a handle
+    // that asks for no access and so is never refused for sharing.
+    Handle kept(::CreateFileW(ForTheSystem(keep).c_str(), 0,
+                              FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                              OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr));
+    BY_HANDLE_FILE_INFORMATION writtenInfo{};
+    BY_HANDLE_FILE_INFORMATION keptInfo{};
+    if (!::GetFileInformationByHandle(file.get(), &writtenInfo)) {
+        FailWith(::GetLastError());
+    }
+    if (kept.valid() && ::GetFileInformationByHandle(kept.get(), &keptInfo) &&
+        keptInfo.dwVolumeSerialNumber == writtenInfo.dwVolumeSerialNumber &&
+        keptInfo.nFileIndexHigh == writtenInfo.nFileIndexHigh &&
+        keptInfo.nFileIndexLow == writtenInfo.nFileIndexLow) {
+        throw PathFailure(PathProblem::IsTheGameFile, 0);
+    }
+    if (::GetFileType(file.get()) == FILE_TYPE_DISK && !::SetEndOfFile(file.get())) {
+        FailWith(::GetLastError());
+    }
+    while (!bytes.empty()) {
+        DWORD put = 0;
+        const auto count = static_cast<DWORD>(std::min<std::size_t>(bytes.size(), 1U << 20));
+        if (!::WriteFile(file.get(), bytes.data(), count, &put, nullptr)) {
+            FailWith(::GetLastError());
+        }
+        if (put == 0) {
+            FailWith(ERROR_WRITE_FAULT);
+        }
+        bytes.remove_prefix(put);
+    }
+    if (!::CloseHandle(file.release())) {
+        FailWith(::GetLastError());
+    }
+}
+
+bool StandardOutputIsTerminal() noexcept {
+    const HANDLE output = StandardHandle(STD_OUTPUT_HANDLE);
+    return output != nullptr && IsConsole(output);
+}
+
 void CloseStandardOutput() {
     const HANDLE output = StandardHandle(STD_OUTPUT_HANDLE);
     if (output == nullptr) {
