@@ -16,6 +16,7 @@
 #include "GameView.h"
 #include "IoFailure.h"
 #include "Picture.h"
+#include "Problems.h"
 #include "SideFiles.h"
 #include "Version.h"
 #include "WelcomePatch.h"
@@ -625,9 +626,13 @@ nlohmann::json WritePicture(const PictureAsked& asked, std::span<const std::stri
         try {
             WriteWholeFile(asked.file, png, GameLogicFileName);
         } catch (const PathFailure& failure) {
+            std::string why(ProblemWords(failure.problem()));
+            if (why.empty()) {
+                why = "erro " + std::to_string(failure.error()) + " do sistema";
+            }
             throw CommandFailure(
                 failureStatus, FailureKind::Output,
-                asked.file + ": a imagem não foi gravada: " + failure.what() +
+                asked.file + ": a imagem não foi gravada: " + why + "." +
                     (failureStatus == WrittenThenFailed ? " A mensagem já estava gravada." : ""));
         }
     }

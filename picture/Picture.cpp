@@ -47,7 +47,10 @@ Picture DrawMessage(std::span<const std::string> slots, const ConsoleFont& font,
     int line = 0;
     for (const std::vector<DrawnCell>& cells : CellsAsDrawn(message, client)) {
         for (std::size_t column = 0; column < cells.size() && column < PictureColumns; ++column) {
-            if (!cells[column].empty && line < PictureLines) {
+            // The clients draw nothing for a space, white or bronze,
+            // whatever the font holds there.
+            const unsigned char glyph = cells[column].glyph;
+            if (!cells[column].empty && glyph != 0x20 && glyph != 0xA0 && line < PictureLines) {
                 placed.push_back({static_cast<int>(column), line, cells[column]});
             }
         }

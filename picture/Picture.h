@@ -38,7 +38,8 @@ struct Picture {
 // pixels, the cell of column c of line r at (8c, 8r); at scale N each
 // pixel N × N. The game view's rule: the codes the client reads take no
 // cell and colour what follows, a byte it does not draw leaves its cell
-// empty, a 0x00 ends the message, a 0x0A starts a new line.
+// empty, and so do the spaces 0x20 and 0xA0, a 0x00 ends the message, a
+// 0x0A starts a new line.
 Picture DrawMessage(std::span<const std::string> slots, const ConsoleFont& font, GameClient client,
                     int scale = 1);
 

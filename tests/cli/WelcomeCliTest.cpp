@@ -800,8 +800,41 @@ const std::vector<CliCase> CommandLineCases = {
     CliCase{.name = "ClientWithoutTheGameView",
             .arguments = {"show", "--client", "fte"},
             .status = 2,
-            .err = "kelvra-welcome: --client vale só com --as-game.\nVeja \"kelvra-welcome show "
+            .err = "kelvra-welcome: --client vale só com --as-game ou --picture.\nVeja "
+                   "\"kelvra-welcome show --help\".\n"},
+    // The picture's options are checked before the file is read.
+    CliCase{.name = "ScaleWithoutPicture",
+            .arguments = {"show", "--scale", "3"},
+            .status = 2,
+            .err = "kelvra-welcome: --scale vale só com --picture.\nVeja \"kelvra-welcome show "
                    "--help\".\n"},
+    CliCase{.name = "GameDataWithoutPicture",
+            .arguments = {"set", "--game-data", "pak0.pak", "Oi"},
+            .status = 2,
+            .err = "kelvra-welcome: --game-data vale só com --picture.\nVeja \"kelvra-welcome set "
+                   "--help\".\n"},
+    CliCase{.name = "ScaleOutOfRange",
+            .arguments = {"show", "--picture", "m.png", "--scale", "9"},
+            .status = 2,
+            .err = "kelvra-welcome: --scale=9: a escala é um número inteiro de 1 a 8.\nVeja "
+                   "\"kelvra-welcome show --help\".\n"},
+    CliCase{.name = "ScaleNotANumber",
+            .arguments = {"set", "--picture=m.png", "--scale=2x", "Oi"},
+            .status = 2,
+            .err = "kelvra-welcome: --scale=2x: a escala é um número inteiro de 1 a 8.\nVeja "
+                   "\"kelvra-welcome set --help\".\n"},
+    CliCase{.name = "PictureToStandardOutputWithJson",
+            .arguments = {"show", "--picture", "-", "--json"},
+            .status = 2,
+            .out = "\"error\": \"usage\"",
+            .outContains = true,
+            .errEnds = true},
+    CliCase{.name = "PictureOverTheGameFile",
+            .arguments = {"set", "--picture", "qwprogs.dat", "Oi"},
+            .status = 3,
+            .err = "kelvra-welcome: qwprogs.dat: a imagem não foi gravada: é o próprio "
+                   "qwprogs.dat. A mensagem já estava gravada.\n",
+            .written = WelcomeMessage::Lines{"Oi", "", "", "", ""}},
     CliCase{.name = "UnknownClient",
             .arguments = {"show", "--as-game", "--client", "quakespasm"},
             .status = 2,
