@@ -2,7 +2,7 @@
 # statically, with the licence texts Debian ships with those libraries, and
 # the text of every licence those name by a path of a Debian system (a
 # Windows user has no such path).
-# cmake -DOUTPUT=... -DMINGW=... -DGCC=... -P Notices.cmake
+# cmake -DOUTPUT=... -DMINGW=... -DGCC=... -DSTB=... -P Notices.cmake
 cmake_policy(VERSION 3.25)
 set(text "Avisos de terceiros / Third-party notices\n\
 ==========================================\n\n\
@@ -13,10 +13,23 @@ kelvra-admin.exe and kelvra-welcome.exe carry, statically linked:\n\n\
 - a libstdc++ e a libgcc do GCC, sob a GPL 3 com a GCC Runtime Library\n\
   Exception (abaixo, em \"GCC\").\n\
   GCC's libstdc++ and libgcc, under the GPL 3 with the GCC Runtime Library\n\
-  Exception (below, under \"GCC\").\n\n")
+  Exception (below, under \"GCC\").\n\
+- o codificador de PNG stb_image_write, de Sean Barrett, sob a licença MIT\n\
+  ou em domínio público (abaixo, em \"stb\");\n\
+  the stb_image_write PNG encoder, by Sean Barrett, under the MIT licence or\n\
+  in the public domain (below, under \"stb\");\n\
+- a fonte própria do console, feita da fonte VGA do console-setup do\n\
+  Debian, em domínio público (\"All console fonts are public domain by\n\
+  nature\").\n\
+  the own console font, made from Debian console-setup's VGA font, in the\n\
+  public domain.\n\n")
 file(READ ${MINGW} mingw)
 file(READ ${GCC} gcc)
-string(APPEND text "\n==== mingw-w64 ====\n\n${mingw}\n\n==== GCC ====\n\n${gcc}")
+# stb's licence is the end of its header.
+file(READ ${STB} stb)
+string(FIND "${stb}" "This software is available under 2 licenses" licence_at REVERSE)
+string(SUBSTRING "${stb}" ${licence_at} -1 stb_licence)
+string(APPEND text "\n==== mingw-w64 ====\n\n${mingw}\n\n==== GCC ====\n\n${gcc}\n\n==== stb ====\n\n${stb_licence}")
 string(REGEX MATCHALL "/usr/share/common-licenses/[A-Za-z0-9.+-]*[A-Za-z0-9+]" named
        "${mingw}${gcc}")
 list(REMOVE_DUPLICATES named)
