@@ -334,6 +334,10 @@ GameDataFailure::GameDataFailure(GameDataProblem problem, std::string file)
       file_(std::move(file)) {}
 
 void MemorySource::ReadAt(std::span<std::byte> into, std::int64_t offset) {
+    // Empty memory may have no address.
+    if (into.empty()) {
+        return;
+    }
     std::memcpy(into.data(), bytes_.data() + offset, into.size());
 }
 
