@@ -8,16 +8,19 @@
 // kelvra-bench [--quick] [DIR]: the sample files go to DIR (default: the
 // current directory), 1.1 GiB of disk; --quick runs only the smallest file,
 // a few rounds, to see the benchmark work.
+#include <fcntl.h>
 #include <spawn.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <array>
 #include <chrono>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
+#include <fstream>
 #include <functional>
 #include <stdexcept>
 #include <string>
@@ -25,7 +28,10 @@
 #include <vector>
 
 #include "BenchPrograms.h"
+#include "GameData.h"
+#include "GameView.h"
 #include "MarkerSearch.h"
+#include "Picture.h"
 #include "ReadWholeFloor.h"
 #include "SampleGameFile.h"
 #include "WelcomePatch.h"
@@ -133,6 +139,67 @@ std::vector<Row> Pairs(const std::string& measure, const std::vector<Operation>&
                         ratios[ratios.size() - 1 - quarter]});
     }
     return rows;
+}
+
+// Where a pack's two lumps lie.
+struct PackLayout {
+    long glyphs = 0;
+    long palette = 0;
+};
+
+// A pack as a server has one: 18 MB of maps first, then gfx.wad (its
+// conchars) and gfx/palette.lmp.
+PackLayout WriteEighteenMegabytePack(const fs::path& path) {
+    const auto little = [](std::uint32_t value) {
+        std::string bytes(4, '\0');
+        for (int index = 0; index < 4; ++index) {
+            bytes[index] = static_cast<char>(value >> (8 * index));
+        }
+        return bytes;
+    };
+    const std::string filler(18 * MiB, '\x01');
+    const std::string glyphs(kelvra::FontPixels, '\x02');
+    std::string wadName("conchars");
+    wadName.resize(16, '\0');
+    const std::string wad = "WAD2" + little(1) + little(12 + glyphs.size()) + glyphs + little(12) +
+                            little(glyphs.size()) + little(glyphs.size()) +
+                            std::string("\x44\0\0\0", 4) + wadName;
+    std::string palette(kelvra::PaletteBytes, '\x03');
+    std::string directory;
+    std::string data;
+    for (const auto& [name, bytes] :
+         {std::pair<std::string, const std::string*>{"maps/e1m1.bsp", &filler},
+          {"gfx.wad", &wad},
+          {"gfx/palette.lmp", &palette}}) {
+        std::string field = name;
+        field.resize(56, '\0');
+        directory += field + little(12 + data.size()) + little(bytes->size());
+        data += *bytes;
+    }
+    std::ofstream out(path, std::ios::binary);
+    out << "PACK" << little(12 + data.size()) << little(directory.size()) << data << directory;
+    if (!out.flush()) {
+        throw std::runtime_error("cannot write " + path.string());
+    }
+    return {static_cast<long>(12 + filler.size() + 12),
+            static_cast<long>(12 + filler.size() + wad.size())};
+}
+
+void ReadTwoLumps(const std::string& path, const PackLayout& layout) {
+    const int file = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    std::vector<char> glyphs(kelvra::FontPixels);
+    std::vector<char> palette(kelvra::PaletteBytes);
+    const bool read = file >= 0 &&
+                      ::pread(file, glyphs.data(), glyphs.size(), layout.glyphs) ==
+                          static_cast<ssize_t>(glyphs.size()) &&
+                      ::pread(file, palette.data(), palette.size(), layout.palette) ==
+                          static_cast<ssize_t>(palette.size());
+    if (file >= 0) {
+        ::close(file);
+    }
+    if (!read || glyphs[0] != '\x02' || palette[0] != '\x03') {
+        throw std::runtime_error("cannot read the lumps of " + path);
+    }
 }
 
 // Peak resident memory that one patch adds, measured in a fresh child.
@@ -278,6 +345,42 @@ int main(int argc, char** argv) {
                 rows.push_back(row);
             }
             static_cast<void>(sink);
+        }
+        // The picture of a message from a server's 18 MB pack, against
+        // reading its two lumps alone at offsets known beforehand: what the
+        // search, the directories and the drawing add.
+        {
+            const fs::path dir = root / "pak";
+            fs::create_directories(dir);
+            const fs::path pak = dir / "pak0.pak";
+            const PackLayout layout = WriteEighteenMegabytePack(pak);
+            const std::string pakName = pak.string();
+            const std::array<std::string, 5> slots{"\x10KTX\x11 \xc2\xe5\xed", "", "", "", ""};
+            std::vector<Operation> ops = {
+                {"picture from the pack",
+                 [&] {
+                     const kelvra::FoundFont found = kelvra::FindConsoleFont(dir.string(), pakName);
+                     if (!found.warnings.empty()) {
+                         throw std::runtime_error(found.warnings.front());
+                     }
+                     kelvra::EncodePng(
+                         kelvra::DrawMessage(slots, found.font, kelvra::GameClient::Ezquake, 2));
+                 }},
+                {"pread the two lumps", [&] { ReadTwoLumps(pakName, layout); }},
+            };
+            for (auto& row : Pairs("picture, 18 MB pak", ops, quick ? 5 : 101)) {
+                rows.push_back(row);
+            }
+            // The reading alone: directories and lumps, never the maps.
+            ops.front() = {
+                "font from the pack", [&] {
+                    if (!kelvra::FindConsoleFont(dir.string(), pakName).warnings.empty()) {
+                        throw std::runtime_error("no font in " + pakName);
+                    }
+                }};
+            for (auto& row : Pairs("font, 18 MB pak", ops, quick ? 5 : 101)) {
+                rows.push_back(row);
+            }
         }
     } catch (const std::exception& failure) {
         std::fprintf(stderr, "kelvra-bench: %s\n", failure.what());
