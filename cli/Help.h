@@ -9,10 +9,25 @@ namespace kelvra::welcome {
 #ifdef _WIN32
 #define CURRENT_DIRECTORY "a pasta atual"
 #define THE_DIRECTORY "a pasta"
+#define A_DIRECTORY "uma pasta"
 #else
 #define CURRENT_DIRECTORY "o diretório atual"
 #define THE_DIRECTORY "o diretório"
+#define A_DIRECTORY "um diretório"
 #endif
+
+// The picture's options, which show and set take alike.
+#define PICTURE_OPTIONS                                                                   \
+    "  --picture ARQUIVO     grava um PNG das cinco linhas como os jogadores as\n"         \
+    "                        verão no console do jogo (-: a saída padrão), na fonte\n"    \
+    "                        do próprio servidor: conchars do gfx.wad e a paleta,\n"      \
+    "                        num pak*.pak ou fora deles, procurados como o jogo\n"        \
+    "                        procura, n" THE_DIRECTORY " do jogo e depois em ../id1; "     \
+    "sem\n"                                                                              \
+    "                        eles, a fonte do próprio Kelvra Admin, com um aviso\n"       \
+    "  --scale N             com --picture: cada ponto vira N × N (1 a 8; padrão: 2)\n"   \
+    "  --game-data CAMINHO   com --picture: a fonte de um pak, de um gfx.wad ou de\n"     \
+    "                        " A_DIRECTORY " que os tem\n"
 
 // What a written message needs to reach the players, said after a write and
 // in the help.
@@ -67,14 +82,18 @@ inline constexpr std::string_view ShowHelp =
     "                        locale não é UTF-8), sem os códigos de cor; sem cor\n"
     "                        (fora de um terminal, com NO_COLOR ou TERM=dumb), o\n"
     "                        bronze sublinhado e o dourado com um traço em cima\n"
-    "  --client CLIENTE      com --as-game: como o desenha ezquake (o padrão, que\n"
-    "                        não desenha o byte 0xFF: a vista mostra o espaço vazio\n"
-    "                        que ele deixa no console; no centro da tela ele fica de\n"
-    "                        fora) ou fte (que o desenha); o byte 0x0A quebra a\n"
-    "                        linha, no jogo e na vista\n"
+    "  --client CLIENTE      com --as-game ou --picture: como o desenha ezquake (o\n"
+    "                        padrão, que não desenha o byte 0xFF: a vista\n"
+    "                        mostra o espaço vazio que ele deixa no console; no\n"
+    "                        centro da tela ele fica de fora) ou fte (que o\n"
+    "                        desenha); o byte 0x0A quebra a linha, no jogo e na\n"
+    "                        vista\n"
+    PICTURE_OPTIONS
     "  --json                um objeto JSON com o caminho do arquivo (file), as\n"
     "                        linhas (lines), também em escapes (escaped), e os\n"
-    "                        avisos (warnings); numa falha, também um: error,\n"
+    "                        avisos (warnings), e com --picture a imagem (picture:\n"
+    "                        file e font, o pak ou gfx.wad, ou null para a fonte\n"
+    "                        do Kelvra Admin); numa falha, também um: error,\n"
     "                        message, status\n"
     "  -w, --wait SEGUNDOS   quanto esperar por um set em curso (padrão: 5; 0: nada)\n"
     "  -h, --help            mostra esta ajuda\n"
@@ -85,10 +104,14 @@ inline constexpr std::string_view ShowHelp =
 // The game directory as each system writes one.
 #ifdef _WIN32
     "  kelvra-welcome show -C \"C:\\Jogos\\Quake\\qw\" --escapes > mensagem.txt\n"
-    "  kelvra-welcome set -C \"C:\\Jogos\\Quake\\qw\" --escapes --from mensagem.txt\n";
+    "  kelvra-welcome set -C \"C:\\Jogos\\Quake\\qw\" --escapes --from mensagem.txt\n"
+    "Exemplo: ver a mensagem como os jogadores a verão\n"
+    "  kelvra-welcome show -C \"C:\\Jogos\\Quake\\qw\" --picture mensagem.png\n";
 #else
     "  kelvra-welcome show -C /srv/quake/qw --escapes > mensagem.txt\n"
-    "  kelvra-welcome set -C /srv/quake/qw --escapes --from mensagem.txt\n";
+    "  kelvra-welcome set -C /srv/quake/qw --escapes --from mensagem.txt\n"
+    "Exemplo: ver a mensagem como os jogadores a verão\n"
+    "  kelvra-welcome show -C /srv/quake/qw --picture mensagem.png\n";
 #endif
 
 // set's help: this, NextMapLoad, then SetHelpExamples.
@@ -144,8 +167,11 @@ inline constexpr std::string_view SetHelp =
     "                        o de VERSION_CONTROL; o sufixo de simple, o de\n"
     "                        SIMPLE_BACKUP_SUFFIX\n"
 #endif
-    "  --json                um objeto JSON com o arquivo, as linhas e se mudou\n"
-    "                        (numa falha, também um: error, message, status)\n"
+    PICTURE_OPTIONS
+    "  --client CLIENTE      com --picture: ezquake (o padrão) ou fte\n"
+    "  --json                um objeto JSON com o arquivo, as linhas e se mudou, e\n"
+    "                        com --picture a imagem (picture: file, font); numa\n"
+    "                        falha, também um: error, message, status\n"
 #ifdef _WIN32
     "  -w, --wait SEGUNDOS   quanto esperar por outra execução que segura o arquivo;\n"
     "                        padrão: 5\n"
@@ -157,6 +183,7 @@ inline constexpr std::string_view SetHelp =
     "  -q, --quiet           não avisa das linhas que o jogo mostrará de outro jeito\n"
     "                        (em outra cor, com códigos de cor, com 0x00 ou 0x0A)\n"
     "  -h, --help            mostra esta ajuda\n"
+    "--picture desenha o que foi gravado; com --dry-run, o que seria, sem gravar.\n"
     "\n"
     "Status de saída: 0 feito; 1 nada foi gravado; 2 uso errado; 3 a mensagem foi\n"
     "gravada, mas um passo depois dela falhou (veja \"kelvra-welcome --help\").\n"
@@ -216,7 +243,9 @@ inline constexpr std::string_view SetHelpExamples =
     "  kelvra-welcome set --escapes --middle '\\[KTX\\] \\sBem-vindo\\s' '\\<\\-\\-\\-\\>'\n";
 #endif
 
+#undef PICTURE_OPTIONS
 #undef CURRENT_DIRECTORY
 #undef THE_DIRECTORY
+#undef A_DIRECTORY
 
 }  // namespace kelvra::welcome
