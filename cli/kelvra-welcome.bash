@@ -13,6 +13,9 @@ _kelvra_welcome() {
     case "$prev" in
         -C|--directory) _filedir -d; return ;;
         --from) _filedir; return ;;
+        --picture) _filedir png; return ;;
+        --game-data) _filedir; return ;;
+        --scale) COMPREPLY=($(compgen -W '1 2 3 4 5 6 7 8' -- "$cur")); return ;;
         --backup) $split && COMPREPLY=($(compgen -W 'numbered existing simple' -- "$cur")); return ;;
         --client|--centre-as) COMPREPLY=($(compgen -W 'ezquake fte' -- "$cur")); return ;;
     esac
@@ -20,11 +23,12 @@ _kelvra_welcome() {
     case "$command" in
         show) [[ "$cur" == -* ]] &&
             COMPREPLY=($(compgen -W '-C --directory= --raw --escapes --as-game --client
-                --client= --json -w --wait -h --help --version' -- "$cur")) ;;
+                --client= --json --picture= --scale= --game-data= -w --wait -h --help --version' -- "$cur")) ;;
         set) [[ "$cur" == -* ]] &&
             COMPREPLY=($(compgen -W '-C --directory= --from= --clear --middle --centre-as --centre-as=
                 --escapes --plain -n
-                --dry-run --backup --backup= --json -w --wait -v --verbose -q --quiet -h --help --version
+                --dry-run --backup --backup= --json --picture= --scale= --game-data= --client=
+                -w --wait -v --verbose -q --quiet -h --help --version
                 --' -- "$cur")) ;;
         *) COMPREPLY=($(compgen -W 'show set -C --directory= -h --help --version' -- "$cur")) ;;
     esac
