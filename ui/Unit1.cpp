@@ -3,6 +3,7 @@
 #include <QAccessible>
 #include <QApplication>
 #include <QContextMenuEvent>
+#include <QDir>
 #include <QDropEvent>
 #include <QFontDatabase>
 #include <QFontMetrics>
@@ -11,6 +12,7 @@
 #include <QMimeData>
 #include <QMouseEvent>
 #include <QScreen>
+#include <QShortcut>
 #include <QToolTip>
 #include <QWindow>
 #include <algorithm>
@@ -108,7 +110,12 @@ TForm1::TForm1(QWidget* parent) : QWidget(parent) {
         connect(field, &QLineEdit::textEdited, this, [this, line, field](const QString& text) {
             TellOfGameColours(line, text.left(field->cursorPosition()));
         });
-        connect(field, &QLineEdit::textChanged, this, [this] { DrawInOneFace(); });
+        connect(field, &QLineEdit::textChanged, this, [this] {
+            DrawInOneFace();
+            if (playersView != nullptr && playersView->isVisible()) {
+                playersView->Draw(Texts());
+            }
+        });
     }
     // On Ok, Enter presses it, as a focused button does on Windows (in a
     // field, it presses nothing).
@@ -117,6 +124,23 @@ TForm1::TForm1(QWidget* parent) : QWidget(parent) {
     PlaceOnScreen();
     connect(controls.ok, &QPushButton::clicked, this,
             [this] { kelvra::ReportFailures(this, spare, [this] { Button2Click(); }); });
+    // The companion's key, anywhere in the window, as its menu item says.
+    auto shortcut =
+        std::make_unique<QShortcut>(QKeySequence(AsQString(kelvra::form::PlayersViewKey)), this);
+    connect(shortcut.release(), &QShortcut::activated, this, [this] { ShowPlayersView(); });
+}
+
+void TForm1::ShowPlayersView() {
+    if (playersView == nullptr) {
+        // The game's data is looked for from the folder the window writes
+        // its qwprogs.dat in.
+        playersView =
+            std::make_unique<TPlayersView>(this, QDir::currentPath().toUtf8().toStdString());
+    }
+    playersView->Draw(Texts());
+    playersView->show();
+    playersView->raise();
+    playersView->activateWindow();
 }
 
 TForm1::~TForm1() = default;
@@ -198,6 +222,11 @@ bool TForm1::eventFilter(QObject* watched, QEvent* event) {
                 undo->setEnabled(true);
                 connect(undo, &QAction::triggered, this, [this] { UndoPaste(); });
             }
+            menu->addSeparator();
+            QAction* view = menu->addAction(AsQString(kelvra::form::PlayersViewItem));
+            view->setShortcut(QKeySequence(AsQString(kelvra::form::PlayersViewKey)));
+            view->setShortcutVisibleInContextMenu(true);
+            connect(view, &QAction::triggered, this, [this] { ShowPlayersView(); });
             menu->exec(static_cast<QContextMenuEvent*>(event)->globalPos());
             return true;
         }

@@ -12,6 +12,7 @@
 
 #include "Balloons.h"
 #include "Controls.h"
+#include "PlayersWindow.h"
 #include "SpareDescriptors.h"
 #include "Validator.h"
 #include "WelcomePatch.h"
@@ -22,6 +23,11 @@ class TForm1 : public QWidget {
   public:
     explicit TForm1(QWidget* parent = nullptr);
     ~TForm1() override;
+
+    // Opens the companion "Como os jogadores verão", or brings it up.
+    void ShowPlayersView();
+    // The companion, while it was opened once; none before.
+    TPlayersView* PlayersView() const { return playersView.get(); }
 
     // Writes the five fields, as they stand, into the file, then confirms.
     // Failures are left to the caller: the outermost error reporting.
@@ -63,6 +69,7 @@ class TForm1 : public QWidget {
     void TellOfGameColours(std::size_t line, const QString& text);
     QFont fieldFont;
     QFont fallbackFieldFont;
+    std::unique_ptr<TPlayersView> playersView;
     // Released while a "Too many open files" box shows.
     kelvra::SpareDescriptors spare;
 };
