@@ -40,7 +40,11 @@ inline constexpr int FacePoints = 8;
 // The fields' right-click menu, where the system does not give one in
 // Portuguese (Windows): its commands, in order, a separator where the text
 // is empty.
-enum class FieldCommand { Undo, Cut, Copy, Paste, Delete, SelectAll, None };
+enum class FieldCommand { Undo, Cut, Copy, Paste, Delete, SelectAll, PlayersView, None };
+// The item that opens the companion "Como os jogadores verão", and the key
+// that does the same anywhere in the window, which the menu names.
+inline constexpr std::u16string_view PlayersViewItem = u"Como os &jogadores verão";
+inline constexpr std::u16string_view PlayersViewKey = u"Ctrl+J";
 struct FieldMenuItem {
     FieldCommand command;
     std::u16string_view text;  // '&' before the access key
@@ -54,6 +58,8 @@ inline constexpr std::array FieldMenu = {
     FieldMenuItem{FieldCommand::Delete, u"&Excluir"},
     FieldMenuItem{FieldCommand::None, u""},
     FieldMenuItem{FieldCommand::SelectAll, u"&Selecionar tudo"},
+    FieldMenuItem{FieldCommand::None, u""},
+    FieldMenuItem{FieldCommand::PlayersView, PlayersViewItem},
 };
 
 // The characters a line may hold that fonts-wine's Fixedsys (Debian 12's)

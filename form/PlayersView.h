@@ -8,6 +8,7 @@
 #include <string_view>
 
 #include "Balloons.h"
+#include "Form1.h"
 #include "GameData.h"
 #include "GameView.h"
 #include "Picture.h"
@@ -16,9 +17,6 @@
 namespace kelvra::form {
 
 inline constexpr std::u16string_view PlayersViewCaption = u"Como os jogadores verão";
-// The fields' menu item that opens it, and the key that does the same.
-inline constexpr std::u16string_view PlayersViewItem = u"Como os &jogadores verão";
-inline constexpr std::u16string_view PlayersViewKey = u"Ctrl+J";
 inline constexpr std::u16string_view PictureName = u"A mensagem como os jogadores a verão";
 inline constexpr std::u16string_view ClientGroupName = u"Cliente";
 

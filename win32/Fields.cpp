@@ -201,7 +201,11 @@ Menu TForm1::FieldMenu(std::size_t line) const {
             default:
                 break;
         }
-        const std::u16string text(item.text);
+        std::u16string text(item.text);
+        if (item.command == form::FieldCommand::PlayersView) {
+            text += u'\t';
+            text += form::PlayersViewKey;
+        }
         AppendMenuW(menu.get(), MF_STRING | (enabled ? MF_ENABLED : MF_GRAYED),
                     static_cast<UINT_PTR>(item.command) + 1, Wide(text));
     }
@@ -229,6 +233,9 @@ void TForm1::DoFieldCommand(std::size_t line, form::FieldCommand command) {
             break;
         case form::FieldCommand::SelectAll:
             SendMessageW(field, EM_SETSEL, 0, -1);
+            break;
+        case form::FieldCommand::PlayersView:
+            ShowPlayersView();
             break;
         case form::FieldCommand::None:
             break;
@@ -275,6 +282,29 @@ void TForm1::CheckWholeText(std::size_t line) {
     }
     accepted[line] = text;
     DrawInOneFace();
+    if (playersView != nullptr && IsWindowVisible(playersView->Handle())) {
+        playersView->Draw(Texts());
+    }
+}
+
+void TForm1::ShowPlayersView() {
+    if (playersView == nullptr) {
+        // The game's data is looked for from the folder the window writes
+        // its qwprogs.dat in.
+        std::wstring folder(MAX_PATH, L'\0');
+        DWORD length = GetCurrentDirectoryW(static_cast<DWORD>(folder.size()), folder.data());
+        if (length > folder.size()) {
+            folder.resize(length);
+            length = GetCurrentDirectoryW(length, folder.data());
+        }
+        folder.resize(length);
+        playersView = std::make_unique<TPlayersView>(
+            window, dpi,
+            ToUtf8(std::u16string_view(reinterpret_cast<const char16_t*>(folder.data()),
+                                       folder.size())));
+    }
+    playersView->Draw(Texts());
+    playersView->Show();
 }
 
 void TForm1::DrawInOneFace() {

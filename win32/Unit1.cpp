@@ -235,6 +235,16 @@ void TForm1::MakeControls() {
 }
 
 void TForm1::Deliver(MSG& message) {
+    if (playersView != nullptr && playersView->Deliver(message)) {
+        return;
+    }
+    // The companion's key, anywhere in the window, as its menu item says;
+    // taken before it would become a control character in a field.
+    if (message.message == WM_KEYDOWN && message.wParam == 'J' && GetKeyState(VK_CONTROL) < 0 &&
+        GetKeyState(VK_MENU) >= 0 && (message.hwnd == window || IsChild(window, message.hwnd))) {
+        ShowPlayersView();
+        return;
+    }
     if (IsDialogMessageW(window, &message)) {
         return;
     }

@@ -16,6 +16,7 @@
 #include "Balloons.h"
 #include "Faces.h"
 #include "Form1.h"
+#include "PlayersWindow.h"
 #include "Utf.h"
 #include "WelcomePatch.h"
 
@@ -71,6 +72,11 @@ class TForm1 {
     // One message of the thread's queue, with the keyboard handled as in a
     // dialog: Tab and Shift+Tab between the controls, Space on Ok.
     void Deliver(MSG& message);
+
+    // Opens the companion "Como os jogadores verão", or brings it up.
+    void ShowPlayersView();
+    // The companion, once opened; none before.
+    TPlayersView* PlayersView() const noexcept { return playersView.get(); }
 
     // Writes the five fields, as they stand, into the file, then confirms.
     // Failures are left to the caller: the outermost error reporting.
@@ -160,6 +166,7 @@ class TForm1 {
     // Each field's text as last accepted.
     std::array<std::u16string, MessageLineCount> accepted{};
     form::PasteUndo pasteUndo;
+    std::unique_ptr<TPlayersView> playersView;
 };
 
 std::u16string WindowText(HWND window);

@@ -13,6 +13,7 @@
 #include <atomic>
 #include <chrono>
 #include <filesystem>
+#include <fstream>
 #include <map>
 #include <mutex>
 #include <optional>
@@ -21,7 +22,9 @@
 #include <vector>
 
 #include "Form1.h"
+#include "GameDataSupport.h"
 #include "GameView.h"
+#include "PlayersView.h"
 #include "SampleGameFile.h"
 #include "Support.h"
 #include "Unit1.h"
@@ -911,9 +914,9 @@ TEST_F(WindowTest, FieldMenuInPortugueseWhosePasteGoesThroughTheRule) {
         const bool off = (state & MF_SEPARATOR) == 0 && (state & MF_GRAYED) != 0;
         items.push_back(ToUtf8(reinterpret_cast<const char16_t*>(text)) + (off ? " (off)" : ""));
     }
-    EXPECT_EQ(items,
-              (std::vector<std::string>{"&Desfazer", "", "Recor&tar (off)", "&Copiar (off)",
-                                        "C&olar", "&Excluir (off)", "", "&Selecionar tudo"}));
+    EXPECT_EQ(items, (std::vector<std::string>{"&Desfazer", "", "Recor&tar (off)", "&Copiar (off)",
+                                               "C&olar", "&Excluir (off)", "", "&Selecionar tudo",
+                                               "", "Como os &jogadores verão\tCtrl+J"}));
     form->DoFieldCommand(0, form::FieldCommand::Paste);
     Pump();
     EXPECT_EQ(FieldText(0), "ok");
@@ -963,6 +966,144 @@ TEST_F(WindowTest, AFailureIsShownAndOkCanBePressedAgain) {
     ASSERT_EQ(watcher.Boxes().size(), 1u);
     EXPECT_EQ(watcher.Boxes()[0].text, "Alteração de mensagem efetuada!");
     EXPECT_EQ(Slots()[0], std::string(15, ' ') + "Bem-vindo" + std::string(16, ' '));
+}
+
+// The glyph each cell of the five lines must show (-1 empty) when drawn as
+// stored: the slot's bytes, spaces empty.
+std::vector<std::vector<int>> AsStored(const WelcomeMessage::Lines& stored) {
+    std::vector<std::vector<int>> lines;
+    for (const std::string& slot : stored) {
+        std::vector<int> cells;
+        for (const char byte : slot) {
+            cells.push_back(byte == ' ' ? -1 : static_cast<unsigned char>(byte));
+        }
+        lines.push_back(cells);
+    }
+    return lines;
+}
+
+// What the companion's picture control shows on the screen, read back
+// from its window's pixels, cell by cell.
+std::vector<std::vector<int>> ShownGlyphs(const TPlayersView& view) {
+    const SIZE size = view.PictureSize();
+    const HDC screen = GetDC(view.PictureControl());
+    const HDC memory = CreateCompatibleDC(screen);
+    BITMAPINFO info{};
+    info.bmiHeader.biSize = sizeof info.bmiHeader;
+    info.bmiHeader.biWidth = size.cx;
+    info.bmiHeader.biHeight = -size.cy;
+    info.bmiHeader.biPlanes = 1;
+    info.bmiHeader.biBitCount = 24;
+    void* bits = nullptr;
+    const HBITMAP copy = CreateDIBSection(screen, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
+    const HGDIOBJ previous = SelectObject(memory, copy);
+    BitBlt(memory, 0, 0, size.cx, size.cy, screen, 0, 0, SRCCOPY);
+    GdiFlush();
+    testing::DecodedPicture picture{size.cx, size.cy, {}};
+    const int stride = (size.cx * 3 + 3) / 4 * 4;
+    for (int y = 0; y < size.cy; ++y) {
+        const auto* row =
+            static_cast<const unsigned char*>(bits) + static_cast<std::size_t>(y) * stride;
+        for (int x = 0; x < size.cx; ++x) {
+            picture.rgb.insert(picture.rgb.end(), {row[x * 3 + 2], row[x * 3 + 1], row[x * 3]});
+        }
+    }
+    SelectObject(memory, previous);
+    DeleteObject(copy);
+    DeleteDC(memory);
+    ReleaseDC(view.PictureControl(), screen);
+    std::vector<std::vector<int>> lines;
+    for (const auto& row : testing::ReadCells(picture, size.cx / 320)) {
+        std::vector<int> cells;
+        for (const auto& cell : row) {
+            cells.push_back(cell.glyph);
+        }
+        lines.push_back(cells);
+    }
+    return lines;
+}
+
+// The companion, opened with its key from a field, draws the fields live
+// in the font of the server's own data (a pack made here, in ../id1 as a
+// server holds it), as the chosen client draws them; it writes nothing.
+TEST_F(WindowTest, CompanionDrawsTheFieldsLiveInTheServersFont) {
+    std::filesystem::create_directories("quake/qw");
+    std::filesystem::create_directories("quake/id1");
+    {
+        std::ofstream pack("quake/id1/pak0.pak", std::ios::binary);
+        pack << testing::GamePack();
+    }
+    ASSERT_TRUE(SetCurrentDirectoryW(L"quake\\qw"));
+    const auto before = testing::ReadWholeFile("../../" + std::string(GameLogicFileName));
+    SetFocus(form->Field(0));
+    TypeUtf8("[KTX] Bem-vindo");
+    SetFocus(form->Field(2));
+    TypeUtf8("aÿb &cf00Red");
+    // Ctrl+J as the keyboard gives it.
+    BYTE keys[256] = {};
+    GetKeyboardState(keys);
+    keys[VK_CONTROL] = 0x80;
+    SetKeyboardState(keys);
+    Key('J');
+    keys[VK_CONTROL] = 0;
+    SetKeyboardState(keys);
+    EXPECT_EQ(FieldText(2), "aÿb &cf00Red") << "Ctrl+J typed into the field";
+    TPlayersView* view = form->PlayersView();
+    ASSERT_NE(view, nullptr);
+    ASSERT_TRUE(IsWindowVisible(view->Handle()));
+    EXPECT_EQ(ToUtf8(WindowText(view->Handle())), ToUtf8(form::PlayersViewCaption));
+    EXPECT_EQ(ToUtf8(WindowText(view->PictureControl())), ToUtf8(form::PictureName));
+    UpdateWindow(view->Handle());
+    Pump();
+    const SIZE size = view->PictureSize();
+    ASSERT_GE(size.cx, 320);
+    EXPECT_EQ(size.cx % 320, 0);
+    EXPECT_EQ(size.cy * 8, size.cx);
+    WelcomeMessage::Lines stored =
+        form::SlotsOfFields({FromUtf8("[KTX] Bem-vindo"), u"", FromUtf8("aÿb &cf00Red"), u"", u""});
+    auto expected = AsStored(stored);
+    // ezquake: ÿ (0xFF) leaves its cell empty; the colour code takes none.
+    const std::size_t start = stored[2].find('a');
+    expected[2][start + 1] = -1;
+    expected[2].erase(expected[2].begin() + static_cast<std::ptrdiff_t>(start + 4),
+                      expected[2].begin() + static_cast<std::ptrdiff_t>(start + 9));
+    expected[2].resize(40, -1);
+    EXPECT_EQ(ShownGlyphs(*view), expected);
+    std::string words = ToUtf8(WindowText(GetWindow(view->PictureControl(), GW_HWNDNEXT)));
+    EXPECT_NE(words.find("pak0.pak"), std::string::npos) << words;
+
+    // Live: a key in a field draws it again.
+    SetForegroundWindow(form->Handle());
+    SetFocus(form->Field(4));
+    TypeUtf8("x");
+    UpdateWindow(view->Handle());
+    EXPECT_EQ(ShownGlyphs(*view)[4][19], int('x'));
+
+    // FTE draws ÿ.
+    HWND fte = nullptr;
+    EnumChildWindows(
+        view->Handle(),
+        [](HWND child, LPARAM into) -> BOOL {
+            if (WindowText(child) == u"&FTE") {
+                *reinterpret_cast<HWND*>(into) = child;
+                return FALSE;
+            }
+            return TRUE;
+        },
+        reinterpret_cast<LPARAM>(&fte));
+    ASSERT_NE(fte, nullptr);
+    SendMessageW(fte, BM_CLICK, 0, 0);
+    Pump();
+    EXPECT_EQ(view->Client(), GameClient::Fte);
+    UpdateWindow(view->Handle());
+    EXPECT_EQ(ShownGlyphs(*view)[2][start + 1], 0xFF);
+
+    // Closed, it changed nothing: the fields and the file as they were.
+    SendMessageW(view->Handle(), WM_CLOSE, 0, 0);
+    EXPECT_FALSE(IsWindowVisible(view->Handle()));
+    EXPECT_EQ(FieldText(0), "[KTX] Bem-vindo");
+    EXPECT_EQ(testing::ReadWholeFile("../../" + std::string(GameLogicFileName)), before);
+    ASSERT_TRUE(SetCurrentDirectoryW(L"..\\.."));
 }
 
 }  // namespace
