@@ -578,6 +578,20 @@ std::optional<PictureAsked> PictureAskedIn(const ParsedOptions& parsed, std::str
     }
     PictureAsked asked{*file, GameClient::Ezquake, UsualScale,
                        parsed.Value(GameDataOption).value_or("")};
+    // The names are the user's, from where the command was given: -C's
+    // directory is entered later.
+    for (std::string* path : {&asked.file, &asked.gameData}) {
+        if (*path == "-" || path->empty()) {
+            continue;
+        }
+        try {
+            *path = AbsolutePath(*path);
+        } catch (const PathFailure& failure) {
+            throw CommandFailure(NothingWritten, FailureKind::Directory,
+                                 *path + ": o caminho não pôde ser completado (" +
+                                     std::string(ProblemWords(failure.problem())) + ").");
+        }
+    }
     if (const auto client = parsed.Value(ClientOption)) {
         const auto named = GameClientNamed(*client);
         if (!named) {

@@ -47,6 +47,11 @@ std::string EnterDirectory(const std::string& directory);
 // link, anything): checked, not opened.
 bool NameInCurrentDirectory(const std::string& name) noexcept;
 
+// `path` as an absolute one, a relative one taken from the current
+// directory: what the user meant before -C enters another. Throws
+// PathFailure.
+std::string AbsolutePath(const std::string& path);
+
 // `name` inside `directory`, with the system's separator.
 std::string PathInDirectory(const std::string& directory, std::string_view name);
 

@@ -169,6 +169,21 @@ void WriteWholeFile(const std::string& path, std::string_view bytes, const std::
     }
 }
 
+std::string AbsolutePath(const std::string& path) {
+    if (path.starts_with('/')) {
+        return path;
+    }
+    std::string current(PATH_MAX, '\0');
+    while (::getcwd(current.data(), current.size()) == nullptr) {
+        if (errno != ERANGE) {
+            FailWith(errno);
+        }
+        current.resize(current.size() * 2);
+    }
+    current.resize(std::strlen(current.c_str()));
+    return PathInDirectory(current, path);
+}
+
 bool StandardOutputIsTerminal() noexcept {
     return ::isatty(STDOUT_FILENO) == 1;
 }

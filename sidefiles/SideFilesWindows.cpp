@@ -275,6 +275,23 @@ void WriteWholeFile(const std::string& path, std::string_view bytes, const std::
     }
 }
 
+std::string AbsolutePath(const std::string& path) {
+    const std::wstring given = ForTheSystem(path);
+    std::wstring full(MAX_PATH, L'\0');
+    for (;;) {
+        const DWORD length = ::GetFullPathNameW(given.c_str(), static_cast<DWORD>(full.size()),
+                                                full.data(), nullptr);
+        if (length == 0) {
+            FailWith(::GetLastError());
+        }
+        if (length < full.size()) {
+            full.resize(length);
+            return Narrow(full);
+        }
+        full.resize(length);
+    }
+}
+
 bool StandardOutputIsTerminal() noexcept {
     const HANDLE output = StandardHandle(STD_OUTPUT_HANDLE);
     return output != nullptr && IsConsole(output);

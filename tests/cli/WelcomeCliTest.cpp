@@ -17,6 +17,7 @@
 #include <optional>
 #include <thread>
 
+#include "GameDataSupport.h"
 #include "GameViewCases.h"
 #include "Processes.h"
 #ifndef _WIN32
@@ -832,7 +833,7 @@ const std::vector<CliCase> CommandLineCases = {
     CliCase{.name = "PictureOverTheGameFile",
             .arguments = {"set", "--picture", "qwprogs.dat", "Oi"},
             .status = 3,
-            .err = "kelvra-welcome: qwprogs.dat: a imagem não foi gravada: é o próprio "
+            .err = "kelvra-welcome: {file}: a imagem não foi gravada: é o próprio "
                    "qwprogs.dat. A mensagem já estava gravada.\n",
             .written = WelcomeMessage::Lines{"Oi", "", "", "", ""}},
     CliCase{.name = "UnknownClient",
@@ -1268,6 +1269,58 @@ TEST_F(WelcomeFile, EveryByteRoundTripsThroughShowAndSetEscapes) {
 // A run killed while it copied left its temporary copy: the next backup,
 // which holds the lock no copying run could be without, removes it, and
 // nothing else.
+// The picture, as the players will see the message: drawn from a pack made
+// here (beside the game directory, as a server holds id1/pak0.pak), read
+// back cell by cell; to a file or to standard output, the same bytes; the
+// JSON names the pack.
+TEST_F(WelcomeFile, PictureShowsTheStoredBytesInTheServersFont) {
+    fs::create_directories("quake/qw");
+    fs::create_directories("quake/id1");
+    std::ofstream("quake/id1/pak0.pak", std::ios::binary) << testing::GamePack();
+    WriteNewFile("quake/qw/qwprogs.dat", MakeSampleGameFile({.fillerBefore = Marker}));
+    const Ran set = RunWelcome({"-C", "quake/qw", "set", "-q", "--escapes", "--json", "--picture",
+                                "antes.png", "-n", "\\[KTX\\] \\sBem\\s", "a\\xffb"});
+    ASSERT_EQ(set.status, 0) << set.err;
+    EXPECT_TRUE(fs::exists("antes.png")) << "set -n draws before writing";
+    EXPECT_NE(set.out.find("\"font\": \"" +
+                           (fs::current_path() / "quake/qw/../id1/pak0.pak").string() + "\""),
+              std::string::npos)
+        << set.out;
+    ASSERT_EQ(
+        RunWelcome({"-C", "quake/qw", "set", "-q", "--escapes", "\\[KTX\\] \\sBem\\s", "a\\xffb"})
+            .status,
+        0);
+    const Ran shown = RunWelcome({"-C", "quake/qw", "show", "--picture", "-", "--scale", "1"});
+    ASSERT_EQ(shown.status, 0) << shown.err;
+    // The font was found: no word of it (only of the message's glyphs).
+    EXPECT_EQ(shown.err.find("fonte"), std::string::npos) << shown.err;
+    const auto cells = testing::ReadCells(testing::DecodePng(shown.out), 1);
+    const auto glyphs = [&cells](std::size_t line) {
+        std::string drawn;
+        for (const testing::ReadCell& cell : cells[line]) {
+            drawn += cell.glyph < 0 ? ' ' : static_cast<char>(cell.glyph);
+        }
+        return drawn;
+    };
+    EXPECT_EQ(glyphs(0), LayOutLine("\x10KTX\x11 \xc2\xe5\xed"));
+    // ezquake leaves the 0xFF's cell empty.
+    EXPECT_EQ(glyphs(1), LayOutLine("a b"));
+    EXPECT_EQ(glyphs(2), std::string(40, ' '));
+    // The same picture to a file, twice the size by default.
+    ASSERT_EQ(RunWelcome({"-C", "quake/qw", "show", "--picture", "m.png"}).status, 0);
+    // A relative name is taken from where the command was given, as
+    // --from's is, not from -C's directory.
+    EXPECT_EQ(testing::DecodePng(testing::ReadTextFile("m.png")).width, 640);
+    EXPECT_FALSE(fs::exists("quake/qw/m.png"));
+    // Without the pack: the project's own font, and a warning that says
+    // where it looked.
+    fs::remove("quake/id1/pak0.pak");
+    const Ran own = RunWelcome({"-C", "quake/qw", "show", "--picture", "own.png"});
+    ASSERT_EQ(own.status, 0);
+    EXPECT_NE(own.err.find("id1"), std::string::npos) << own.err;
+    EXPECT_NE(own.err.find("fonte do próprio Kelvra Admin"), std::string::npos) << own.err;
+}
+
 TEST_F(WelcomeFile, ABackupRemovesWhatAKilledRunLeft) {
     WriteNewFile(GameLogicFileName, SampleWith(Original));
     const std::vector<std::string> left = {".qwprogs.dat.kelvra-0123456789abcdef",
