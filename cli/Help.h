@@ -16,18 +16,19 @@ namespace kelvra::welcome {
 #define A_DIRECTORY "um diretório"
 #endif
 
-// The picture's options, which show and set take alike.
-#define PICTURE_OPTIONS                                                                   \
-    "  --picture ARQUIVO     grava um PNG das cinco linhas como os jogadores as\n"         \
-    "                        verão no console do jogo (-: a saída padrão), na fonte\n"    \
-    "                        do próprio servidor: conchars do gfx.wad e a paleta,\n"      \
-    "                        num pak*.pak ou fora deles, procurados como o jogo\n"        \
-    "                        procura, n" THE_DIRECTORY " do jogo e depois em ../id1; "     \
-    "sem\n"                                                                              \
-    "                        eles, a fonte do próprio Kelvra Admin, com um aviso\n"       \
-    "  --scale N             com --picture: cada ponto vira N × N (1 a 8; padrão: 2)\n"   \
-    "  --game-data CAMINHO   com --picture: a fonte de um pak, de um gfx.wad ou de\n"     \
-    "                        " A_DIRECTORY " que os tem\n"
+// The picture's options, which show and set take alike, in the middle of
+// each one's help.
+inline constexpr std::string_view PictureHelp =
+    "  --picture ARQUIVO     grava um PNG das cinco linhas como os jogadores as\n"
+    "                        verão no console do jogo (-: a saída padrão), na fonte\n"
+    "                        do próprio servidor: conchars do gfx.wad e a paleta,\n"
+    "                        num pak*.pak ou fora deles, procurados como o jogo\n"
+    "                        procura, n" THE_DIRECTORY
+    " do jogo e depois em ../id1; sem\n"
+    "                        eles, a fonte do próprio Kelvra Admin, com um aviso\n"
+    "  --scale N             com --picture: cada ponto vira N × N (1 a 8; padrão: 2)\n"
+    "  --game-data CAMINHO   com --picture: a fonte de um pak, de um gfx.wad ou de\n"
+    "                        " A_DIRECTORY " que os tem\n";
 
 // What a written message needs to reach the players, said after a write and
 // in the help.
@@ -61,6 +62,7 @@ inline constexpr std::string_view Usage =
     "\n"
     "\"kelvra-welcome COMANDO --help\" descreve as opções de cada comando.\n";
 
+// show's help: this, PictureHelp, then ShowHelpAfterPicture.
 inline constexpr std::string_view ShowHelp =
     "Uso: kelvra-welcome show [opções]\n"
     "Mostra as cinco linhas da mensagem de boas-vindas do qwprogs.dat, em UTF-8, cada\n"
@@ -87,8 +89,9 @@ inline constexpr std::string_view ShowHelp =
     "                        mostra o espaço vazio que ele deixa no console; no\n"
     "                        centro da tela ele fica de fora) ou fte (que o\n"
     "                        desenha); o byte 0x0A quebra a linha, no jogo e na\n"
-    "                        vista\n"
-    PICTURE_OPTIONS
+    "                        vista\n";
+// After PictureHelp in show's help.
+inline constexpr std::string_view ShowHelpAfterPicture =
     "  --json                um objeto JSON com o caminho do arquivo (file), as\n"
     "                        linhas (lines), também em escapes (escaped), e os\n"
     "                        avisos (warnings), e com --picture a imagem (picture:\n"
@@ -114,7 +117,8 @@ inline constexpr std::string_view ShowHelp =
     "  kelvra-welcome show -C /srv/quake/qw --picture mensagem.png\n";
 #endif
 
-// set's help: this, NextMapLoad, then SetHelpExamples.
+// set's help: this, PictureHelp, SetHelpAfterPicture, NextMapLoad, then
+// SetHelpExamples.
 inline constexpr std::string_view SetHelp =
     "Uso: kelvra-welcome set [opções] [--] LINHA...\n"
     "     kelvra-welcome set [opções] --from ARQUIVO\n"
@@ -157,7 +161,7 @@ inline constexpr std::string_view SetHelp =
     "                        ~3~..., uma a mais a cada vez; simple: só uma,\n"
     "                        qwprogs.dat~ (recusada se já existe); existing:\n"
     "                        numbered se já há uma assim, senão simple; none:\n"
-    "                        nenhuma\n"
+    "                        nenhuma\n";
 #else
     "  --backup[=TIPO]       antes de gravar, copia o arquivo inteiro ao lado dele,\n"
     "                        sem nunca substituir um arquivo, como cp --backup:\n"
@@ -165,9 +169,10 @@ inline constexpr std::string_view SetHelp =
     "                        simple: qwprogs.dat~; existing: numbered se já há\n"
     "                        uma assim, senão simple; none: nenhuma. Sem TIPO,\n"
     "                        o de VERSION_CONTROL; o sufixo de simple, o de\n"
-    "                        SIMPLE_BACKUP_SUFFIX\n"
+    "                        SIMPLE_BACKUP_SUFFIX\n";
 #endif
-    PICTURE_OPTIONS
+// After PictureHelp in set's help; then NextMapLoad, then SetHelpExamples.
+inline constexpr std::string_view SetHelpAfterPicture =
     "  --client CLIENTE      com --picture: ezquake (o padrão) ou fte\n"
     "  --json                um objeto JSON com o arquivo, as linhas e se mudou, e\n"
     "                        com --picture a imagem (picture: file, font); numa\n"
@@ -243,7 +248,6 @@ inline constexpr std::string_view SetHelpExamples =
     "  kelvra-welcome set --escapes --middle '\\[KTX\\] \\sBem-vindo\\s' '\\<\\-\\-\\-\\>'\n";
 #endif
 
-#undef PICTURE_OPTIONS
 #undef CURRENT_DIRECTORY
 #undef THE_DIRECTORY
 #undef A_DIRECTORY

@@ -581,7 +581,9 @@ int Set(const Invocation& given) {
     const ParsedOptions parsed =
         ParseOptions("set", invocation.arguments, Options, OptionPlace::Anywhere, true);
     if (const auto answered = AnswerHelpOrVersion(
-            parsed, std::string(SetHelp) + std::string(NextMapLoad) + std::string(SetHelpExamples),
+            parsed,
+            std::string(SetHelp) + std::string(PictureHelp) + std::string(SetHelpAfterPicture) +
+                std::string(NextMapLoad) + std::string(SetHelpExamples),
             parsed.Has(JsonOption))) {
         return *answered;
     }

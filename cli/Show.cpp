@@ -49,7 +49,10 @@ int Show(const Invocation& given) {
     Invocation invocation = given;
     const ParsedOptions parsed =
         ParseOptions("show", invocation.arguments, Options, OptionPlace::Anywhere, false);
-    if (const auto answered = AnswerHelpOrVersion(parsed, ShowHelp, parsed.Has(JsonOption))) {
+    if (const auto answered = AnswerHelpOrVersion(
+            parsed,
+            std::string(ShowHelp) + std::string(PictureHelp) + std::string(ShowHelpAfterPicture),
+            parsed.Has(JsonOption))) {
         return *answered;
     }
     TakeDirectory(invocation, parsed);
