@@ -216,6 +216,8 @@ PathProblem ProblemOfSystemError(int error) noexcept {
             return PathProblem::Exists;
         case EOPNOTSUPP:
             return PathProblem::Unsupported;
+        case EPIPE:
+            return PathProblem::ReaderGone;
         default:
             return PathProblem::Other;
     }

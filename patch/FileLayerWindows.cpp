@@ -249,6 +249,10 @@ PathProblem ProblemOfSystemError(int error) noexcept {
         case ERROR_FILE_EXISTS:
         case ERROR_ALREADY_EXISTS:
             return PathProblem::Exists;
+        // A pipe whose reader is gone.
+        case ERROR_NO_DATA:
+        case ERROR_BROKEN_PIPE:
+            return PathProblem::ReaderGone;
         default:
             return PathProblem::Other;
     }

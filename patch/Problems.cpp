@@ -54,6 +54,7 @@ constexpr std::array ProblemTexts = {
                 "o arquivo terminou antes do esperado"},
     ProblemText{PathProblem::ShortWrite, "Disk full", "disco cheio"},
     ProblemText{PathProblem::IsTheGameFile, {}, "é o próprio qwprogs.dat"},
+    ProblemText{PathProblem::ReaderGone, {}, "o programa que a lia já a fechou"},
     ProblemText{PathProblem::Other, {}, {}},
 };
 

@@ -42,6 +42,8 @@ enum class PathProblem {
     ShortWrite,
     // A file to be written is the game file itself.
     IsTheGameFile,
+    // The program reading a pipe closed it before the writes ended.
+    ReaderGone,
     Other
 };
 

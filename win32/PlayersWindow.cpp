@@ -150,6 +150,12 @@ LRESULT CALLBACK TPlayersView::WindowProcedure(HWND handle, UINT message, WPARAM
     if (self == nullptr) {
         return DefWindowProcW(handle, message, wParam, lParam);
     }
+    // Gone with its owner, the main window: nothing is left to destroy.
+    if (message == WM_NCDESTROY) {
+        self->window = nullptr;
+        SetWindowLongPtrW(handle, GWLP_USERDATA, 0);
+        return DefWindowProcW(handle, message, wParam, lParam);
+    }
     // No exception unwinds into the system's frames; a drawing that fails
     // leaves the last one.
     try {

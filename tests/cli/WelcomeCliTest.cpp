@@ -4,6 +4,7 @@
 #ifndef _WIN32
 #include <fcntl.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 #endif
 
@@ -11,6 +12,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <csignal>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -1320,6 +1322,59 @@ TEST_F(WelcomeFile, PictureShowsTheStoredBytesInTheServersFont) {
     EXPECT_NE(own.err.find("id1"), std::string::npos) << own.err;
     EXPECT_NE(own.err.find("fonte do próprio Kelvra Admin"), std::string::npos) << own.err;
 }
+
+#ifndef _WIN32
+// Standard output a pipe whose reader is gone: the write fails, and the run
+// says so with the status of any failed output (1 before the message was
+// written, 3 after), never dying of SIGPIPE without a word. The child
+// starts with SIGPIPE's default action, whatever the tests' process has.
+TEST_F(WelcomeFile, AReaderThatWentAwayIsAFailedOutput) {
+    WriteNewFile(GameLogicFileName, MakeSampleGameFile({.fillerBefore = Marker}));
+    struct Row {
+        std::vector<std::string> arguments;
+        int status;
+        std::string err;
+    };
+    const Row rows[] = {
+        {{"show"},
+         1,
+         "kelvra-welcome: erro de escrita na saída padrão: o programa que a lia já a fechou.\n"},
+        {{"set", "-v", "Oi"},
+         3,
+         "kelvra-welcome: " + (fs::current_path() / GameLogicFileName).string() +
+             ": a mensagem foi gravada; depois, erro de escrita na saída padrão: o programa "
+             "que a lia já a fechou.\n"},
+    };
+    for (const Row& row : rows) {
+        int output[2];
+        ASSERT_EQ(::pipe(output), 0);
+        ::close(output[0]);
+        const std::string errors = (fs::current_path() / "stderr").string();
+        const pid_t child = ::fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+            std::signal(SIGPIPE, SIG_DFL);
+            const int error = ::open(errors.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+            ::dup2(output[1], STDOUT_FILENO);
+            ::dup2(error, STDERR_FILENO);
+            std::vector<char*> argv{const_cast<char*>(tests::WelcomeProgram)};
+            for (const std::string& argument : row.arguments) {
+                argv.push_back(const_cast<char*>(argument.c_str()));
+            }
+            argv.push_back(nullptr);
+            ::execv(tests::WelcomeProgram, argv.data());
+            ::_exit(127);
+        }
+        ::close(output[1]);
+        int status = 0;
+        ASSERT_EQ(::waitpid(child, &status, 0), child);
+        ASSERT_TRUE(WIFEXITED(status)) << "ended by signal " << WTERMSIG(status);
+        EXPECT_EQ(WEXITSTATUS(status), row.status) << row.arguments.front();
+        const std::string said = testing::ReadTextFile(errors);
+        EXPECT_TRUE(said.ends_with(row.err)) << said;
+    }
+}
+#endif
 
 TEST_F(WelcomeFile, ABackupRemovesWhatAKilledRunLeft) {
     WriteNewFile(GameLogicFileName, SampleWith(Original));
