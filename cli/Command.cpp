@@ -38,21 +38,29 @@ std::string Lowered(std::string_view text) {
 }
 
 // The option among `options` that `written` spells the Windows way, with a
-// slash ("/dry-run", "/Backup=simple", "/n", "/C"), in any letter case.
+// slash ("/dry-run", "/Backup=simple", "/n", "/C"), in any letter case, or
+// abbreviated as getopt takes a long name ("/dry", "/back"): the start of
+// one option's name alone.
 const CommandOption* SlashedOption(const std::string& written,
                                    std::span<const CommandOption> options) {
     if (!written.starts_with('/') || written.size() < 2) {
         return nullptr;
     }
     const std::string name = Lowered(written.substr(1, written.find('=') - 1));
+    const CommandOption* abbreviated = nullptr;
+    bool ambiguous = false;
     for (const CommandOption& option : options) {
         if (name == option.longName ||
             (name.size() == 1 && option.shortName != 0 &&
              name[0] == std::tolower(static_cast<unsigned char>(option.shortName)))) {
             return &option;
         }
+        if (name.size() > 1 && std::string_view(option.longName).starts_with(name)) {
+            ambiguous = ambiguous || abbreviated != nullptr;
+            abbreviated = &option;
+        }
     }
-    return nullptr;
+    return ambiguous ? nullptr : abbreviated;
 }
 
 }  // namespace
@@ -253,7 +261,10 @@ bool AsksForJson(std::span<const std::string> arguments) {
         if (argument == "--") {
             return false;
         }
-        if (argument == "--json") {
+        // As getopt takes it: "--json", or its start ("--jso"), which no
+        // other option of a command begins with.
+        if (argument.size() >= 3 && argument.starts_with("--") &&
+            std::string_view("--json").starts_with(argument)) {
             return true;
         }
     }
@@ -274,11 +285,16 @@ std::chrono::milliseconds LockWaitAsked(const ParsedOptions& parsed, std::string
     if (!given) {
         return MessageLockWait;
     }
+    // A decimal comma too ("1,5"), as the waiting notice writes seconds.
+    std::string written = *given;
+    if (const auto comma = written.find(','); comma != written.npos) {
+        written[comma] = '.';
+    }
     double seconds = -1;
     const auto [end, error] =
-        std::from_chars(given->data(), given->data() + given->size(), seconds);
+        std::from_chars(written.data(), written.data() + written.size(), seconds);
     // A day at most: a wait beyond that is a mistake, not a wait.
-    if (error != std::errc() || end != given->data() + given->size() || !(seconds >= 0) ||
+    if (error != std::errc() || end != written.data() + written.size() || !(seconds >= 0) ||
         seconds > 86400) {
         throw CommandFailure(WrongUsage, "--wait " + *given +
                                              ": quantos segundos esperar (0 ou mais, até 86400)." +

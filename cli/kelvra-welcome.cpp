@@ -22,7 +22,10 @@
 namespace kelvra::welcome {
 namespace {
 
-constexpr std::array Options = {DirectoryOption, HelpOption, VersionOption};
+// --json before the command is taken only with --help or --version, which
+// it turns into JSON, as after a command.
+constexpr CommandOption JsonOption{"json", 0, CommandOption::Value::None, FirstCommandOptionId};
+constexpr std::array Options = {DirectoryOption, HelpOption, VersionOption, JsonOption};
 
 // The game's directory that `argument` names, when it is a "qwprogs.dat"
 // (any case, as Windows names files) or a directory: what Explorer gives a
@@ -80,8 +83,14 @@ int Run(const std::vector<std::string>& arguments, SystemCalls& calls) {
     invocation.calls = &calls;
     const ParsedOptions parsed = ParseOptions("", arguments, Options, OptionPlace::First, false);
     TakeDirectory(invocation, parsed);
-    if (const auto answered = AnswerHelpOrVersion(parsed, Usage)) {
+    if (const auto answered = AnswerHelpOrVersion(parsed, Usage, parsed.Has(JsonOption))) {
         return *answered;
+    }
+    if (parsed.Has(JsonOption)) {
+        throw CommandFailure(WrongUsage,
+                             "--json vai depois do comando: kelvra-welcome show --json, ou set "
+                             "--json." +
+                                 SeeHelp(""));
     }
     // A file or a folder dropped on the program in Explorer.
     if (arguments.size() == 1 && AloneInItsConsole()) {

@@ -762,6 +762,46 @@ const std::vector<CliCase> CommandLineCases = {
             .err = "kelvra-welcome: \"/c\" escreve a opção --directory como no Windows; aqui as "
                    "opções começam com \"-\": use --directory ou -C.\nVeja \"kelvra-welcome show "
                    "--help\".\n"},
+    // Abbreviated as getopt takes a long option, a slash option is refused
+    // alike.
+    CliCase{.name = "SlashAbbreviatedOption",
+            .arguments = {"set", "/dry", "Oi"},
+            .status = 2,
+            .err = "kelvra-welcome: \"/dry\" escreve a opção --dry-run como no Windows; aqui "
+                   "as opções começam com \"-\": use --dry-run ou -n. Para gravar \"/dry\" "
+                   "como linha, ponha-a depois de \"--\".\nVeja \"kelvra-welcome set --help\".\n"},
+    CliCase{.name = "SlashAbbreviatedJson",
+            .arguments = {"set", "Oi", "/jso"},
+            .status = 2,
+            .err = "Para gravar \"/jso\" como linha, ponha-a depois de \"--\".\nVeja "
+                   "\"kelvra-welcome set --help\".\n",
+            .errEnds = true},
+    CliCase{.name = "AbbreviatedJsonFailsInJson",
+            .arguments = {"set", "--jso", "--bogus"},
+            .status = 2,
+            .err = "Veja \"kelvra-welcome set --help\".\n",
+            .out = "\"error\": \"usage\"",
+            .outContains = true,
+            .errEnds = true},
+    CliCase{.name = "HelpInJsonBeforeTheCommand",
+            .arguments = {"--help", "--json"},
+            .out = "\"help\": \"Uso: kelvra-welcome [-C DIR] COMANDO",
+            .outContains = true},
+    CliCase{.name = "VersionInJsonBeforeTheCommand",
+            .arguments = {"--version", "--json"},
+            .out = "\"version\": \"kelvra-welcome ",
+            .outContains = true},
+    CliCase{.name = "JsonBeforeTheCommand",
+            .arguments = {"--json", "show"},
+            .status = 2,
+            .err = "kelvra-welcome: --json vai depois do comando: kelvra-welcome show --json, ou "
+                   "set --json.\nVeja \"kelvra-welcome --help\".\n",
+            .out = "\"error\": \"usage\"",
+            .outContains = true},
+    // The waiting notice writes "2,5 s": -w takes the decimal comma too.
+    CliCase{.name = "WaitWithADecimalComma",
+            .arguments = {"set", "-w", "1,5", "Oi"},
+            .written = WelcomeMessage::Lines{"Oi", "", "", "", ""}},
     CliCase{.name = "SlashLineAfterDoubleDash",
             .arguments = {"set", "-q", "--", "/backup", "/quit"},
             .written = WelcomeMessage::Lines{"/backup", "/quit", "", "", ""}},
