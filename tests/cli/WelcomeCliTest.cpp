@@ -1324,10 +1324,13 @@ TEST_F(WelcomeFile, PictureShowsTheStoredBytesInTheServersFont) {
                                 "antes.png", "-n", "\\[KTX\\] \\sBem\\s", "a\\xffb"});
     ASSERT_EQ(set.status, 0) << set.err;
     EXPECT_TRUE(fs::exists("antes.png")) << "set -n draws before writing";
-    EXPECT_NE(set.out.find("\"font\": \"" +
-                           (fs::current_path() / "quake/qw/../id1/pak0.pak").string() + "\""),
-              std::string::npos)
-        << set.out;
+    // The pack it came from, as the search found it, on either system.
+    const std::size_t font = set.out.find("\"font\": \"");
+    ASSERT_NE(font, std::string::npos) << set.out;
+    const std::string from = set.out.substr(font, set.out.find('\n', font) - font);
+    EXPECT_TRUE(from.find("id1") != std::string::npos &&
+                from.find("pak0.pak\"") != std::string::npos)
+        << from;
     ASSERT_EQ(
         RunWelcome({"-C", "quake/qw", "set", "-q", "--escapes", "\\[KTX\\] \\sBem\\s", "a\\xffb"})
             .status,
