@@ -47,7 +47,15 @@ ROWS = [
     ("CentreAsAnother", {"lines": ["a"], "centre_as": "quakespasm"}, True,
      "value of centre_as must be one of", [], False, False),
     ("Clear", {"clear": True}, False, "", [], False, True),
+    # Check mode foresees what the real run would refuse: a simple backup
+    # whose name is taken (the row's directory holds qwprogs.dat~ already).
+    ("CheckModeForeseesTheBackup", {"lines": ["novo"], "backup": "simple"}, True,
+     "{directory}/qwprogs.dat~: já existe", [], False, False),
 ]
+
+# Rows run in check mode, and the files their directory holds beforehand.
+CHECK_MODE = {"CheckModeForeseesTheBackup"}
+BESIDE = {"CheckModeForeseesTheBackup": ["qwprogs.dat~"]}
 
 
 # What kelvra_welcome_info passes on of the message the "Warnings" row
@@ -80,9 +88,12 @@ def main(welcome, make_sample):
             directory.mkdir()
             subprocess.run([make_sample, str(directory)], check=True, stdout=subprocess.DEVNULL)
             before[name] = (directory / "qwprogs.dat").read_bytes()
+            for beside in BESIDE.get(name, []):
+                (directory / beside).write_bytes(b"")
             tasks.append("    - name: %s\n      kelvra.admin.kelvra_welcome: %s\n"
-                         "      ignore_errors: true\n"
-                         % (name, json.dumps(dict(arguments, directory=str(directory)))))
+                         "      ignore_errors: true\n%s"
+                         % (name, json.dumps(dict(arguments, directory=str(directory))),
+                            "      check_mode: true\n" if name in CHECK_MODE else ""))
         # Last, the info module over what the "Warnings" row wrote: an
         # audit gets the same warnings as Ansible's own.
         tasks.append("    - name: Audit\n      kelvra.admin.kelvra_welcome_info: %s\n"
@@ -109,7 +120,8 @@ def main(welcome, make_sample):
             directory = scratch / name
             if bool(result.get("failed")) != failed:
                 failures.append("%s: failed is %s: %s" % (name, result.get("failed"), result))
-            if failed and not result.get("msg", "").startswith(words):
+            if failed and not result.get("msg", "").startswith(
+                    words.replace("{directory}", str(directory))):
                 failures.append("%s: msg %r" % (name, result.get("msg")))
             for warning in warnings:
                 if not any(said.startswith(warning) for said in result.get("warnings", [])):

@@ -256,7 +256,9 @@ def main():
         arguments.append("--plain")
     if module.params["escapes"]:
         arguments.append("--escapes")
-    if backup and not module.check_mode:
+    # In check mode too: the dry run foresees a backup the real run would
+    # refuse (a simple one whose name is taken).
+    if backup:
         arguments.append("--backup=" + backup)
     if module.check_mode:
         arguments.append("--dry-run")
