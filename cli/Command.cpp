@@ -87,6 +87,17 @@ std::string_view KindName(FailureKind kind) noexcept {
     return "unexpected";
 }
 
+CommandFailure CommandFailure::WithBackup(const std::string& backup) const {
+    CommandFailure named(status_, kind_,
+                         std::string(what()) +
+                             " A cópia de segurança feita antes de gravar está "
+                             "em " +
+                             backup + ".",
+                         path_);
+    named.backup_ = backup;
+    return named;
+}
+
 std::string SeeHelp(std::string_view command) {
     return "\nVeja \"" + std::string(ProgramName) + (command.empty() ? "" : " ") +
            std::string(command) + " --help\".";

@@ -62,11 +62,16 @@ class CommandFailure : public std::runtime_error {
     int status() const noexcept { return status_; }
     FailureKind kind() const noexcept { return kind_; }
     const std::string& path() const noexcept { return path_; }
+    // The backup made before the failure, if any: named in the words and
+    // the JSON, as the way back.
+    const std::string& backup() const noexcept { return backup_; }
+    CommandFailure WithBackup(const std::string& backup) const;
 
   private:
     int status_;
     FailureKind kind_;
     std::string path_;
+    std::string backup_;
 };
 
 // What a command is run with: its arguments after its name, and the -C

@@ -574,6 +574,51 @@ int DryRun(SystemCalls& calls, const std::string& path, const WelcomeMessage& me
     return Done;
 }
 
+// A real change's failure in the program's words, with its status: 1 when
+// nothing was stored, 3 when some of the message was.
+CommandFailure ChangeFailure(const std::string& path, const std::exception_ptr& failed) {
+    try {
+        std::rethrow_exception(failed);
+    } catch (const BackupExists&) {
+        return BackupRefusal(path, std::current_exception());
+    } catch (const BackupFailed&) {
+        return BackupRefusal(path, std::current_exception());
+    } catch (const NotFlushed& failure) {
+        return CommandFailure(NothingWritten, FailureKind::File,
+                              path + ": " + FileFailureWords(failure) +
+                                  " A mensagem já estava no arquivo, mas o sistema não confirmou "
+                                  "que ela chegou ao disco; nada foi gravado. Rode de novo.",
+                              path);
+    } catch (const PartlyWritten& failure) {
+        // What the system stored, as its writes said: nothing stored is
+        // nothing changed.
+        if (failure.NothingStored()) {
+            return CommandFailure(NothingWritten, FailureKind::File,
+                                  path + ": " + FileFailureWords(failure) +
+                                      " Nada foi gravado: o arquivo está como estava.",
+                                  path);
+        }
+        return CommandFailure(WrittenThenFailed, FailureKind::File,
+                              path + ": " + FileFailureWords(failure) + " " +
+                                  WhatWasStored(failure) +
+                                  " Veja o que ficou com \"kelvra-welcome show\" e grave de novo.",
+                              path);
+    } catch (const WrittenElsewhere& failure) {
+        return CommandFailure(WrittenThenFailed, FailureKind::Moved,
+                              path + ": " + FailureText(failure.what()), path);
+    } catch (const CommandFailure& failure) {
+        return failure;
+    } catch (const std::exception& failure) {
+        try {
+            ThrowFileFailure(path, failure);
+        } catch (const CommandFailure& told) {
+            return told;
+        }
+    }
+    return CommandFailure(NothingWritten, FailureKind::Unexpected, path + ": erro inesperado.",
+                          path);
+}
+
 }  // namespace
 
 int Set(const Invocation& given) {
@@ -688,37 +733,17 @@ int Set(const Invocation& given) {
         if (!outcome.backup.empty()) {
             backupName = DirectoryOf(path) + outcome.backup;
         }
-    } catch (const BackupExists&) {
-        throw BackupRefusal(path, std::current_exception());
-    } catch (const BackupFailed&) {
-        throw BackupRefusal(path, std::current_exception());
-    } catch (const NotFlushed& failure) {
-        throw CommandFailure(NothingWritten, FailureKind::File,
-                             path + ": " + FileFailureWords(failure) +
-                                 " A mensagem já estava no arquivo, mas o sistema não confirmou "
-                                 "que ela chegou ao disco; nada foi gravado. Rode de novo.",
-                             path);
-    } catch (const PartlyWritten& failure) {
-        // What the system stored, as its writes said: nothing stored is
-        // nothing changed.
-        if (failure.NothingStored()) {
-            throw CommandFailure(NothingWritten, FailureKind::File,
-                                 path + ": " + FileFailureWords(failure) +
-                                     " Nada foi gravado: o arquivo está como estava.",
-                                 path);
+    } catch (const FailedAfterBackup& after) {
+        // The backup is the way back: every outcome after it names it.
+        const std::string made = DirectoryOf(path) + after.backup();
+        try {
+            std::rethrow_if_nested(after);
+        } catch (...) {
+            throw ChangeFailure(path, std::current_exception()).WithBackup(made);
         }
-        throw CommandFailure(WrittenThenFailed, FailureKind::File,
-                             path + ": " + FileFailureWords(failure) + " " +
-                                 WhatWasStored(failure) +
-                                 " Veja o que ficou com \"kelvra-welcome show\" e grave de novo.",
-                             path);
-    } catch (const WrittenElsewhere& failure) {
-        throw CommandFailure(WrittenThenFailed, FailureKind::Moved,
-                             path + ": " + FailureText(failure.what()), path);
-    } catch (const CommandFailure&) {
-        throw;
-    } catch (const std::exception& failure) {
-        ThrowFileFailure(path, failure);
+        throw ChangeFailure(path, std::current_exception()).WithBackup(made);
+    } catch (...) {
+        throw ChangeFailure(path, std::current_exception());
     }
 
     // The file holds the message now: whatever fails from here on says so.

@@ -144,6 +144,9 @@ void PrintJsonFailure(const CommandFailure& failure) {
     if (!failure.path().empty()) {
         AddFileTo(object, failure.path());
     }
+    if (!failure.backup().empty()) {
+        object["backup"] = failure.backup();
+    }
     try {
         WriteStandardOutput(JsonDocument(object));
     } catch (const PathFailure&) {

@@ -300,7 +300,14 @@ ChangeOutcome ChangeWelcomeMessage(const WelcomeMessage& message, SystemCalls& c
             std::throw_with_nested(BackupFailed());
         }
     }
-    WriteMessageArea(found, message, calls);
+    try {
+        WriteMessageArea(found, message, calls);
+    } catch (...) {
+        if (outcome.backup.empty()) {
+            throw;
+        }
+        std::throw_with_nested(FailedAfterBackup(outcome.backup));
+    }
     outcome.written = true;
     return outcome;
 }

@@ -16,6 +16,7 @@
 #include <stdexcept>
 #include <string>
 #include <string_view>
+#include <utility>
 
 #include "Backup.h"
 #include "FileLayer.h"
@@ -252,6 +253,19 @@ struct ChangeOutcome {
     // an IoFailure for a directory that may not be written), if anything;
     // otherwise `backup` is the name it would take.
     std::exception_ptr backupRefused;
+};
+
+// A change failed after its backup was made: the backup's name in the
+// file's directory, the administrator's way back; the failure itself is
+// nested (std::rethrow_if_nested).
+class FailedAfterBackup : public std::runtime_error {
+  public:
+    explicit FailedAfterBackup(std::string backup)
+        : std::runtime_error("failed after the backup"), backup_(std::move(backup)) {}
+    const std::string& backup() const noexcept { return backup_; }
+
+  private:
+    std::string backup_;
 };
 
 // A backup asked for failed (the cause is nested, std::rethrow_if_nested):

@@ -258,6 +258,45 @@ TEST_F(SameMessage, ADryRunChecksTheBackupsDirectory) {
     EXPECT_EQ(std::distance(fs::directory_iterator("."), fs::directory_iterator()), 3);
 }
 
+// A failure after the backup was made names the backup, the way back, in
+// its words and its JSON, whether it stored nothing of the message (status
+// 1) or part of it (3).
+TEST_F(SameMessage, AFailureAfterTheBackupNamesIt) {
+    const std::vector<std::string> withBackup = {"set", "--json", "--backup", "A",
+                                                 "B",   "C",      "D",        "E"};
+    for (const auto& [fromTheEnd, status] : {std::pair<std::size_t, int>{5, 1}, {3, 3}}) {
+        // The game file's writes are the last five, one a line, after the
+        // backup's copy.
+        PutFile(Old);
+        testing::RecordingCalls recorded;
+        ASSERT_EQ(RunInProcess(withBackup, recorded).status, 0);
+        std::vector<std::size_t> writes;
+        for (std::size_t at = 0; at < recorded.steps().size(); ++at) {
+            if (recorded.steps()[at] == testing::Step::WriteAt) {
+                writes.push_back(at + 1);
+            }
+        }
+        ASSERT_GE(writes.size(), 5U);
+        for (const auto& entry : fs::directory_iterator(".")) {
+            if (entry.path().filename() != GameLogicFileName) {
+                fs::remove(entry.path());
+            }
+        }
+        PutFile(Old);
+        testing::RecordingCalls failing(testing::RecordingCalls::Fault{
+            .call = writes[writes.size() - fromTheEnd], .error = EIO});
+        const Ran ran = RunInProcess(withBackup, failing);
+        EXPECT_EQ(ran.status, status);
+        const std::string backup = (fs::current_path() / "qwprogs.dat.~1~").string();
+        EXPECT_TRUE(fs::exists(backup));
+        EXPECT_TRUE(ran.err.ends_with(" A cópia de segurança feita antes de gravar está em " +
+                                      backup + ".\n"))
+            << ran.err;
+        EXPECT_NE(ran.out.find("\"backup\": \"" + backup + "\""), std::string::npos) << ran.out;
+        EXPECT_EQ(testing::ReadWholeFile(backup), Sample(Old));
+    }
+}
+
 // Help and the version are one JSON object too, when JSON was asked for.
 TEST_F(SameMessage, HelpAndVersionWithJsonAreJson) {
     testing::RecordingCalls calls;

@@ -24,7 +24,10 @@ def run_welcome(module, arguments):
 
 
 def fail_with(module, status, answer, **more):
-    """Fails the module with the tool's words, its exit status and its kind."""
+    """Fails the module with the tool's words, its exit status and its kind,
+    and the backup made before the failure, the way back, when there is one."""
+    if answer.get("backup"):
+        more.update(backup=answer["backup"], backup_file=answer["backup"])
     module.fail_json(
         msg=answer.get("message", "kelvra-welcome failed"),
         rc=status,

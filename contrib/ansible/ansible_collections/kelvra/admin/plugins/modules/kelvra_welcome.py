@@ -154,7 +154,7 @@ escaped:
   sample: ["", "\\[KTX\\] \\sBem-vindo\\s", "", "", ""]
 backup_file:
   description: The full path of the backup made, as M(ansible.builtin.copy)
-    names it.
+    names it; also when the task failed after making it, as the way back.
   returned: when a backup was made
   type: str
   sample: /srv/quake/qw/qwprogs.dat.~1~
