@@ -81,6 +81,8 @@ std::string_view KindName(FailureKind kind) noexcept {
             return "output";
         case FailureKind::Moved:
             return "moved";
+        case FailureKind::Changed:
+            return "changed";
         case FailureKind::Unexpected:
             break;
     }

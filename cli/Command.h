@@ -46,7 +46,7 @@ inline constexpr int WrongUsage = 2;         // nothing was touched
 inline constexpr int WrittenThenFailed = 3;  // the message was written; a later step failed
 
 // What went wrong, as --json names it for scripts: these words never change.
-enum class FailureKind { Usage, Source, Directory, File, Busy, Output, Moved, Unexpected };
+enum class FailureKind { Usage, Source, Directory, File, Busy, Output, Moved, Changed, Unexpected };
 std::string_view KindName(FailureKind kind) noexcept;
 
 // Ends a command with `status` and, on standard error, "kelvra-welcome: "

@@ -583,6 +583,15 @@ CommandFailure ChangeFailure(const std::string& path, const std::exception_ptr& 
         return BackupRefusal(path, std::current_exception());
     } catch (const BackupFailed&) {
         return BackupRefusal(path, std::current_exception());
+    } catch (const NotReadBack& failure) {
+        return CommandFailure(WrittenThenFailed, FailureKind::File,
+                              path + ": " + FileFailureWords(failure) +
+                                  " A mensagem foi gravada, mas não pôde ser lida de volta para "
+                                  "confirmar: confira o arquivo (kelvra-welcome show).",
+                              path);
+    } catch (const ChangedWhileWriting& failure) {
+        return CommandFailure(WrittenThenFailed, FailureKind::Changed,
+                              path + ": " + FailureText(failure.what()), path);
     } catch (const NotFlushed& failure) {
         return CommandFailure(NothingWritten, FailureKind::File,
                               path + ": " + FileFailureWords(failure) +

@@ -5,6 +5,7 @@
 
 #include "Form1.h"
 #include "IoFailure.h"
+#include "WelcomePatch.h"
 #include "Windows1252.h"
 
 namespace kelvra::form {
@@ -12,6 +13,8 @@ namespace kelvra::form {
 std::u16string FailureBoxText(const std::exception_ptr& failure) {
     try {
         std::rethrow_exception(failure);
+    } catch (const NotReadBack& io) {
+        return FromUtf8(FailureText(io.what())) + u'\n' + std::u16string(NotReadBackLine);
     } catch (const IoFailure& io) {
         std::u16string text = FromUtf8(FailureText(io.what()));
         // A number the texts have no words for, or a text that stands for

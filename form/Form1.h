@@ -188,6 +188,10 @@ inline constexpr std::size_t OkIndex = 8;
 inline constexpr std::u16string_view Confirmation = u"Alteração de mensagem efetuada!";
 // The box for a failure that is not the program's own.
 inline constexpr std::u16string_view UnexpectedFailure = u"Erro inesperado.";
+// Under the system's text, when the lines were written but could not be
+// read back to confirm them.
+inline constexpr std::u16string_view NotReadBackLine =
+    u"A mensagem foi gravada, mas não pôde ser lida de volta para confirmar: confira o arquivo.";
 // The stop icon's name for a screen reader.
 inline constexpr std::u16string_view ErrorIconName = u"Erro";
 

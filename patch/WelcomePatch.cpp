@@ -1,9 +1,12 @@
 #include "WelcomePatch.h"
 
 #include <algorithm>
+#include <array>
 #include <exception>
 #include <limits>
 #include <string>
+#include <string_view>
+#include <vector>
 
 #include "FileLayer.h"
 #include "MarkerSearch.h"
@@ -88,7 +91,7 @@ UnsuitableFile Replaced() {
 // Writing at a stale offset into another file, or into one whose message
 // moved, would overwrite its game code: the file opened for writing must be
 // the one read (when known), still long enough, with its marker in place.
-void RequireSameMessage(CheckedFile& file, std::int32_t marker, const FileIdentity* read) {
+FileStatus RequireSameMessage(CheckedFile& file, std::int32_t marker, const FileIdentity* read) {
     const FileStatus status = file.Status();
     bool same = status.regular && (read == nullptr || status.identity == *read) &&
                 marker + static_cast<std::int64_t>(MessageAreaEnd) <= status.length;
@@ -101,6 +104,65 @@ void RequireSameMessage(CheckedFile& file, std::int32_t marker, const FileIdenti
         file.Close();
         throw Replaced();
     }
+    return status;
+}
+
+// After the writes and their flush, still under the lock, the file read back
+// through the same handle: its identity and length as before the writes,
+// the marker where it was, and the five slots as written. Another program
+// may have written the file in place meanwhile (a deploy's cp, a
+// truncate): the lock binds only this tool's runs.
+void RequireWritten(CheckedFile& file, std::int32_t marker, const WelcomeMessage& message,
+                    const FileStatus& before) {
+    std::vector<std::string> found;
+    try {
+        const FileStatus after = file.Status();
+        if (after.identity != before.identity) {
+            found.push_back("não é mais o mesmo arquivo");
+        }
+        if (after.length != before.length) {
+            found.push_back("tinha " + std::to_string(before.length) + " bytes e tem agora " +
+                            std::to_string(after.length));
+        }
+        if (marker + static_cast<std::int64_t>(MessageAreaEnd) > after.length) {
+            found.push_back("a mensagem não cabe mais nele");
+        } else {
+            std::array<std::byte, MessageMarker.size()> there{};
+            file.ReadExactlyAt(there, marker);
+            if (FindMessageMarker(there) != std::size_t{0}) {
+                found.push_back("o marcador da mensagem não está mais onde estava");
+            }
+            std::string differing;
+            for (std::size_t line = 0; line < MessageLineCount; ++line) {
+                std::array<char, MessageLineWidth> slot{};
+                file.ReadExactlyAt(std::as_writable_bytes(std::span(slot)),
+                                   SlotByteOffset(marker, line, 0));
+                if (std::string_view(slot.data(), slot.size()) !=
+                    LayOutLine(message.lines()[line])) {
+                    differing += (differing.empty() ? "" : ", ") + std::to_string(line + 1);
+                }
+            }
+            if (!differing.empty()) {
+                const bool one = differing.size() == 1;
+                found.push_back((one ? "a linha " : "as linhas ") + differing +
+                                (one ? " não tem" : " não têm") + " o que foi gravado");
+            }
+        }
+    } catch (const IoFailure& failure) {
+        throw NotReadBack(failure);
+    }
+    if (found.empty()) {
+        return;
+    }
+    std::string words =
+        "Depois de gravar, o arquivo foi lido de volta e não tem o que foi gravado: ";
+    for (std::size_t index = 0; index < found.size(); ++index) {
+        words += (index == 0 ? "" : "; ") + found[index];
+    }
+    throw ChangedWhileWriting(
+        words +
+        ". Outro programa o alterou ao mesmo tempo? Confira o arquivo (kelvra-welcome "
+        "show) antes de gravar de novo");
 }
 
 // The file that "qwprogs.dat" names now must be the one just written.
@@ -124,7 +186,7 @@ void WriteLines(std::int32_t marker, const WelcomeMessage& message, SystemCalls&
         throw std::invalid_argument("the marker offset cannot be negative");
     }
     CheckedFile file(calls, GameLogicFileName);
-    RequireSameMessage(file, marker, read);
+    const FileStatus before = RequireSameMessage(file, marker, read);
     std::size_t wholeLines = 0;
     try {
         for (; wholeLines < MessageLineCount; ++wholeLines) {
@@ -132,11 +194,17 @@ void WriteLines(std::int32_t marker, const WelcomeMessage& message, SystemCalls&
             file.WriteAt(std::as_bytes(std::span(laidOut)), SlotByteOffset(marker, wholeLines, 0));
         }
         file.Flush();
-        file.Close();
     } catch (const ShortWrite& failure) {
         throw PartlyWritten(failure, wholeLines, true);
     } catch (const IoFailure& failure) {
         // A write the system refused stored nothing of its line.
+        throw PartlyWritten(failure, wholeLines, false);
+    }
+    RequireWritten(file, marker, message, before);
+    try {
+        file.Close();
+    } catch (const IoFailure& failure) {
+        // Every line was stored and read back; the close alone failed.
         throw PartlyWritten(failure, wholeLines, false);
     }
     if (read != nullptr) {

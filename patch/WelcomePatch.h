@@ -121,6 +121,22 @@ class WrittenElsewhere : public std::runtime_error {
     using std::runtime_error::runtime_error;
 };
 
+// The message was written and flushed, but the file read back afterwards,
+// under the lock, does not hold it: another program changed it in place
+// meanwhile (truncated it, copied another file onto it, wrote a byte of
+// the message). The text says what was found, in Portuguese (UTF-8).
+class ChangedWhileWriting : public std::runtime_error {
+  public:
+    using std::runtime_error::runtime_error;
+};
+
+// The message was written and flushed, but reading it back to confirm it
+// failed: code and text as for any IoFailure.
+class NotReadBack : public IoFailure {
+  public:
+    explicit NotReadBack(const IoFailure& failure) : IoFailure(failure) {}
+};
+
 // How long a run waits for another to finish with the file.
 inline constexpr std::chrono::milliseconds MessageLockWait{5000};
 

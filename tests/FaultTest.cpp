@@ -112,12 +112,19 @@ TEST(EveryStepFailsSetUp, TheLockComesFirstAndGoesLast) {
     EXPECT_EQ(std::count(steps.begin(), steps.end(), Step::Lock), 1);
     EXPECT_TRUE(std::none_of(steps.begin(), lock, Transfers));
     EXPECT_EQ(steps.back(), Step::Close);
-    // One write per line, each after every read.
+    // One write per line, each after every read of the change; after the
+    // flush, the read-back through the same handle: the marker and the five
+    // slots, nothing more.
     EXPECT_EQ(std::count(steps.begin(), steps.end(), Step::WriteAt),
               static_cast<std::ptrdiff_t>(MessageLineCount));
+    const auto reads = [](Step step) { return step == Step::Read || step == Step::ReadAt; };
     const auto firstWrite = std::find(steps.begin(), steps.end(), Step::WriteAt);
-    EXPECT_TRUE(std::none_of(firstWrite, steps.end(),
-                             [](Step step) { return step == Step::Read || step == Step::ReadAt; }));
+    const auto flush = std::find(firstWrite, steps.end(), Step::Flush);
+    ASSERT_NE(flush, steps.end());
+    EXPECT_TRUE(std::none_of(firstWrite, flush, reads));
+    EXPECT_EQ(std::count(flush, steps.end(), Step::ReadAt),
+              static_cast<std::ptrdiff_t>(1 + MessageLineCount));
+    EXPECT_EQ(std::count(flush, steps.end(), Step::Read), 0);
 }
 
 TEST_P(EveryStepFails, StopsThereAndLeavesWhatWasWritten) {

@@ -10,6 +10,7 @@
 #include <cerrno>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <iterator>
 #include <optional>
 #include <sstream>
@@ -294,6 +295,63 @@ TEST_F(SameMessage, AFailureAfterTheBackupNamesIt) {
             << ran.err;
         EXPECT_NE(ran.out.find("\"backup\": \"" + backup + "\""), std::string::npos) << ran.out;
         EXPECT_EQ(testing::ReadWholeFile(backup), Sample(Old));
+    }
+}
+
+// Another program writes the file in place while set writes it (the lock
+// binds only this tool's runs): set reads the file back after its writes,
+// under the lock, and ends in status 3 with what it found, never 0.
+TEST_F(SameMessage, AFileChangedInPlaceDuringTheWritesIsNoSuccess) {
+    struct Row {
+        const char* name;
+        testing::Step before;
+        std::size_t nth;  // of that step, counted from the last one
+        std::function<void()> meanwhile;
+        const char* found;
+    };
+    const std::string other = [] {
+        const auto bytes = Sample({"outro", "servidor", "x", "y", "z"});
+        return std::string(reinterpret_cast<const char*>(bytes.data()), bytes.size());
+    }();
+    const Row rows[] = {
+        {"Truncated", testing::Step::WriteAt, 3, [] { fs::resize_file(GameLogicFileName, 40); },
+         "bytes e tem agora"},
+        {"AnotherFileCopiedOntoIt", testing::Step::WriteAt, 4,
+         [&other] {
+             std::fstream onto(GameLogicFileName, std::ios::in | std::ios::out | std::ios::binary);
+             onto << other;
+         },
+         "a linha 1 não tem o que foi gravado"},
+        {"AByteOfTheMessage", testing::Step::Flush, 1,
+         [] {
+             std::fstream onto(GameLogicFileName, std::ios::in | std::ios::out | std::ios::binary);
+             onto.seekp(SlotByteOffset(Marker, 4, 20));
+             onto.put('#');
+         },
+         "a linha 5 não tem o que foi gravado"},
+    };
+    for (const Row& row : rows) {
+        PutFile(Old);
+        testing::RecordingCalls recorded;
+        ASSERT_EQ(RunInProcess(SetNew, recorded).status, 0);
+        std::vector<std::size_t> calls;
+        for (std::size_t at = 0; at < recorded.steps().size(); ++at) {
+            if (recorded.steps()[at] == row.before) {
+                calls.push_back(at + 1);
+            }
+        }
+        ASSERT_GE(calls.size(), row.nth) << row.name;
+        PutFile(Old);
+        testing::RecordingCalls widened;
+        widened.beforeCall = calls[calls.size() - row.nth];
+        widened.meanwhile = row.meanwhile;
+        const Ran ran = RunInProcess(SetNew, widened);
+        EXPECT_EQ(ran.status, 3) << row.name << ": " << ran.err;
+        EXPECT_NE(ran.err.find(row.found), std::string::npos) << row.name << ": " << ran.err;
+        EXPECT_NE(ran.err.find("Confira o arquivo"), std::string::npos) << ran.err;
+        EXPECT_NE(ran.out.find("\"error\": \"changed\""), std::string::npos) << ran.out;
+        EXPECT_NE(ran.out.find("\"written\": true"), std::string::npos) << ran.out;
+        EXPECT_TRUE(widened.openHandles().empty()) << row.name;
     }
 }
 
