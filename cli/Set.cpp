@@ -137,6 +137,10 @@ std::optional<BackupRule> BackupAsked(const ParsedOptions& parsed) {
 // Which lines a failing write left stored, as the writes said it.
 std::string WhatWasStored(const PartlyWritten& failure) {
     const std::size_t whole = failure.wholeLines();
+    if (failure.flushed()) {
+        return "As cinco linhas foram gravadas, e o sistema confirmou que chegaram ao disco; só "
+               "o fechamento do arquivo falhou.";
+    }
     if (whole == MessageLineCount) {
         return "As cinco linhas foram entregues ao sistema, mas ele não confirmou que chegaram "
                "ao disco.";

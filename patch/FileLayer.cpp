@@ -72,7 +72,7 @@ void CheckedFile::WriteAt(std::span<const std::byte> from, std::int64_t offset) 
         throw FailureFromSystemError(calls_.LastError());
     }
     if (static_cast<std::size_t>(put) != from.size()) {
-        throw ShortWrite();
+        throw ShortWrite(static_cast<std::size_t>(put));
     }
 }
 

@@ -2,6 +2,7 @@
 // one of two codes of our own) and the text the user is shown.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <stdexcept>
 #include <string>
@@ -32,7 +33,13 @@ class IoFailure : public std::runtime_error {
 // told apart from a failure the system reported, which stored nothing.
 class ShortWrite : public IoFailure {
   public:
-    ShortWrite() : IoFailure(ShortWriteCode, PathProblem::ShortWrite) {}
+    explicit ShortWrite(std::size_t stored = 1)
+        : IoFailure(ShortWriteCode, PathProblem::ShortWrite), stored_(stored) {}
+    // How many bytes the write stored: none, for a write that returned 0.
+    std::size_t stored() const noexcept { return stored_; }
+
+  private:
+    std::size_t stored_;
 };
 
 // The failure for one of the operating system's error numbers.

@@ -195,7 +195,8 @@ void WriteLines(std::int32_t marker, const WelcomeMessage& message, SystemCalls&
         }
         file.Flush();
     } catch (const ShortWrite& failure) {
-        throw PartlyWritten(failure, wholeLines, true);
+        // A write that returned 0 stored nothing of its line.
+        throw PartlyWritten(failure, wholeLines, failure.stored() > 0);
     } catch (const IoFailure& failure) {
         // A write the system refused stored nothing of its line.
         throw PartlyWritten(failure, wholeLines, false);
@@ -204,8 +205,9 @@ void WriteLines(std::int32_t marker, const WelcomeMessage& message, SystemCalls&
     try {
         file.Close();
     } catch (const IoFailure& failure) {
-        // Every line was stored and read back; the close alone failed.
-        throw PartlyWritten(failure, wholeLines, false);
+        // Every line was stored, flushed and read back; the close alone
+        // failed.
+        throw PartlyWritten(failure, wholeLines, false, true);
     }
     if (read != nullptr) {
         RequireStillNamed(calls, *read);

@@ -93,15 +93,20 @@ class FileBusy : public std::runtime_error {
 // was; every line stored, that the flush or the close failed.
 class PartlyWritten : public IoFailure {
   public:
-    PartlyWritten(const IoFailure& failure, std::size_t wholeLines, bool lineInPart)
-        : IoFailure(failure), wholeLines_(wholeLines), lineInPart_(lineInPart) {}
+    PartlyWritten(const IoFailure& failure, std::size_t wholeLines, bool lineInPart,
+                  bool flushed = false)
+        : IoFailure(failure), wholeLines_(wholeLines), lineInPart_(lineInPart), flushed_(flushed) {}
     std::size_t wholeLines() const noexcept { return wholeLines_; }
     bool lineInPart() const noexcept { return lineInPart_; }
     bool NothingStored() const noexcept { return wholeLines_ == 0 && !lineInPart_; }
+    // Every line stored, flushed to the disk and read back: only the close
+    // failed.
+    bool flushed() const noexcept { return flushed_; }
 
   private:
     std::size_t wholeLines_;
     bool lineInPart_;
+    bool flushed_;
 };
 
 // The slots held the message already, and flushing the file (so that what

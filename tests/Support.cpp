@@ -177,6 +177,9 @@ std::int64_t RecordingCalls::WriteAt(FileHandle file, std::span<const std::byte>
         return -1;
     }
     if (IsShortTransfer()) {
+        if (fault_->nothing) {
+            return 0;
+        }
         from = from.first(from.size() / 2);
     }
     return OperatingSystemCalls().WriteAt(file, from, offset);

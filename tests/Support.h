@@ -70,6 +70,9 @@ class RecordingCalls final : public SystemCalls {
         std::size_t call;
         bool shortTransfer = false;
         int error = 0;
+        // With shortTransfer, a write that stores no byte at all and
+        // returns 0, as a write may.
+        bool nothing = false;
     };
 
     explicit RecordingCalls(std::optional<Fault> fault = std::nullopt) : fault_(fault) {}

@@ -355,6 +355,51 @@ TEST_F(SameMessage, AFileChangedInPlaceDuringTheWritesIsNoSuccess) {
     }
 }
 
+// What the system stored, as its calls said it: a write that returned 0
+// stored nothing of its line (not "in part"); a close that failed after the
+// flush and the read-back succeeded failed alone.
+TEST_F(SameMessage, StatusesFollowWhatTheSystemSaid) {
+    PutFile(Old);
+    testing::RecordingCalls recorded;
+    ASSERT_EQ(RunInProcess(SetNew, recorded).status, 0);
+    const auto& steps = recorded.steps();
+    std::vector<std::size_t> writes;
+    for (std::size_t at = 0; at < steps.size(); ++at) {
+        if (steps[at] == testing::Step::WriteAt) {
+            writes.push_back(at + 1);
+        }
+    }
+    ASSERT_EQ(writes.size(), MessageLineCount);
+    const auto flush = std::find(steps.begin(), steps.end(), testing::Step::Flush);
+    const auto close = std::find(flush, steps.end(), testing::Step::Close);
+    ASSERT_NE(close, steps.end());
+    struct Row {
+        testing::RecordingCalls::Fault fault;
+        int status;
+        const char* words;
+    };
+    const Row rows[] = {
+        {{.call = writes[0], .shortTransfer = true, .nothing = true},
+         1,
+         "Nada foi gravado: o arquivo está como estava."},
+        {{.call = writes[2], .shortTransfer = true, .nothing = true},
+         3,
+         "As linhas 1 a 2 foram gravadas; as outras ficaram como estavam."},
+        {{.call = static_cast<std::size_t>(close - steps.begin()) + 1, .error = EIO},
+         3,
+         "As cinco linhas foram gravadas, e o sistema confirmou que chegaram ao disco; só o "
+         "fechamento do arquivo falhou."},
+    };
+    for (const Row& row : rows) {
+        PutFile(Old);
+        testing::RecordingCalls failing(row.fault);
+        const Ran ran = RunInProcess(SetNew, failing);
+        EXPECT_EQ(ran.status, row.status) << ran.err;
+        EXPECT_NE(ran.err.find(row.words), std::string::npos) << ran.err;
+        EXPECT_TRUE(failing.openHandles().empty());
+    }
+}
+
 // Help and the version are one JSON object too, when JSON was asked for.
 TEST_F(SameMessage, HelpAndVersionWithJsonAreJson) {
     testing::RecordingCalls calls;
