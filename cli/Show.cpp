@@ -72,14 +72,25 @@ int Show(const Invocation& given) {
     }
     const std::string path = EnterGameDirectory(invocation);
     WelcomeMessage::Lines stored;
+    bool unlocked = false;
     try {
-        stored = ReadBetweenChanges(*invocation.calls, wait, nullptr, SayWhenWaiting(wait)).stored;
+        const FoundMessage found =
+            ReadBetweenChanges(*invocation.calls, wait, nullptr, SayWhenWaiting(wait));
+        stored = found.stored;
+        unlocked = found.unlocked;
     } catch (const std::exception& failure) {
         ThrowFileFailure(path, failure);
     }
     std::array<std::string, MessageLineCount> lines;
     std::array<std::string, MessageLineCount> escaped;
     Warnings warnings;
+    if (unlocked) {
+        warnings.push_back(path +
+                           ": o sistema de arquivos não tem travas (flock), e outra execução não "
+                           "pôde ser mantida de fora: se um set gravava ao mesmo tempo, a "
+                           "mensagem lida pode estar pela metade. Rode show de novo para "
+                           "conferir.");
+    }
     // A byte 0x00 ends the game's string: the lines after it never show.
     bool ended = false;
     for (std::size_t line = 0; line < MessageLineCount; ++line) {

@@ -218,6 +218,10 @@ PathProblem ProblemOfSystemError(int error) noexcept {
             return PathProblem::Unsupported;
         case EPIPE:
             return PathProblem::ReaderGone;
+        case ENOLCK:
+            return PathProblem::NoLocks;
+        case EXDEV:
+            return PathProblem::CrossDevice;
         default:
             return PathProblem::Other;
     }

@@ -253,6 +253,8 @@ PathProblem ProblemOfSystemError(int error) noexcept {
         case ERROR_NO_DATA:
         case ERROR_BROKEN_PIPE:
             return PathProblem::ReaderGone;
+        case ERROR_NOT_SAME_DEVICE:
+            return PathProblem::CrossDevice;
         default:
             return PathProblem::Other;
     }

@@ -55,6 +55,9 @@ constexpr std::array ProblemTexts = {
     ProblemText{PathProblem::ShortWrite, "Disk full", "disco cheio"},
     ProblemText{PathProblem::IsTheGameFile, {}, "é o próprio qwprogs.dat"},
     ProblemText{PathProblem::ReaderGone, {}, "o programa que a lia já a fechou"},
+    ProblemText{PathProblem::NoLocks, {}, "o sistema de arquivos não tem travas"},
+    ProblemText{
+        PathProblem::CrossDevice, {}, "os dois nomes ficam em sistemas de arquivos diferentes"},
     ProblemText{PathProblem::Other, {}, {}},
 };
 

@@ -44,6 +44,10 @@ enum class PathProblem {
     IsTheGameFile,
     // The program reading a pipe closed it before the writes ended.
     ReaderGone,
+    // The file system keeps no locks (ENOLCK).
+    NoLocks,
+    // A name given across two file systems (EXDEV).
+    CrossDevice,
     Other
 };
 

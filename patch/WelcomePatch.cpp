@@ -262,7 +262,20 @@ FoundMessage ReadBetweenChanges(SystemCalls& calls, std::chrono::milliseconds wa
                                 const std::function<void()>& beforeWaiting) {
     CheckedFile file(calls, GameLogicFileName, Access::ReadOnly);
     if (file.Status().regular) {
-        const bool free = file.Lock(std::chrono::milliseconds(0), LockKind::Shared);
+        bool free = false;
+        try {
+            free = file.Lock(std::chrono::milliseconds(0), LockKind::Shared);
+        } catch (const IoFailure& failure) {
+            // A file system without locks (some network shares): the read
+            // goes on, and says that others could not be kept out.
+            if (failure.problem() != PathProblem::NoLocks &&
+                failure.problem() != PathProblem::Unsupported) {
+                throw;
+            }
+            FoundMessage found = ReadWelcomeMessage(calls, Access::ReadOnly);
+            found.unlocked = true;
+            return found;
+        }
         if (waited != nullptr) {
             *waited = !free;
         }

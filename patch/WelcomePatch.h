@@ -179,6 +179,9 @@ struct FoundMessage {
     FileIdentity file;
     // The five slots as stored, 40 bytes each.
     WelcomeMessage::Lines stored;
+    // Read without the tool's lock, as the file system keeps none (a read
+    // between changes alone): another run may have been writing meanwhile.
+    bool unlocked = false;
 };
 
 // Reads "qwprogs.dat" whole, opened with `access`, and returns where its

@@ -194,7 +194,10 @@ TEST(ErrorWords, SayWhatHappened) {
         {ETXTBSY, "está em uso por outro programa"},
         {EEXIST, "já existe"},
         {ENOTSUP, "o sistema não permite isso"},
-        {EXDEV, "erro " + std::to_string(EXDEV) + " do sistema"},
+        {EXDEV, "os dois nomes ficam em sistemas de arquivos diferentes"},
+        {ENOLCK, "o sistema de arquivos não tem travas"},
+        {EPIPE, "o programa que a lia já a fechou"},
+        {ENOBUFS, "erro " + std::to_string(ENOBUFS) + " do sistema"},
     };
     for (const auto& [error, words] : rows) {
         EXPECT_EQ(ErrorWords(ProblemOfSystemError(error), error), words) << error;

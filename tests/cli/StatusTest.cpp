@@ -400,6 +400,26 @@ TEST_F(SameMessage, StatusesFollowWhatTheSystemSaid) {
     }
 }
 
+// Where the file system keeps no locks (ENOLCK, EOPNOTSUPP), show reads all
+// the same and says that others could not be kept out; another failure of
+// the lock is still a failure.
+TEST_F(SameMessage, ShowGoesOnWhereTheFileSystemHasNoLocks) {
+    const std::vector<std::string> show = {"show"};
+    const std::size_t lock = CallOf(show, testing::Step::Lock, 0);
+    for (const auto& [error, status] :
+         {std::pair{ENOLCK, 0}, std::pair{EOPNOTSUPP, 0}, std::pair{EIO, 1}}) {
+        PutFile(Old);
+        testing::RecordingCalls failing(
+            testing::RecordingCalls::Fault{.call = lock, .error = error});
+        const Ran ran = RunInProcess(show, failing);
+        EXPECT_EQ(ran.status, status) << error << ": " << ran.err;
+        if (status == 0) {
+            EXPECT_EQ(ran.out, "um\ndois\ntres\nquatro\ncinco\n");
+            EXPECT_NE(ran.err.find("não tem travas (flock)"), std::string::npos) << ran.err;
+        }
+    }
+}
+
 // Help and the version are one JSON object too, when JSON was asked for.
 TEST_F(SameMessage, HelpAndVersionWithJsonAreJson) {
     testing::RecordingCalls calls;
