@@ -174,9 +174,13 @@ inline constexpr std::string_view SetHelp =
 // After PictureHelp in set's help; then NextMapLoad, then SetHelpExamples.
 inline constexpr std::string_view SetHelpAfterPicture =
     "  --client CLIENTE      com --picture: ezquake (o padrão) ou fte\n"
-    "  --json                um objeto JSON com o arquivo, as linhas e se mudou, e\n"
-    "                        com --picture a imagem (picture: file, font); numa\n"
-    "                        falha, também um: error, message, status\n"
+    "  --json                um objeto JSON: o arquivo (file), as linhas (lines,\n"
+    "                        escaped), as de antes (before, before_escaped), se\n"
+    "                        mudou (changed) e se foi gravado (written), os avisos\n"
+    "                        (warnings), a cópia de segurança (backup), com -n se\n"
+    "                        esperou outra execução (waited), com --picture a\n"
+    "                        imagem (picture: file, font); numa falha, também um:\n"
+    "                        error, message, status, written, file, backup\n"
 #ifdef _WIN32
     "  -w, --wait SEGUNDOS   quanto esperar por outra execução que segura o arquivo;\n"
     "                        padrão: 5\n"

@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <optional>
 #include <random>
+#include <utility>
 #include <vector>
 
 #include "Problems.h"
@@ -128,6 +129,21 @@ BackupExists::BackupExists(std::string name)
           "foi gravado. Use --backup=numbered para guardar mais uma cópia"),
       name_(std::move(name)) {}
 
+namespace {
+
+// Whether `rule` names a simple backup among `names`: simple itself, or
+// existing where no numbered backup is there yet.
+bool NamesSimple(std::string_view file, const BackupRule& rule,
+                 std::span<const std::string> names) {
+    return rule.control == BackupControl::Simple ||
+           (rule.control == BackupControl::Existing &&
+            std::none_of(names.begin(), names.end(), [file](const std::string& name) {
+                return BackupNumber(file, name).has_value();
+            }));
+}
+
+}  // namespace
+
 std::string BackupName(std::string_view file, const BackupRule& rule,
                        std::span<const std::string> names) {
     const BackupControl control = rule.control;
@@ -147,22 +163,26 @@ std::string BackupName(std::string_view file, const BackupRule& rule,
 
 namespace {
 
-// The backup's name by `control`; BackupExists when a simple one's is taken.
-std::string FreeBackupName(SystemCalls& calls, const BackupRule& rule) {
-    std::string name = BackupName(GameLogicFileName, rule, NamesHere());
-    if (FileStatus there; !BackupNumber(GameLogicFileName, name) &&
-                          Retried(
-                              calls, [&] { return calls.StatusOfPath(name.c_str(), there); },
-                              [](bool known) { return known; })) {
+// The backup's name by `control`, and whether it is a simple one (also
+// with a suffix that looks numbered, ".~1~"); BackupExists when a simple
+// one's is taken.
+std::pair<std::string, bool> FreeBackupName(SystemCalls& calls, const BackupRule& rule) {
+    const std::vector<std::string> names = NamesHere();
+    std::string name = BackupName(GameLogicFileName, rule, names);
+    const bool simple = NamesSimple(GameLogicFileName, rule, names);
+    if (FileStatus there;
+        simple && Retried(
+                      calls, [&] { return calls.StatusOfPath(name.c_str(), there); },
+                      [](bool known) { return known; })) {
         throw BackupExists(name);
     }
-    return name;
+    return {std::move(name), simple};
 }
 
 }  // namespace
 
 std::string CheckBackup(SystemCalls& calls, const BackupRule& rule) {
-    std::string name = FreeBackupName(calls, rule);
+    std::string name = FreeBackupName(calls, rule).first;
     const auto mayCreate = [&] { return calls.MayCreateHere(); };
     if (!Retried(calls, mayCreate, [](bool may) { return may; })) {
         throw BackupDirectoryRefused(FailureFromSystemError(calls.LastError()));
@@ -176,8 +196,10 @@ std::string MakeBackup(SystemCalls& calls, const BackupRule& rule) {
             calls.Remove(left.c_str());
         }
     }
-    std::string name = FreeBackupName(calls, rule);
-    std::optional<std::string> number = BackupNumber(GameLogicFileName, name);
+    auto [name, simple] = FreeBackupName(calls, rule);
+    // A simple backup takes its one name or none, whatever its suffix.
+    std::optional<std::string> number =
+        simple ? std::nullopt : BackupNumber(GameLogicFileName, name);
     CheckedFile source(calls, GameLogicFileName, Access::ReadOnly);
     const FileStatus status = source.Status();
     // A copy without a name, where the system has them: a run killed while

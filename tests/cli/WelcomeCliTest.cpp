@@ -1419,6 +1419,25 @@ TEST_F(WelcomeFile, AReaderThatWentAwayIsAFailedOutput) {
 }
 #endif
 
+#ifndef _WIN32
+// A simple backup takes its one name or none, also with a suffix of the
+// numbered form: never silently the next number.
+TEST_F(WelcomeFile, ASimpleBackupWithANumberedSuffixIsRefusedWhenTaken) {
+    WriteNewFile(GameLogicFileName, MakeSampleGameFile({.fillerBefore = Marker}));
+    WriteNewFile("qwprogs.dat.~1~", testing::Bytes("mine"));
+    std::vector<std::string> environment;
+    for (char** variable = environ; *variable != nullptr; ++variable) {
+        environment.emplace_back(*variable);
+    }
+    environment.emplace_back("SIMPLE_BACKUP_SUFFIX=.~1~");
+    const Ran ran = RunWelcome({"set", "--backup=simple", "Oi"}, {.environment = environment});
+    EXPECT_EQ(ran.status, 1) << ran.err;
+    EXPECT_NE(ran.err.find("qwprogs.dat.~1~: já existe"), std::string::npos) << ran.err;
+    EXPECT_FALSE(fs::exists("qwprogs.dat.~2~"));
+    EXPECT_EQ(testing::ReadWholeFile("qwprogs.dat.~1~"), testing::Bytes("mine"));
+}
+#endif
+
 TEST_F(WelcomeFile, ABackupRemovesWhatAKilledRunLeft) {
     WriteNewFile(GameLogicFileName, SampleWith(Original));
     const std::vector<std::string> left = {".qwprogs.dat.kelvra-0123456789abcdef",
