@@ -97,6 +97,7 @@ CommandFailure CommandFailure::WithBackup(const std::string& backup) const {
                              backup + ".",
                          path_);
     named.backup_ = backup;
+    named.warnings_ = warnings_;
     return named;
 }
 

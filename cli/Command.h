@@ -66,12 +66,21 @@ class CommandFailure : public std::runtime_error {
     // the JSON, as the way back.
     const std::string& backup() const noexcept { return backup_; }
     CommandFailure WithBackup(const std::string& backup) const;
+    // The warnings of what the run had checked before it failed, for the
+    // JSON (standard error had them already, unless --quiet).
+    const std::vector<std::string>& warnings() const noexcept { return warnings_; }
+    CommandFailure WithWarnings(std::vector<std::string> warnings) const {
+        CommandFailure with = *this;
+        with.warnings_ = std::move(warnings);
+        return with;
+    }
 
   private:
     int status_;
     FailureKind kind_;
     std::string path_;
     std::string backup_;
+    std::vector<std::string> warnings_;
 };
 
 // What a command is run with: its arguments after its name, and the -C

@@ -726,86 +726,97 @@ int Set(const Invocation& given) {
     if (!parsed.Has(QuietOption)) {
         PrintWarnings(warnings);
     }
-    const bool escapes = parsed.Has(EscapesOption);
-    const ChangeOptions options{
-        .onlyWhenChanged = true,
-        .backup = backup,
-        .lockWait = wait,
-        .beforeWaiting = parsed.Has(QuietOption) ? std::function<void()>() : SayWhenWaiting(wait)};
-    if (dryRun) {
-        return DryRun(*invocation.calls, path, message, options, warnings, json, escapes, picture,
-                      parsed.Has(QuietOption));
-    }
-    bool changed = false;
-    std::string backupName;
-    WelcomeMessage::Lines before;
-    try {
-        const ChangeOutcome outcome = ChangeWelcomeMessage(message, *invocation.calls, options);
-        changed = outcome.changed;
-        before = outcome.before;
-        if (!outcome.backup.empty()) {
-            backupName = DirectoryOf(path) + outcome.backup;
+    // A failure from here on carries the warnings of the lines, for the
+    // JSON, as a success does.
+    const auto change = [&]() -> int {
+        const bool escapes = parsed.Has(EscapesOption);
+        const ChangeOptions options{.onlyWhenChanged = true,
+                                    .backup = backup,
+                                    .lockWait = wait,
+                                    .beforeWaiting = parsed.Has(QuietOption)
+                                                         ? std::function<void()>()
+                                                         : SayWhenWaiting(wait)};
+        if (dryRun) {
+            return DryRun(*invocation.calls, path, message, options, warnings, json, escapes,
+                          picture, parsed.Has(QuietOption));
         }
-    } catch (const FailedAfterBackup& after) {
-        // The backup is the way back: every outcome after it names it.
-        const std::string made = DirectoryOf(path) + after.backup();
+        bool changed = false;
+        std::string backupName;
+        WelcomeMessage::Lines before;
         try {
-            std::rethrow_if_nested(after);
-        } catch (...) {
+            const ChangeOutcome outcome = ChangeWelcomeMessage(message, *invocation.calls, options);
+            changed = outcome.changed;
+            before = outcome.before;
+            if (!outcome.backup.empty()) {
+                backupName = DirectoryOf(path) + outcome.backup;
+            }
+        } catch (const FailedAfterBackup& after) {
+            // The backup is the way back: every outcome after it names it.
+            const std::string made = DirectoryOf(path) + after.backup();
+            try {
+                std::rethrow_if_nested(after);
+            } catch (...) {
+                throw ChangeFailure(path, std::current_exception()).WithBackup(made);
+            }
             throw ChangeFailure(path, std::current_exception()).WithBackup(made);
+        } catch (...) {
+            throw ChangeFailure(path, std::current_exception());
         }
-        throw ChangeFailure(path, std::current_exception()).WithBackup(made);
-    } catch (...) {
-        throw ChangeFailure(path, std::current_exception());
-    }
 
-    // The file holds the message now: whatever fails from here on says so.
-    // The picture of what it holds comes first: a failure to write it is
-    // told as such, and the message stays written.
-    std::string png;
-    const nlohmann::json pictureJson =
-        PictureOfTheRun(picture, message, path, warnings, parsed.Has(QuietOption),
-                        changed ? WrittenThenFailed : NothingWritten, png);
+        // The file holds the message now: whatever fails from here on says so.
+        // The picture of what it holds comes first: a failure to write it is
+        // told as such, and the message stays written.
+        std::string png;
+        const nlohmann::json pictureJson =
+            PictureOfTheRun(picture, message, path, warnings, parsed.Has(QuietOption),
+                            changed ? WrittenThenFailed : NothingWritten, png);
+        try {
+            Output output;
+            if (json) {
+                nlohmann::json object = MessageJson(message, warnings, before);
+                object["changed"] = changed;
+                object["written"] = changed;
+                AddFileTo(object, path);
+                if (!backupName.empty()) {
+                    object["backup"] = backupName;
+                }
+                if (picture) {
+                    object["picture"] = pictureJson;
+                }
+                output.Add(JsonDocument(object));
+            } else if (!png.empty()) {
+                output.Add(png);
+            } else if (parsed.Has(VerboseOption)) {
+                output.Add(path + (changed ? "\n" : ": a mensagem já é esta; nada foi gravado.\n"));
+                for (const auto& line : message.lines()) {
+                    const std::string slot = LayOutLine(line);
+                    output.Add("  " +
+                               Quoted(escapes ? ToEscapes(slot) : ToUtf8(FromWindows1252(slot))) +
+                               "\n");
+                }
+                if (changed) {
+                    output.Add(std::string(NextMapLoad) + "\n");
+                }
+                if (!backupName.empty()) {
+                    output.Add("cópia de segurança: " + backupName + "\n");
+                }
+            }
+            output.Finish();
+        } catch (const std::exception& failure) {
+            if (!changed) {
+                throw;
+            }
+            throw CommandFailure(WrittenThenFailed, FailureKind::Output,
+                                 path + ": a mensagem foi gravada; depois, " + failure.what(),
+                                 path);
+        }
+        return Done;
+    };
     try {
-        Output output;
-        if (json) {
-            nlohmann::json object = MessageJson(message, warnings, before);
-            object["changed"] = changed;
-            object["written"] = changed;
-            AddFileTo(object, path);
-            if (!backupName.empty()) {
-                object["backup"] = backupName;
-            }
-            if (picture) {
-                object["picture"] = pictureJson;
-            }
-            output.Add(JsonDocument(object));
-        } else if (!png.empty()) {
-            output.Add(png);
-        } else if (parsed.Has(VerboseOption)) {
-            output.Add(path + (changed ? "\n" : ": a mensagem já é esta; nada foi gravado.\n"));
-            for (const auto& line : message.lines()) {
-                const std::string slot = LayOutLine(line);
-                output.Add("  " +
-                           Quoted(escapes ? ToEscapes(slot) : ToUtf8(FromWindows1252(slot))) +
-                           "\n");
-            }
-            if (changed) {
-                output.Add(std::string(NextMapLoad) + "\n");
-            }
-            if (!backupName.empty()) {
-                output.Add("cópia de segurança: " + backupName + "\n");
-            }
-        }
-        output.Finish();
-    } catch (const std::exception& failure) {
-        if (!changed) {
-            throw;
-        }
-        throw CommandFailure(WrittenThenFailed, FailureKind::Output,
-                             path + ": a mensagem foi gravada; depois, " + failure.what(), path);
+        return change();
+    } catch (const CommandFailure& failure) {
+        throw failure.WithWarnings(warnings);
     }
-    return Done;
 }
 
 }  // namespace kelvra::welcome

@@ -147,6 +147,9 @@ void PrintJsonFailure(const CommandFailure& failure) {
     if (!failure.backup().empty()) {
         object["backup"] = failure.backup();
     }
+    if (!failure.warnings().empty()) {
+        object["warnings"] = failure.warnings();
+    }
     try {
         WriteStandardOutput(JsonDocument(object));
     } catch (const PathFailure&) {

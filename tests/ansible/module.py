@@ -22,7 +22,10 @@ PLAYBOOKS = ROOT / "contrib" / "ansible"
 # "failed" and the start of "msg", warnings that must be among Ansible's,
 # whether a backup_file is given, whether the file changes.
 ROWS = [
-    ("NumberLine", {"lines": [42]}, True, "linha 1: 42 não é texto", [], False, False),
+    # A number, as YAML (or, in newer Ansible, a template) makes one.
+    ("NumberLine", {"lines": [42]}, True,
+     "linha 1: 42 não é texto (o YAML, ou um template, a fez int); ponha-a entre aspas, ou",
+     [], False, False),
     ("BooleanLine", {"lines": ["ok", True]}, True, "linha 2: True não é texto", [], False, False),
     ("FloatLine", {"lines": [3.10]}, True, "linha 1: 3.1 não é texto", [], False, False),
     ("NullLine", {"lines": [None]}, True, "linha 1: None não é texto", [], False, False),
@@ -32,12 +35,26 @@ ROWS = [
      "lines: uma lista de linhas, não str", [], False, False),
     ("EmptyList", {"lines": []}, True, "nenhuma linha (uma lista vazia apagaria", [], False,
      False),
-    ("AllEmpty", {"lines": ["", ""]}, True, "todas as linhas dadas estão vazias", [], False,
-     False),
+    # The command line's words, with the module's option for its flag.
+    ("AllEmpty", {"lines": ["", ""]}, True,
+     "todas as linhas dadas estão vazias (uma variável vazia?); nada foi gravado.\nPara gravar "
+     "cinco linhas vazias de propósito, use clear: true.", [], False, False),
     ("SixLines", {"lines": ["1", "2", "3", "4", "5", "6"]}, True,
      "são 6 linhas; a mensagem tem no máximo 5.", [], False, False),
     ("UnknownBackup", {"lines": ["a"], "backup": "todas"}, True,
-     "backup: true, numbered, existing ou simple", [], False, False),
+     "backup: um de true (numbered), false, numbered, existing, simple; não 'todas'.", [],
+     False, False),
+    # A boolean quoted, as Ansible takes booleans.
+    ("QuotedTrueBackup", {"lines": ["Bem-vindo"], "backup": "true"}, False, "", [], True, True),
+    ("QuotedNoBackup", {"lines": ["Bem-vindo"], "backup": "no"}, False, "", [], False, True),
+    ("NullDirectory", {"lines": ["a"], "directory": None}, True,
+     "directory: o diretório do jogo, onde está o qwprogs.dat, como texto; não None.", [],
+     False, False),
+    ("ListDirectory", {"lines": ["a"], "directory": ["a"]}, True,
+     "directory: o diretório do jogo, onde está o qwprogs.dat, como texto; não ['a'].", [],
+     False, False),
+    ("NulInALine", {"lines": ["a\u0000b"]}, True,
+     "linha 1: o caractere U+0000 não vai numa linha", [], False, False),
     ("Warnings", {"lines": ["Regras: sem trapaça &r"]}, False, "",
      ['linha 1: No jogo, "ç" aparece como "g" em cor de bronze.',
       'linha 1: "&r" é um código de cor do ezquake e do FTE'], False, True),
@@ -92,7 +109,7 @@ def main(welcome, make_sample):
                 (directory / beside).write_bytes(b"")
             tasks.append("    - name: %s\n      kelvra.admin.kelvra_welcome: %s\n"
                          "      ignore_errors: true\n%s"
-                         % (name, json.dumps(dict(arguments, directory=str(directory))),
+                         % (name, json.dumps(dict(dict(directory=str(directory)), **arguments)),
                             "      check_mode: true\n" if name in CHECK_MODE else ""))
         # Last, the info module over what the "Warnings" row wrote: an
         # audit gets the same warnings as Ansible's own.

@@ -798,6 +798,15 @@ const std::vector<CliCase> CommandLineCases = {
                    "set --json.\nVeja \"kelvra-welcome --help\".\n",
             .out = "\"error\": \"usage\"",
             .outContains = true},
+    // A failure's JSON carries the warnings of the lines checked before it.
+    CliCase{.name = "FailureJsonKeepsTheWarnings",
+            .arguments = {"set", "--json", "-q", "Olá"},
+            .file = File::NoMarker,
+            .status = 1,
+            .err = "kelvra-welcome: {file}: O arquivo \"qwprogs.dat\" não contém mensagem de "
+                   "boas-vindas que possa ser alterada.\n",
+            .out = "\"warnings\": [\n    \"linha 1: No jogo, \\\"á\\\" aparece como",
+            .outContains = true},
     // The waiting notice writes "2,5 s": -w takes the decimal comma too.
     CliCase{.name = "WaitWithADecimalComma",
             .arguments = {"set", "-w", "1,5", "Oi"},

@@ -9,8 +9,9 @@ class ModuleDocFragment(object):
 options:
   directory:
     description:
-      - The game directory, which holds C(qwprogs.dat).
-    type: path
+      - The game directory, which holds C(qwprogs.dat), as text; C(~) and
+        environment variables are expanded, as for a path.
+    type: raw
     required: true
   executable:
     description:

@@ -171,7 +171,7 @@ rc:
 error:
   description: The kind of failure, as C(kelvra-welcome --json) names it
     (C(usage), C(source), C(directory), C(file), C(busy), C(output),
-    C(moved), C(unexpected)).
+    C(moved), C(changed), C(unexpected)).
   returned: failure
   type: str
 written:
@@ -181,6 +181,7 @@ written:
 """
 
 from ansible.module_utils.basic import AnsibleModule
+from ansible.module_utils.parsing.convert_bool import BOOLEANS_FALSE, BOOLEANS_TRUE
 from ansible_collections.kelvra.admin.plugins.module_utils.welcome import fail_with, run_welcome
 
 
@@ -197,8 +198,14 @@ def checked_lines(module):
     for number, line in enumerate(lines, 1):
         if not isinstance(line, str):
             module.fail_json(
-                msg="linha %d: %r não é texto (o YAML a leu como %s); ponha-a entre aspas."
+                msg="linha %d: %r não é texto (o YAML, ou um template, a fez %s); ponha-a "
+                "entre aspas, ou, num template, passe-a pelo filtro string ({{ x | string }})."
                 % (number, line, type(line).__name__)
+            )
+        if "\0" in line:
+            module.fail_json(
+                msg="linha %d: o caractere U+0000 não vai numa linha; para gravar o byte "
+                "0x00, que acaba a mensagem do jogo, use escapes: true e escreva \\x00." % number
             )
     return lines
 
@@ -206,13 +213,19 @@ def checked_lines(module):
 def checked_backup(module):
     """--backup's control: true is numbered, as copy's backup: true."""
     backup = module.params["backup"]
+    # A boolean as Ansible reads one, also quoted ("true", "no").
+    if isinstance(backup, str) and backup.lower() in BOOLEANS_TRUE | BOOLEANS_FALSE:
+        backup = backup.lower() in BOOLEANS_TRUE
     if backup is None or backup is False:
         return None
     if backup is True:
         return "numbered"
     if backup in ("numbered", "existing", "simple"):
         return backup
-    module.fail_json(msg="backup: true, numbered, existing ou simple, não %r." % (backup,))
+    module.fail_json(
+        msg="backup: um de true (numbered), false, numbered, existing, simple; não %r."
+        % (backup,)
+    )
     return None
 
 
@@ -223,7 +236,7 @@ def shown(lines):
 def main():
     module = AnsibleModule(
         argument_spec=dict(
-            directory=dict(type="path", required=True),
+            directory=dict(type="raw", required=True),
             lines=dict(type="raw"),
             clear=dict(type="bool", default=False),
             middle=dict(type="bool", default=False),

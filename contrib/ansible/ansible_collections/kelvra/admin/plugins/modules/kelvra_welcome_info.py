@@ -75,7 +75,7 @@ from ansible_collections.kelvra.admin.plugins.module_utils.welcome import fail_w
 def main():
     module = AnsibleModule(
         argument_spec=dict(
-            directory=dict(type="path", required=True),
+            directory=dict(type="raw", required=True),
             executable=dict(type="path"),
         ),
         supports_check_mode=True,
