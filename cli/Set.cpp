@@ -743,6 +743,7 @@ int Set(const Invocation& given) {
         bool changed = false;
         std::string backupName;
         WelcomeMessage::Lines before;
+        bool backupDurable = true;
         try {
             const ChangeOutcome outcome = ChangeWelcomeMessage(message, *invocation.calls, options);
             changed = outcome.changed;
@@ -750,6 +751,7 @@ int Set(const Invocation& given) {
             if (!outcome.backup.empty()) {
                 backupName = DirectoryOf(path) + outcome.backup;
             }
+            backupDurable = outcome.backupDurable;
         } catch (const FailedAfterBackup& after) {
             // The backup is the way back: every outcome after it names it.
             const std::string made = DirectoryOf(path) + after.backup();
@@ -761,6 +763,19 @@ int Set(const Invocation& given) {
             throw ChangeFailure(path, std::current_exception()).WithBackup(made);
         } catch (...) {
             throw ChangeFailure(path, std::current_exception());
+        }
+        // The backup was made and the message written, but the backup's
+        // name is not confirmed on the disk: said, as the way back may not
+        // survive a crash.
+        if (!backupDurable) {
+            throw CommandFailure(WrittenThenFailed, FailureKind::File,
+                                 path + ": a mensagem foi gravada; a cópia de segurança " +
+                                     backupName +
+                                     " foi feita antes, mas o sistema não confirmou que o nome "
+                                     "dela chegou ao disco: numa queda de energia agora, ela "
+                                     "pode se perder. Copie-a para outro lugar se ela importa.",
+                                 path)
+                .WithBackup(backupName);
         }
 
         // The file holds the message now: whatever fails from here on says so.

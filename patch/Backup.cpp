@@ -190,7 +190,7 @@ std::string CheckBackup(SystemCalls& calls, const BackupRule& rule) {
     return name;
 }
 
-std::string MakeBackup(SystemCalls& calls, const BackupRule& rule) {
+std::string MakeBackup(SystemCalls& calls, const BackupRule& rule, bool* durable) {
     for (const std::string& left : NamesHere()) {
         if (IsTemporaryName(left)) {
             calls.Remove(left.c_str());
@@ -257,16 +257,23 @@ std::string MakeBackup(SystemCalls& calls, const BackupRule& rule) {
     }
     if (temporary) {
         temporary->Keep();
-        return name;
+    } else {
+        // Named already: a failing close takes the name away again, so that
+        // a failed backup leaves nothing.
+        try {
+            copy.Close();
+            source.Close();
+        } catch (...) {
+            calls.Remove(name.c_str());
+            throw;
+        }
     }
-    // Named already: a failing close takes the name away again, so that a
-    // failed backup leaves nothing.
-    try {
-        copy.Close();
-        source.Close();
-    } catch (...) {
-        calls.Remove(name.c_str());
-        throw;
+    // The copy is whole and named; whether its name survives a crash is
+    // the directory's flush.
+    const auto flush = [&] { return calls.FlushDirectory(); };
+    const bool flushed = Retried(calls, flush, [](bool done) { return done; });
+    if (durable != nullptr) {
+        *durable = flushed;
     }
     return name;
 }

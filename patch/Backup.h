@@ -68,6 +68,9 @@ std::string CheckBackup(SystemCalls& calls, const BackupRule& rule);
 // and nothing existing is touched. Called under the MessageLock, it also
 // removes the temporary copies that runs killed while copying left: no
 // other run can be copying while this one holds the lock.
-std::string MakeBackup(SystemCalls& calls, const BackupRule& rule);
+// `durable`, when given, tells whether the system confirmed that the new
+// name reached the disk (the directory flushed): a copy whose name is not
+// confirmed stays, and the caller says so.
+std::string MakeBackup(SystemCalls& calls, const BackupRule& rule, bool* durable = nullptr);
 
 }  // namespace kelvra

@@ -103,8 +103,7 @@ class SystemCalls {
     virtual bool CopyPermissions(FileHandle from, FileHandle to) = 0;
     // Gives the file `from` the name `to`, in the same directory, only if
     // nothing has that name yet: never replaces what stands there (the
-    // error then is the system's "file exists"), and returns once the new
-    // name is on the disk.
+    // error then is the system's "file exists").
     virtual bool RenameNoReplace(const char* from, const char* to) = 0;
     // Creates a file without a name in the current directory, open for
     // writing, readable only by its owner until CopyPermissions: nothing of
@@ -113,9 +112,12 @@ class SystemCalls {
     // whose problem is PathProblem::Unsupported (Problems.h).
     virtual FileHandle CreateUnnamed() = 0;
     // Gives the unnamed file `file` the name `to`, only if nothing has that
-    // name yet (the error then is the system's "file exists"), and returns
-    // once the name is on the disk.
+    // name yet (the error then is the system's "file exists").
     virtual bool LinkNoReplace(FileHandle file, const char* to) = 0;
+    // Makes the names just given in the current directory durable (the
+    // directory flushed); false on failure. Windows' file systems keep a
+    // new name with their journal: nothing to do there.
+    virtual bool FlushDirectory() = 0;
     virtual bool Remove(const char* path) = 0;
     // Whether this process may create a file in the current directory, as
     // the system answers without creating one; false with the error that a

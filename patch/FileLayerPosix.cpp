@@ -26,15 +26,6 @@ FileStatus StatusOf(const struct stat& got) {
             .regular = S_ISREG(got.st_mode)};
 }
 
-// A new name made durable, as the copy's bytes are.
-void SyncCurrentDirectory() {
-    const int directory = ::open(".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (directory >= 0) {
-        ::fsync(directory);
-        ::close(directory);
-    }
-}
-
 class Posix final : public SystemCalls {
   public:
     FileHandle OpenExisting(const char* path, Access access) override {
@@ -129,7 +120,6 @@ class Posix final : public SystemCalls {
         if (::linkat(AT_FDCWD, self.c_str(), AT_FDCWD, to, AT_SYMLINK_FOLLOW) != 0) {
             return false;
         }
-        SyncCurrentDirectory();
         return true;
     }
     bool RenameNoReplace(const char* from, const char* to) override {
@@ -144,8 +134,19 @@ class Posix final : public SystemCalls {
             }
             ::unlink(from);
         }
-        SyncCurrentDirectory();
         return true;
+    }
+    // A new name made durable, as the copy's bytes are.
+    bool FlushDirectory() override {
+        const int directory = ::open(".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+        if (directory < 0) {
+            return false;
+        }
+        const bool flushed = ::fsync(directory) == 0;
+        const int error = errno;
+        ::close(directory);
+        errno = error;
+        return flushed;
     }
     bool Remove(const char* path) override { return ::unlink(path) == 0; }
     // The effective user's rights, as a creation would check them; a

@@ -168,6 +168,9 @@ class Windows final : public SystemCalls {
         }
         return ::MoveFileExW(source.c_str(), target.c_str(), MOVEFILE_WRITE_THROUGH) != 0;
     }
+    // The rename writes through (MOVEFILE_WRITE_THROUGH), and a new name
+    // is in the file system's journal with it.
+    bool FlushDirectory() override { return true; }
     bool Remove(const char* path) override {
         const std::wstring name = PathName(path);
         return !name.empty() && ::DeleteFileW(name.c_str()) != 0;

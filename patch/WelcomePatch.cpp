@@ -376,7 +376,7 @@ ChangeOutcome ChangeWelcomeMessage(const WelcomeMessage& message, SystemCalls& c
     }
     if (options.backup) {
         try {
-            outcome.backup = MakeBackup(calls, *options.backup);
+            outcome.backup = MakeBackup(calls, *options.backup, &outcome.backupDurable);
         } catch (const BackupExists&) {
             throw;
         } catch (...) {

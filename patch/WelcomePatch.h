@@ -267,6 +267,9 @@ struct ChangeOutcome {
     bool written = false;
     // The backup's name in the file's directory; empty when none was made.
     std::string backup;
+    // Whether the system confirmed that the backup's name reached the disk
+    // (the directory's flush); the message was written all the same.
+    bool backupDurable = true;
     // Dry run: the failure a real change would meet at its first open (a
     // file that may not be written), if any.
     std::optional<IoFailure> refused;

@@ -344,12 +344,29 @@ TEST_P(EveryBackupStepFails, LeavesNoFileBehind) {
     EXPECT_EQ(testing::ReadWholeFile(GameLogicFileName), original);
 }
 
+// Every step but the last, the directory's flush after the naming: a copy
+// whole and named stays when only its name is unconfirmed (below).
 INSTANTIATE_TEST_SUITE_P(Steps, EveryBackupStepFails,
-                         ::testing::Range(std::size_t{1}, BackupSteps().size() + 1),
+                         ::testing::Range(std::size_t{1}, BackupSteps().size()),
                          [](const auto& info) {
                              return ToString(BackupSteps()[info.param - 1]) +
                                     std::to_string(info.param);
                          });
+
+// The directory's flush after the naming failing: the copy is whole and
+// named, and the caller is told that its name is not confirmed on the disk.
+TEST(BackupNameNotFlushed, KeepsTheCopyAndSaysSo) {
+    testing::ScratchDirectory scratch;
+    const auto original = MakeSampleGameFile({.fillerBefore = Marker});
+    WriteNewFile(GameLogicFileName, original);
+    ASSERT_EQ(BackupSteps().back(), Step::FlushDirectory);
+    RecordingCalls calls(RecordingCalls::Fault{BackupSteps().size(), false, UnlistedError});
+    bool durable = true;
+    EXPECT_EQ(MakeBackup(calls, BackupControl::Numbered, &durable), "qwprogs.dat.~1~");
+    EXPECT_FALSE(durable);
+    EXPECT_EQ(testing::ReadWholeFile("qwprogs.dat.~1~"), original);
+    EXPECT_TRUE(calls.openHandles().empty());
+}
 
 // The next number taken by another program between the listing and the
 // rename: the backup takes the one after, and replaces nothing.

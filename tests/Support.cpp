@@ -85,6 +85,8 @@ std::string ToString(Step step) {
             return "createUnnamed";
         case Step::Link:
             return "link";
+        case Step::FlushDirectory:
+            return "flushdirectory";
     }
     return "?";
 }
@@ -257,6 +259,10 @@ FileHandle RecordingCalls::CreateUnnamed() {
 
 bool RecordingCalls::LinkNoReplace(FileHandle file, const char* to) {
     return !Intercept(Step::Link) && OperatingSystemCalls().LinkNoReplace(file, to);
+}
+
+bool RecordingCalls::FlushDirectory() {
+    return !Intercept(Step::FlushDirectory) && OperatingSystemCalls().FlushDirectory();
 }
 
 bool RecordingCalls::MayCreateHere() {

@@ -52,7 +52,8 @@ enum class Step {
     Remove,
     MayCreate,
     CreateUnnamed,
-    Link
+    Link,
+    FlushDirectory
 };
 std::string ToString(Step step);
 void PrintTo(Step step, std::ostream* out);
@@ -94,6 +95,7 @@ class RecordingCalls final : public SystemCalls {
     bool MayCreateHere() override;
     FileHandle CreateUnnamed() override;
     bool LinkNoReplace(FileHandle file, const char* to) override;
+    bool FlushDirectory() override;
     bool Close(FileHandle file) override;
     int LastError() override;
     bool Interrupted(int error) override;

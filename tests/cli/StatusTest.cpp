@@ -420,6 +420,33 @@ TEST_F(SameMessage, ShowGoesOnWhereTheFileSystemHasNoLocks) {
     }
 }
 
+// The backup's name not confirmed on the disk (its directory's flush
+// failed): the message is written all the same, and the run ends in status
+// 3, naming the backup, which may not survive a crash.
+TEST_F(SameMessage, ABackupWhoseNameIsNotFlushedIsSaid) {
+    const std::vector<std::string> withBackup = {"set", "--json", "--backup", "A",
+                                                 "B",   "C",      "D",        "E"};
+    const std::size_t flush = CallOf(withBackup, testing::Step::FlushDirectory, 0);
+    for (const auto& entry : fs::directory_iterator(".")) {
+        if (entry.path().filename() != GameLogicFileName) {
+            fs::remove(entry.path());
+        }
+    }
+    PutFile(Old);
+    testing::RecordingCalls failing(testing::RecordingCalls::Fault{.call = flush, .error = EIO});
+    const Ran ran = RunInProcess(withBackup, failing);
+    EXPECT_EQ(ran.status, 3) << ran.err;
+    const std::string backup = (fs::current_path() / "qwprogs.dat.~1~").string();
+    EXPECT_NE(ran.err.find("a cópia de segurança " + backup +
+                           " foi feita antes, mas o sistema não confirmou que o nome dela chegou "
+                           "ao disco"),
+              std::string::npos)
+        << ran.err;
+    EXPECT_NE(ran.out.find("\"backup\": \"" + backup + "\""), std::string::npos) << ran.out;
+    EXPECT_EQ(testing::ReadWholeFile(GameLogicFileName), Sample(New));
+    EXPECT_EQ(testing::ReadWholeFile(backup), Sample(Old));
+}
+
 // Help and the version are one JSON object too, when JSON was asked for.
 TEST_F(SameMessage, HelpAndVersionWithJsonAreJson) {
     testing::RecordingCalls calls;
