@@ -190,7 +190,8 @@ std::string CheckBackup(SystemCalls& calls, const BackupRule& rule) {
     return name;
 }
 
-std::string MakeBackup(SystemCalls& calls, const BackupRule& rule, bool* durable) {
+std::string MakeBackup(SystemCalls& calls, const BackupRule& rule, bool* durable,
+                       const FileIdentity* read) {
     for (const std::string& left : NamesHere()) {
         if (IsTemporaryName(left)) {
             calls.Remove(left.c_str());
@@ -202,6 +203,11 @@ std::string MakeBackup(SystemCalls& calls, const BackupRule& rule, bool* durable
         simple ? std::nullopt : BackupNumber(GameLogicFileName, name);
     CheckedFile source(calls, GameLogicFileName, Access::ReadOnly);
     const FileStatus status = source.Status();
+    if (read != nullptr && status.identity != *read) {
+        throw UnsuitableFile(std::string("O arquivo \"") + GameLogicFileName +
+                             "\" foi trocado por outro programa depois de lido; nem a cópia "
+                             "de segurança nem a mensagem foram gravadas. Tente de novo");
+    }
     // A copy without a name, where the system has them: a run killed while
     // it copies leaves nothing. Elsewhere a hidden temporary one, renamed.
     const FileHandle unnamed = Retried(

@@ -71,6 +71,10 @@ std::string CheckBackup(SystemCalls& calls, const BackupRule& rule);
 // `durable`, when given, tells whether the system confirmed that the new
 // name reached the disk (the directory flushed): a copy whose name is not
 // confirmed stays, and the caller says so.
-std::string MakeBackup(SystemCalls& calls, const BackupRule& rule, bool* durable = nullptr);
+// `read`, when given, is the file the change read: a "qwprogs.dat" that is
+// another file by now is not copied (UnsuitableFile, as for a file
+// replaced after the read), so that a backup always holds the file read.
+std::string MakeBackup(SystemCalls& calls, const BackupRule& rule, bool* durable = nullptr,
+                       const FileIdentity* read = nullptr);
 
 }  // namespace kelvra

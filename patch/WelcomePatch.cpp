@@ -376,7 +376,8 @@ ChangeOutcome ChangeWelcomeMessage(const WelcomeMessage& message, SystemCalls& c
     }
     if (options.backup) {
         try {
-            outcome.backup = MakeBackup(calls, *options.backup, &outcome.backupDurable);
+            outcome.backup =
+                MakeBackup(calls, *options.backup, &outcome.backupDurable, &found.file);
         } catch (const BackupExists&) {
             throw;
         } catch (...) {

@@ -447,6 +447,37 @@ TEST_F(SameMessage, ABackupWhoseNameIsNotFlushedIsSaid) {
     EXPECT_EQ(testing::ReadWholeFile(backup), Sample(Old));
 }
 
+// "qwprogs.dat" replaced by another file between the read and the backup's
+// copy (a deploy's mv): no backup of that other file is made, nothing is
+// written, and the words say so.
+TEST_F(SameMessage, ABackupAlwaysHoldsTheFileRead) {
+    const std::vector<std::string> withBackup = {"set", "--json", "--backup", "A"};
+    // The opens: the lock's, the read's, the copy's source, the write's.
+    const std::size_t copy = CallOf(withBackup, testing::Step::Open, 2);
+    for (const auto& entry : fs::directory_iterator(".")) {
+        if (entry.path().filename() != GameLogicFileName) {
+            fs::remove(entry.path());
+        }
+    }
+    PutFile(Old);
+    const auto other = Sample({"outro", "", "", "", ""});
+    testing::RecordingCalls replacing;
+    replacing.beforeCall = copy;
+    replacing.meanwhile = [&other] {
+        WriteNewFile("novo.dat", other);
+        fs::rename("novo.dat", GameLogicFileName);
+    };
+    const Ran ran = RunInProcess(withBackup, replacing);
+    EXPECT_EQ(ran.status, 1) << ran.err;
+    EXPECT_NE(ran.err.find("foi trocado por outro programa depois de lido; nem a cópia de "
+                           "segurança nem a mensagem foram gravadas"),
+              std::string::npos)
+        << ran.err;
+    EXPECT_FALSE(fs::exists("qwprogs.dat.~1~"));
+    EXPECT_EQ(testing::ReadWholeFile(GameLogicFileName), other);
+    EXPECT_TRUE(replacing.openHandles().empty());
+}
+
 // Help and the version are one JSON object too, when JSON was asked for.
 TEST_F(SameMessage, HelpAndVersionWithJsonAreJson) {
     testing::RecordingCalls calls;
