@@ -40,7 +40,18 @@ inline constexpr int FacePoints = 8;
 // The fields' right-click menu, where the system does not give one in
 // Portuguese (Windows): its commands, in order, a separator where the text
 // is empty.
-enum class FieldCommand { Undo, Cut, Copy, Paste, Delete, SelectAll, PlayersView, None };
+enum class FieldCommand {
+    Undo,
+    Cut,
+    Copy,
+    Paste,
+    Delete,
+    SelectAll,
+    Bronze,
+    White,
+    PlayersView,
+    None
+};
 // The item that opens the companion "Como os jogadores verão", and the key
 // that does the same anywhere in the window, which the menu names.
 inline constexpr std::u16string_view PlayersViewItem = u"Como os &jogadores verão";
@@ -59,8 +70,28 @@ inline constexpr std::array FieldMenu = {
     FieldMenuItem{FieldCommand::None, u""},
     FieldMenuItem{FieldCommand::SelectAll, u"&Selecionar tudo"},
     FieldMenuItem{FieldCommand::None, u""},
+    // The selected text in the game's bronze, and back in white.
+    FieldMenuItem{FieldCommand::Bronze, u"&Bronze"},
+    FieldMenuItem{FieldCommand::White, u"B&ranco"},
+    FieldMenuItem{FieldCommand::None, u""},
     FieldMenuItem{FieldCommand::PlayersView, PlayersViewItem},
 };
+
+// The item of `command` in FieldMenu.
+constexpr std::u16string_view FieldMenuText(FieldCommand command) {
+    for (const FieldMenuItem& item : FieldMenu) {
+        if (item.command == command) {
+            return item.text;
+        }
+    }
+    return {};
+}
+
+// The balloon of Bronze or Branco without a selection: what to select.
+inline constexpr std::u16string_view BronzeWithoutSelection =
+    u"Selecione o texto que vai ficar em cor de bronze no jogo.";
+inline constexpr std::u16string_view WhiteWithoutSelection =
+    u"Selecione o texto em bronze que vai voltar a ser branco no jogo.";
 
 // The characters a line may hold that fonts-wine's Fixedsys (Debian 12's)
 // maps to a filled box instead of a glyph: the fields draw them in another

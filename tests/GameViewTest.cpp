@@ -129,6 +129,32 @@ TEST(GameView, EachTerminalTellsTheThreeColoursApart) {
 
 // Colour codes are found in stored bytes and in typed text alike, and said
 // with the columns they take.
+// Bronze from the window: the characters the game draws white, 0x20-0x7E,
+// made their bronze copies (the byte + 0x80), and back; every other
+// character as it is.
+TEST(GameView, RecolouredIntoBronzeAndBack) {
+    const struct {
+        const char* typed;
+        bool bronze;
+        const char* recoloured;  // UTF-8
+    } rows[] = {
+        {"Bem-vindo!", true, "Âåí\u00ADöéîäï¡"},
+        {"a b", true, "á\u00A0â"},
+        {"€ ç ÿ", true, "€\u00A0ç\u00A0ÿ"},
+        {"Âåí", false, "Bem"},
+        {"é\u00A0ç", false, "i g"},
+        {"ÿ € Bem", false, "ÿ € Bem"},
+    };
+    for (const auto& row : rows) {
+        EXPECT_EQ(ToUtf8(Recoloured(FromUtf8(row.typed), row.bronze)), row.recoloured) << row.typed;
+    }
+    // Back and forth gives the text again.
+    const std::u16string text = FromUtf8("Regras: sem trapaça, 3 mapas!");
+    const std::u16string white = Recoloured(text, false);
+    EXPECT_EQ(Recoloured(Recoloured(white, true), false), white);
+    EXPECT_EQ(ToWindows1252(Recoloured(u"A", true)), "\xC1");
+}
+
 TEST(GameView, ColourCodesAreFoundAndSaid) {
     const std::string line = "a&cF0a b&r ^9 &c12 ^x &&r";
     const auto codes = FindColourCodes(line);

@@ -553,6 +553,25 @@ std::u16string Spelled(std::u16string_view text) {
 
 }  // namespace
 
+std::u16string Recoloured(std::u16string_view text, bool bronze) {
+    std::u16string recoloured;
+    for (const char16_t character : text) {
+        if (FindRefusedCharacter(std::u16string_view(&character, 1))) {
+            recoloured += character;
+            continue;
+        }
+        const unsigned char byte = CodeOf(character);
+        const bool changes = bronze ? byte >= 0x20 && byte < 0x7F : byte >= 0xA0 && byte < 0xFF;
+        if (!changes) {
+            recoloured += character;
+            continue;
+        }
+        const char other = static_cast<char>(bronze ? byte + 0x80 : byte - 0x80);
+        recoloured += FromWindows1252(std::string_view(&other, 1));
+    }
+    return recoloured;
+}
+
 std::size_t CellsShown(std::string_view bytes, GameClient client) {
     return AsTheGameShows(bytes, ViewTerminal{}, client).size();
 }

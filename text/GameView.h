@@ -148,6 +148,12 @@ struct DrawnCell {
 // draws a glyph, one) and colour what follows.
 std::vector<std::vector<DrawnCell>> CellsAsDrawn(std::string_view bytes, GameClient client);
 
+// `text` with each character the game draws white from 0x20 to 0x7F made
+// its bronze copy (the character of its byte + 0x80: "Bem" → "Âåí"), or,
+// with `bronze` false, each bronze one from 0xA0 to 0xFF made white again;
+// every other character as it is.
+std::u16string Recoloured(std::u16string_view text, bool bronze);
+
 // How many cells of its console `client` draws for stored bytes: the codes
 // it reads take none (or one, for a code that draws a glyph), a byte it
 // does not draw keeps its empty cell.

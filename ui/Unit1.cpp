@@ -21,6 +21,7 @@
 #include "Balloons.h"
 #include "FieldFace.h"
 #include "Form1.h"
+#include "GameView.h"
 #include "QtText.h"
 #include "Windows1252.h"
 
@@ -130,6 +131,22 @@ TForm1::TForm1(QWidget* parent) : QWidget(parent) {
     connect(shortcut.release(), &QShortcut::activated, this, [this] { ShowPlayersView(); });
 }
 
+void TForm1::RecolourSelection(std::size_t line, bool bronze) {
+    QLineEdit* field = Fields()[line];
+    if (!field->hasSelectedText()) {
+        ShowBalloon(field, AsQString(bronze ? kelvra::form::BronzeWithoutSelection
+                                            : kelvra::form::WhiteWithoutSelection));
+        return;
+    }
+    const int start = field->selectionStart();
+    const QString recoloured =
+        AsQString(kelvra::Recoloured(AsUtf16(field->selectedText()), bronze));
+    // As typed: through the field's rule and its undo.
+    field->insert(recoloured);
+    field->setSelection(start, static_cast<int>(recoloured.size()));
+    TellOfGameColours(line, recoloured);
+}
+
 void TForm1::ShowPlayersView() {
     if (playersView == nullptr) {
         // The game's data is looked for from the folder the window writes
@@ -221,6 +238,14 @@ bool TForm1::eventFilter(QObject* watched, QEvent* event) {
                 undo->disconnect();
                 undo->setEnabled(true);
                 connect(undo, &QAction::triggered, this, [this] { UndoPaste(); });
+            }
+            menu->addSeparator();
+            for (const bool bronze : {true, false}) {
+                QAction* recolour = menu->addAction(AsQString(
+                    kelvra::form::FieldMenuText(bronze ? kelvra::form::FieldCommand::Bronze
+                                                       : kelvra::form::FieldCommand::White)));
+                connect(recolour, &QAction::triggered, this,
+                        [this, line, bronze] { RecolourSelection(line, bronze); });
             }
             menu->addSeparator();
             QAction* view = menu->addAction(AsQString(kelvra::form::PlayersViewItem));

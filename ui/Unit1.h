@@ -24,6 +24,9 @@ class TForm1 : public QWidget {
     explicit TForm1(QWidget* parent = nullptr);
     ~TForm1() override;
 
+    // The selected text of field `line` in the game's bronze, or back in
+    // white; without a selection, a balloon says what to select.
+    void RecolourSelection(std::size_t line, bool bronze);
     // Opens the companion "Como os jogadores verão", or brings it up.
     void ShowPlayersView();
     // The companion, while it was opened once; none before.

@@ -9,6 +9,7 @@
 #include <utility>
 
 #include "Balloons.h"
+#include "GameView.h"
 #include "Windows1252.h"
 
 namespace kelvra::win32 {
@@ -234,6 +235,10 @@ void TForm1::DoFieldCommand(std::size_t line, form::FieldCommand command) {
         case form::FieldCommand::SelectAll:
             SendMessageW(field, EM_SETSEL, 0, -1);
             break;
+        case form::FieldCommand::Bronze:
+        case form::FieldCommand::White:
+            RecolourSelection(line, command == form::FieldCommand::Bronze);
+            break;
         case form::FieldCommand::PlayersView:
             ShowPlayersView();
             break;
@@ -285,6 +290,23 @@ void TForm1::CheckWholeText(std::size_t line) {
     if (playersView != nullptr && IsWindowVisible(playersView->Handle())) {
         playersView->Draw(Texts());
     }
+}
+
+void TForm1::RecolourSelection(std::size_t line, bool bronze) {
+    const HWND field = Field(line);
+    const std::u16string text = WindowText(field);
+    const auto [start, end] = Selection(field, text.size());
+    if (start == end) {
+        ShowBalloon(line, std::u16string(bronze ? form::BronzeWithoutSelection
+                                                : form::WhiteWithoutSelection));
+        return;
+    }
+    const std::u16string recoloured = Recoloured(text.substr(start, end - start), bronze);
+    // As typed: replaced through the field, which the rule checks, and
+    // taken back by its undo.
+    SendMessageW(field, EM_REPLACESEL, TRUE, reinterpret_cast<LPARAM>(Wide(recoloured)));
+    SendMessageW(field, EM_SETSEL, start, static_cast<LPARAM>(start + recoloured.size()));
+    TellOfGameColours(line);
 }
 
 void TForm1::ShowPlayersView() {

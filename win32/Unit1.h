@@ -73,6 +73,9 @@ class TForm1 {
     // dialog: Tab and Shift+Tab between the controls, Space on Ok.
     void Deliver(MSG& message);
 
+    // The selected text of field `line` in the game's bronze, or back in
+    // white; without a selection, a balloon says what to select.
+    void RecolourSelection(std::size_t line, bool bronze);
     // Opens the companion "Como os jogadores verão", or brings it up.
     void ShowPlayersView();
     // The companion, once opened; none before.

@@ -122,6 +122,7 @@ class WindowTest : public QObject {
     void recolouredCharactersAreToldUntilTheFieldIsLeft();
     void screenReadersReadTopToBottom();
     void iconIsTheApplicationsOwn();
+    void bronzeAndWhiteRecolourTheSelection();
     void emptyFieldsWriteSpaces();
     void failuresAreShownAndOkCanBePressedAgain_data();
     void failuresAreShownAndOkCanBePressedAgain();
@@ -570,6 +571,52 @@ void WindowTest::iconIsTheApplicationsOwn() {
     }
     const int largest = sizes.back().width();
     QVERIFY(icon.pixmap(sizes.back()).toImage().pixelColor(largest / 2, largest / 2).alpha() > 0);
+}
+
+// "Bronze" in a field's menu makes the selection the game's bronze, stored
+// as its bytes + 0x80; "Branco" takes it back; without a selection, a
+// balloon says what to select.
+void WindowTest::bronzeAndWhiteRecolourTheSelection() {
+    QLineEdit* field = Field(1);
+    field->setFocus();
+    QTest::keyClicks(field, QStringLiteral("Bem-vindo"));
+    // Through the menu's own item, as a user picks it.
+    const auto pick = [this, field](kelvra::form::FieldCommand command) {
+        QTimer::singleShot(0, this, [command] {
+            auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+            QVERIFY(menu != nullptr);
+            for (QAction* action : menu->actions()) {
+                if (action->text() == AsQString(kelvra::form::FieldMenuText(command))) {
+                    menu->close();
+                    action->trigger();
+                    return;
+                }
+            }
+            menu->close();
+            QFAIL("no such item");
+        });
+        QContextMenuEvent event(QContextMenuEvent::Keyboard, QPoint(5, 5),
+                                field->mapToGlobal(QPoint(5, 5)));
+        QApplication::sendEvent(field, &event);
+    };
+    MarkBalloon(field);
+    field->deselect();
+    pick(kelvra::form::FieldCommand::Bronze);
+    QCOMPARE(QToolTip::text(), AsQString(kelvra::form::BronzeWithoutSelection));
+    field->setSelection(0, 3);
+    pick(kelvra::form::FieldCommand::Bronze);
+    QCOMPARE(field->text(), QString::fromUtf8("Âåí-vindo"));
+    QCOMPARE(field->selectedText(), QString::fromUtf8("Âåí"));
+    // Told as a typed bronze letter is.
+    QVERIFY2(QToolTip::text().contains(QStringLiteral("bronze")), qPrintable(QToolTip::text()));
+    field->setSelection(1, 2);
+    pick(kelvra::form::FieldCommand::White);
+    QCOMPARE(field->text(), QString::fromUtf8("Âem-vindo"));
+    BoxWatcher watcher;
+    PressOk();
+    QCOMPARE(Slots()[1], At(15,
+                            "\xC2"
+                            "em-vindo"));
 }
 
 void WindowTest::emptyFieldsWriteSpaces() {

@@ -900,6 +900,37 @@ INSTANTIATE_TEST_SUITE_P(Window, OneFace, ::testing::Values(96, 144),
 
 // The fields' menu is Portuguese whatever Windows' language, and its
 // "Colar" goes through the paste rule as Ctrl+V does.
+// "Bronze" in a field's menu makes the selection the game's bronze, stored
+// as its bytes + 0x80; "Branco" takes it back; without a selection, a
+// balloon says what to select.
+TEST_F(WindowTest, BronzeAndWhiteRecolourTheSelection) {
+    const HWND field = form->Field(1);
+    SetFocus(field);
+    TypeUtf8("Bem-vindo");
+    SendMessageW(field, EM_SETSEL, 9, 9);
+    form->DoFieldCommand(1, form::FieldCommand::Bronze);
+    Pump();
+    EXPECT_EQ(Balloon(), ToUtf8(form::BronzeWithoutSelection));
+    SendMessageW(field, EM_SETSEL, 0, 3);
+    form->DoFieldCommand(1, form::FieldCommand::Bronze);
+    Pump();
+    EXPECT_EQ(FieldText(1), "Âåí-vindo");
+    EXPECT_NE(Balloon().find("bronze"), std::string::npos) << Balloon();
+    SendMessageW(field, EM_SETSEL, 1, 3);
+    form->DoFieldCommand(1, form::FieldCommand::White);
+    Pump();
+    EXPECT_EQ(FieldText(1), "Âem-vindo");
+    BoxWatcher watcher(form->Handle());
+    SetFocus(form->Control(form::OkIndex));
+    Key(VK_SPACE);
+    Pump();
+    ASSERT_EQ(watcher.Boxes().size(), 1u);
+    EXPECT_EQ(Slots()[1], std::string(15, ' ') +
+                              "\xC2"
+                              "em-vindo" +
+                              std::string(16, ' '));
+}
+
 TEST_F(WindowTest, FieldMenuInPortugueseWhosePasteGoesThroughTheRule) {
     const HWND field = form->Field(0);
     SetFocus(field);
@@ -916,7 +947,8 @@ TEST_F(WindowTest, FieldMenuInPortugueseWhosePasteGoesThroughTheRule) {
     }
     EXPECT_EQ(items, (std::vector<std::string>{"&Desfazer", "", "Recor&tar (off)", "&Copiar (off)",
                                                "C&olar", "&Excluir (off)", "", "&Selecionar tudo",
-                                               "", "Como os &jogadores verão\tCtrl+J"}));
+                                               "", "&Bronze", "B&ranco", "",
+                                               "Como os &jogadores verão\tCtrl+J"}));
     form->DoFieldCommand(0, form::FieldCommand::Paste);
     Pump();
     EXPECT_EQ(FieldText(0), "ok");
