@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <stdexcept>
 
+#include "Escapes.h"
 #include "Form1.h"
 #include "GameView.h"
 #include "MisDecoded.h"
@@ -72,7 +73,56 @@ std::u16string PastedColoursBalloon(std::u16string_view pasted) {
 
 }  // namespace
 
-PastePlan PlanPaste(std::size_t line, const PasteTarget& target, std::u16string_view clipboard) {
+EscapedPaste ReadEscapedPaste(std::u16string_view clipboard) {
+    EscapedPaste paste;
+    const std::vector<std::u16string> lines = PastedLines(clipboard);
+    for (std::size_t i = 0; i < lines.size(); ++i) {
+        const std::u16string where =
+            lines.size() > 1 ? u" (linha " + Number(i + 1) + u" do texto colado)" : u"";
+        std::optional<RefusedCharacter> refused;
+        std::string bytes;
+        try {
+            bytes = FromEscapes(lines[i], [&refused](std::u16string_view run) {
+                refused = FindRefusedCharacter(run);
+                if (refused) {
+                    throw std::invalid_argument("refused");
+                }
+                return ToWindows1252(run);
+            });
+        } catch (const EscapeRefused& malformed) {
+            return {{}, FromUtf8(malformed.what()) + where + u". Nada foi colado."};
+        } catch (const std::invalid_argument&) {
+            return {{}, RefusalText(*refused) + where + u". Nada foi colado."};
+        }
+        // A field holds the bytes that have a character of their own.
+        for (const char stored : bytes) {
+            const auto byte = static_cast<unsigned char>(stored);
+            if (HoldsOnlyCharacters(std::string_view(&stored, 1)) && byte != 0x0A) {
+                continue;
+            }
+            const GameGlyph glyph = AsTheGameDraws(byte);
+            std::u16string shown = u"\"";
+            shown += glyph.lookAlike;
+            shown += u"\"";
+            shown += glyph.colour == GlyphColour::Gold     ? u" dourado"
+                     : glyph.colour == GlyphColour::Bronze ? u" em cor de bronze"
+                                                           : u"";
+            paste.text.clear();
+            paste.balloon = u"O byte " + ByteEscape(byte) + where +
+                            (byte == 0x00   ? u" acaba a mensagem do jogo"
+                             : byte == 0x0A ? u" quebra a linha"
+                                            : u", que o jogo desenha como " + shown) +
+                            u", não pode ficar num campo desta janela: grave-o com "
+                            u"\"kelvra-welcome set --escapes\". Nada foi colado.";
+            return paste;
+        }
+        paste.text += (i == 0 ? u"" : u"\n") + FromWindows1252(bytes);
+    }
+    return paste;
+}
+
+PastePlan PlanPaste(std::size_t line, const PasteTarget& target, std::u16string_view clipboard,
+                    bool escapesRead) {
     if (line >= MessageLineCount) {
         throw std::out_of_range("no such message line");
     }
@@ -127,12 +177,14 @@ PastePlan PlanPaste(std::size_t line, const PasteTarget& target, std::u16string_
                        u" linha(s) do texto colado não couberam e não foram coladas");
     }
     // A line copied from a mod's source: its escapes stay as typed here.
-    for (std::size_t i = 0; i < used; ++i) {
+    for (std::size_t i = 0; i < used && !escapesRead; ++i) {
         if (HoldsAnEscape(lines[i])) {
+            std::u16string item(FieldMenuText(FieldCommand::PasteEscapes));
+            std::erase(item, u'&');
             told.push_back(
                 u"o texto colado tem códigos de escape do QuakeC (\\[, \\s...): a janela grava "
-                u"o texto como foi digitado, com as barras invertidas; "
-                u"\"kelvra-welcome set --escapes\" lê os códigos");
+                u"o texto como foi digitado, com as barras invertidas; \"" +
+                item + u"\", no menu do campo, lê os códigos");
             break;
         }
     }

@@ -40,7 +40,20 @@ struct PastePlan {
 // line break dropped, each further line into the next field down, replacing
 // it, a refused character refusing the whole paste (nothing to insert, the
 // balloon says why), and what does not fit is cut and told.
-PastePlan PlanPaste(std::size_t line, const PasteTarget& target, std::u16string_view clipboard);
+// `escapesRead`: the text was read from escapes already ("Colar escapes do
+// QuakeC"), and is not told of the escapes it may still seem to hold.
+PastePlan PlanPaste(std::size_t line, const PasteTarget& target, std::u16string_view clipboard,
+                    bool escapesRead = false);
+
+// What "Colar escapes do QuakeC" pastes: the clipboard's lines read with
+// the command line's --escapes rule, each as the characters of its bytes,
+// for PlanPaste; or, when `balloon` is not empty, why nothing is pasted (a
+// malformed escape, named; a byte a field cannot hold).
+struct EscapedPaste {
+    std::u16string text;
+    std::u16string balloon;
+};
+EscapedPaste ReadEscapedPaste(std::u16string_view clipboard);
 
 // The balloon for a typed character the rule refuses.
 std::u16string RefusalBalloon(const RefusedCharacter& refused);

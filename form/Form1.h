@@ -47,6 +47,7 @@ enum class FieldCommand {
     Paste,
     Delete,
     SelectAll,
+    PasteEscapes,
     Bronze,
     White,
     PlayersView,
@@ -66,6 +67,8 @@ inline constexpr std::array FieldMenu = {
     FieldMenuItem{FieldCommand::Cut, u"Recor&tar"},
     FieldMenuItem{FieldCommand::Copy, u"&Copiar"},
     FieldMenuItem{FieldCommand::Paste, u"C&olar"},
+    // The clipboard's text read as the QuakeC compilers read a string.
+    FieldMenuItem{FieldCommand::PasteEscapes, u"Colar escapes do &QuakeC"},
     FieldMenuItem{FieldCommand::Delete, u"&Excluir"},
     FieldMenuItem{FieldCommand::None, u""},
     FieldMenuItem{FieldCommand::SelectAll, u"&Selecionar tudo"},

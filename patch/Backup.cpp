@@ -197,7 +197,10 @@ std::string MakeBackup(SystemCalls& calls, const BackupRule& rule, bool* durable
             calls.Remove(left.c_str());
         }
     }
-    auto [name, simple] = FreeBackupName(calls, rule);
+    // Not a structured binding: the lambdas below capture the name.
+    std::pair<std::string, bool> chosen = FreeBackupName(calls, rule);
+    std::string name = std::move(chosen.first);
+    const bool simple = chosen.second;
     // A simple backup takes its one name or none, whatever its suffix.
     std::optional<std::string> number =
         simple ? std::nullopt : BackupNumber(GameLogicFileName, name);

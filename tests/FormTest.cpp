@@ -108,8 +108,8 @@ INSTANTIATE_TEST_SUITE_P(
                   "\\[KTX\\] \\sBem-vindo\\s",
                   {},
                   "O texto colado tem códigos de escape do QuakeC (\\[, \\s...): a janela grava o "
-                  "texto como foi digitado, com as barras invertidas; \"kelvra-welcome set "
-                  "--escapes\" lê os códigos."},
+                  "texto como foi digitado, com as barras invertidas; \"Colar escapes do "
+                  "QuakeC\", no menu do campo, lê os códigos."},
         PasteCase{"EmptyClipboard", 1, "ok", 2, 0, "", false, "", {}, ""},
         PasteCase{"MoreLinesThanFields",
                   3,
@@ -200,6 +200,35 @@ TEST(Balloons, ColourCodesAreToldAsTheGameReadsThem) {
 
 // An undo takes back the whole of the last paste while the fields hold what
 // it left, once; after any other edit it is the field's own.
+// "Colar escapes do QuakeC": the clipboard read with the command line's
+// --escapes rule, as the characters of its bytes; a malformed escape, or a
+// byte no field can hold, named, and nothing pasted.
+TEST(Balloons, EscapesPasteAsTheCompilerReadsThem) {
+    const struct {
+        const char* clipboard;
+        const char* text;     // UTF-8; empty: nothing pasted
+        const char* balloon;  // the start of the balloon
+    } rows[] = {
+        {"\\sBem-vindo\\s", "Âåí\u00ADöéîäï", ""},
+        {"\\sa\\s\r\nb \\x80\\x93", "á\nb €“", ""},
+        {"\\[KTX\\]", "",
+         "O byte \\x10, que o jogo desenha como \"[\" dourado, não pode ficar num campo"},
+        {"ok\n\\<\\-\\>", "", "O byte \\x1d (linha 2 do texto colado), que o jogo"},
+        {"a\\{}b", "", "O byte \\x00 acaba a mensagem do jogo"},
+        {"\\q", "", "\"\\q\""},
+        {"Ω", "", "O caractere \"Ω\""},
+    };
+    for (const auto& row : rows) {
+        const form::EscapedPaste read = form::ReadEscapedPaste(FromUtf8(row.clipboard));
+        EXPECT_EQ(ToUtf8(read.text), row.text) << row.clipboard;
+        EXPECT_TRUE(ToUtf8(read.balloon).starts_with(row.balloon))
+            << row.clipboard << ": " << ToUtf8(read.balloon);
+        if (*row.balloon != '\0') {
+            EXPECT_TRUE(ToUtf8(read.balloon).ends_with("Nada foi colado.")) << row.clipboard;
+        }
+    }
+}
+
 TEST(Undo, TakesBackTheWholePasteWhileTheFieldsHoldWhatItLeft) {
     const FieldTexts before{u"um", u"dois", u"tr\u00EAs", u"", u""};
     const FieldTexts after{u"um", u"doisA", u"B", u"C", u""};

@@ -240,6 +240,10 @@ bool TForm1::eventFilter(QObject* watched, QEvent* event) {
                 connect(undo, &QAction::triggered, this, [this] { UndoPaste(); });
             }
             menu->addSeparator();
+            QAction* escapes = menu->addAction(
+                AsQString(kelvra::form::FieldMenuText(kelvra::form::FieldCommand::PasteEscapes)));
+            escapes->setEnabled(!QApplication::clipboard()->text(QClipboard::Clipboard).isEmpty());
+            connect(escapes, &QAction::triggered, this, [this, line] { PasteEscapes(line); });
             for (const bool bronze : {true, false}) {
                 QAction* recolour = menu->addAction(AsQString(
                     kelvra::form::FieldMenuText(bronze ? kelvra::form::FieldCommand::Bronze
@@ -284,7 +288,17 @@ bool TForm1::UndoPaste() {
     return true;
 }
 
-void TForm1::Paste(std::size_t line, const QString& text) {
+void TForm1::PasteEscapes(std::size_t line) {
+    const kelvra::form::EscapedPaste read = kelvra::form::ReadEscapedPaste(
+        AsUtf16(QApplication::clipboard()->text(QClipboard::Clipboard)));
+    if (!read.balloon.empty()) {
+        ShowBalloon(Fields()[line], AsQString(read.balloon));
+        return;
+    }
+    Paste(line, AsQString(read.text), true);
+}
+
+void TForm1::Paste(std::size_t line, const QString& text, bool escapesRead) {
     const auto before = Texts();
     const auto fields = Fields();
     QLineEdit* field = fields[line];
@@ -295,7 +309,7 @@ void TForm1::Paste(std::size_t line, const QString& text) {
         {AsUtf16(current),
          static_cast<std::size_t>(selected ? field->selectionStart() : field->cursorPosition()),
          static_cast<std::size_t>(selected ? field->selectedText().size() : 0)},
-        AsUtf16(text));
+        AsUtf16(text), escapesRead);
     if (!plan.refused) {
         field->insert(AsQString(plan.insertion));
     }

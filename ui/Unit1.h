@@ -52,7 +52,11 @@ class TForm1 : public QWidget {
     // `text` pasted into field `line`: one trailing line break dropped, each
     // further line into the next field down, a refused character refusing
     // the whole paste; the user is told of whatever is not pasted.
-    void Paste(std::size_t line, const QString& text);
+    void Paste(std::size_t line, const QString& text, bool escapesRead = false);
+    // "Colar escapes do QuakeC": the clipboard's text read with the command
+    // line's --escapes rule, then pasted; a malformed escape, or a byte a
+    // field cannot hold, is named in a balloon and nothing is pasted.
+    void PasteEscapes(std::size_t line);
     kelvra::form::FieldTexts Texts() const;
     // Takes back the last paste in every field it filled, when the fields
     // still hold what it left; false when the undo is the field's own.

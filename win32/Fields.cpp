@@ -6,6 +6,7 @@
 #include <commctrl.h>
 
 #include <algorithm>
+#include <optional>
 #include <utility>
 
 #include "Balloons.h"
@@ -197,6 +198,7 @@ Menu TForm1::FieldMenu(std::size_t line) const {
                 enabled = selected;
                 break;
             case form::FieldCommand::Paste:
+            case form::FieldCommand::PasteEscapes:
                 enabled = IsClipboardFormatAvailable(CF_UNICODETEXT) != 0;
                 break;
             default:
@@ -228,6 +230,9 @@ void TForm1::DoFieldCommand(std::size_t line, form::FieldCommand command) {
         case form::FieldCommand::Paste:
             // The same paste as Ctrl+V's.
             Paste(line);
+            break;
+        case form::FieldCommand::PasteEscapes:
+            Paste(line, true);
             break;
         case form::FieldCommand::Delete:
             SendMessageW(field, WM_CLEAR, 0, 0);
@@ -360,13 +365,21 @@ bool TForm1::UndoPaste() {
     return true;
 }
 
-void TForm1::Paste(std::size_t line) {
+void TForm1::Paste(std::size_t line, bool escapes) {
     const auto before = Texts();
     const HWND field = Field(line);
-    const std::u16string clipboard = OpenClipboardText(window).Text();
+    std::u16string clipboard = OpenClipboardText(window).Text();
+    if (escapes) {
+        form::EscapedPaste read = form::ReadEscapedPaste(clipboard);
+        if (!read.balloon.empty()) {
+            ShowBalloon(line, read.balloon);
+            return;
+        }
+        clipboard = std::move(read.text);
+    }
     const std::u16string text = WindowText(field);
     const auto [start, end] = Selection(field, text.size());
-    const auto plan = form::PlanPaste(line, {text, start, end - start}, clipboard);
+    const auto plan = form::PlanPaste(line, {text, start, end - start}, clipboard, escapes);
     if (!plan.refused) {
         // Undoable, as the control's own paste is.
         SendMessageW(field, EM_REPLACESEL, TRUE, reinterpret_cast<LPARAM>(Wide(plan.insertion)));

@@ -115,7 +115,9 @@ class TForm1 {
     // with what is before it, and refused with a balloon when the rule
     // refuses it. True when the field is left to insert it itself.
     bool TakeTyped(std::size_t line, std::u16string_view typed);
-    void Paste(std::size_t line);
+    // The clipboard's text into field `line` and those below; with
+    // `escapes`, read with the command line's --escapes rule first.
+    void Paste(std::size_t line, bool escapes = false);
     form::FieldTexts Texts() const;
     // Takes back the last paste in every field it filled, when the fields
     // still hold what it left; false when the undo is the field's own.

@@ -123,6 +123,7 @@ class WindowTest : public QObject {
     void screenReadersReadTopToBottom();
     void iconIsTheApplicationsOwn();
     void bronzeAndWhiteRecolourTheSelection();
+    void escapesArePastedAsTheCompilerReadsThem();
     void emptyFieldsWriteSpaces();
     void failuresAreShownAndOkCanBePressedAgain_data();
     void failuresAreShownAndOkCanBePressedAgain();
@@ -617,6 +618,46 @@ void WindowTest::bronzeAndWhiteRecolourTheSelection() {
     QCOMPARE(Slots()[1], At(15,
                             "\xC2"
                             "em-vindo"));
+}
+
+// "Colar escapes do QuakeC" reads the clipboard as the compilers read a
+// string, and fills the fields as a paste does; a plain paste of escapes
+// says which item reads them.
+void WindowTest::escapesArePastedAsTheCompilerReadsThem() {
+    QLineEdit* field = Field(1);
+    field->setFocus();
+    QApplication::clipboard()->setText(QStringLiteral("\\sBem-vindo\\s\n\\x80 ok"));
+    QTimer::singleShot(0, this, [] {
+        auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+        QVERIFY(menu != nullptr);
+        for (QAction* action : menu->actions()) {
+            if (action->text() ==
+                AsQString(kelvra::form::FieldMenuText(kelvra::form::FieldCommand::PasteEscapes))) {
+                menu->close();
+                action->trigger();
+                return;
+            }
+        }
+        menu->close();
+        QFAIL("no such item");
+    });
+    QContextMenuEvent event(QContextMenuEvent::Keyboard, QPoint(5, 5),
+                            field->mapToGlobal(QPoint(5, 5)));
+    QApplication::sendEvent(field, &event);
+    QCOMPARE(field->text(), QString::fromUtf8("Âåí\u00ADöéîäï"));
+    QCOMPARE(Field(2)->text(), QString::fromUtf8("€ ok"));
+    // A plain paste of escapes: as typed, and told.
+    MarkBalloon(Field(3));
+    Field(3)->setFocus();
+    QApplication::clipboard()->setText(QStringLiteral("\\[KTX\\]"));
+    QTest::keyClick(Field(3), Qt::Key_V, Qt::ControlModifier);
+    QCOMPARE(Field(3)->text(), QStringLiteral("\\[KTX\\]"));
+    QVERIFY2(QToolTip::text().contains(QStringLiteral("Colar escapes do QuakeC")),
+             qPrintable(QToolTip::text()));
+    BoxWatcher watcher;
+    PressOk();
+    QCOMPARE(Slots()[1], At(15, "\xC2\xE5\xED\xAD\xF6\xE9\xEE\xE4\xEF"));
+    QCOMPARE(Slots()[2], At(18, "\x80 ok"));
 }
 
 void WindowTest::emptyFieldsWriteSpaces() {

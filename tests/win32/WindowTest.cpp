@@ -931,6 +931,33 @@ TEST_F(WindowTest, BronzeAndWhiteRecolourTheSelection) {
                               std::string(16, ' '));
 }
 
+// "Colar escapes do QuakeC" reads the clipboard as the compilers read a
+// string and fills the fields as a paste does; a byte no field can hold is
+// named, and nothing is pasted.
+TEST_F(WindowTest, EscapesArePastedAsTheCompilerReadsThem) {
+    SetFocus(form->Field(1));
+    PutOnClipboard(u"\\sBem-vindo\\s\r\n\\x80 ok");
+    form->DoFieldCommand(1, form::FieldCommand::PasteEscapes);
+    Pump();
+    EXPECT_EQ(FieldText(1), "Âåí\u00ADöéîäï");
+    EXPECT_EQ(FieldText(2), "€ ok");
+    PutOnClipboard(u"\\[KTX\\]");
+    SetFocus(form->Field(3));
+    form->DoFieldCommand(3, form::FieldCommand::PasteEscapes);
+    Pump();
+    EXPECT_EQ(FieldText(3), "");
+    EXPECT_TRUE(Balloon().starts_with("O byte \\x10, que o jogo desenha como \"[\" dourado"))
+        << Balloon();
+    BoxWatcher watcher(form->Handle());
+    SetFocus(form->Control(form::OkIndex));
+    Key(VK_SPACE);
+    Pump();
+    ASSERT_EQ(watcher.Boxes().size(), 1u);
+    EXPECT_EQ(Slots()[1],
+              std::string(15, ' ') + "\xC2\xE5\xED\xAD\xF6\xE9\xEE\xE4\xEF" + std::string(16, ' '));
+    EXPECT_EQ(Slots()[2], std::string(18, ' ') + "\x80 ok" + std::string(18, ' '));
+}
+
 TEST_F(WindowTest, FieldMenuInPortugueseWhosePasteGoesThroughTheRule) {
     const HWND field = form->Field(0);
     SetFocus(field);
@@ -945,10 +972,10 @@ TEST_F(WindowTest, FieldMenuInPortugueseWhosePasteGoesThroughTheRule) {
         const bool off = (state & MF_SEPARATOR) == 0 && (state & MF_GRAYED) != 0;
         items.push_back(ToUtf8(reinterpret_cast<const char16_t*>(text)) + (off ? " (off)" : ""));
     }
-    EXPECT_EQ(items, (std::vector<std::string>{"&Desfazer", "", "Recor&tar (off)", "&Copiar (off)",
-                                               "C&olar", "&Excluir (off)", "", "&Selecionar tudo",
-                                               "", "&Bronze", "B&ranco", "",
-                                               "Como os &jogadores verão\tCtrl+J"}));
+    EXPECT_EQ(items, (std::vector<std::string>{
+                         "&Desfazer", "", "Recor&tar (off)", "&Copiar (off)", "C&olar",
+                         "Colar escapes do &QuakeC", "&Excluir (off)", "", "&Selecionar tudo", "",
+                         "&Bronze", "B&ranco", "", "Como os &jogadores verão\tCtrl+J"}));
     form->DoFieldCommand(0, form::FieldCommand::Paste);
     Pump();
     EXPECT_EQ(FieldText(0), "ok");
