@@ -180,6 +180,23 @@ LRESULT TPlayersView::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) 
             // was.
             ShowWindow(window, SW_HIDE);
             return 0;
+        case WM_DPICHANGED: {
+            // Moved to a screen of another scale: drawn again at its whole
+            // scale, in its face, where the system suggests.
+            dpi = HIWORD(wParam);
+            font = WindowFont(dpi);
+            const auto face = reinterpret_cast<WPARAM>(font.get());
+            SendMessageW(description, WM_SETFONT, face, TRUE);
+            SendMessageW(group, WM_SETFONT, face, TRUE);
+            for (const HWND choice : choices) {
+                SendMessageW(choice, WM_SETFONT, face, TRUE);
+            }
+            const auto* suggested = reinterpret_cast<const RECT*>(lParam);
+            SetWindowPos(window, nullptr, suggested->left, suggested->top, 0, 0,
+                         SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+            Draw(texts);
+            return 0;
+        }
         default:
             return DefWindowProcW(window, message, wParam, lParam);
     }

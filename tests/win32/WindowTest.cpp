@@ -1157,6 +1157,14 @@ TEST_F(WindowTest, CompanionDrawsTheFieldsLiveInTheServersFont) {
     UpdateWindow(view->Handle());
     EXPECT_EQ(ShownGlyphs(*view)[2][start + 1], 0xFF);
 
+    // Moved to a screen of twice the scale: drawn at twice the scale.
+    RECT place{};
+    GetWindowRect(view->Handle(), &place);
+    SendMessageW(view->Handle(), WM_DPICHANGED, MAKEWPARAM(192, 192),
+                 reinterpret_cast<LPARAM>(&place));
+    EXPECT_EQ(view->PictureSize().cx, size.cx * 2);
+    EXPECT_EQ(view->PictureSize().cy, size.cy * 2);
+
     // Closed, it changed nothing: the fields and the file as they were.
     SendMessageW(view->Handle(), WM_CLOSE, 0, 0);
     EXPECT_FALSE(IsWindowVisible(view->Handle()));
