@@ -97,7 +97,7 @@ inline constexpr std::string_view ShowHelpAfterPicture =
     "                        avisos (warnings), e com --picture a imagem (picture:\n"
     "                        file e font, o pak ou gfx.wad, ou null para a fonte\n"
     "                        do Kelvra Admin); numa falha, também um: error,\n"
-    "                        message, status\n"
+    "                        message, status, written, file\n"
     "  -w, --wait SEGUNDOS   quanto esperar por um set em curso (padrão: 5; 0: nada)\n"
     "  -h, --help            mostra esta ajuda\n"
     "--raw e --as-game não vão juntas, nem --escapes e --as-game.\n"
