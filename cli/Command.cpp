@@ -346,6 +346,10 @@ void TakeDirectory(Invocation& invocation, const ParsedOptions& parsed) {
     }
 }
 
+std::string DirectoryOf(const std::string& gameFile) {
+    return gameFile.substr(0, gameFile.size() - std::string_view(GameLogicFileName).size());
+}
+
 std::string EnterGameDirectory(const Invocation& invocation) {
     const std::string& given = invocation.directoryGiven ? invocation.directory : ".";
     const std::string shown = ToUtf8(FromUtf8(given));
@@ -622,14 +626,8 @@ std::optional<PictureAsked> PictureAskedIn(const ParsedOptions& parsed, std::str
                                      std::string(ProblemWords(failure.problem())) + ").");
         }
     }
-    if (const auto client = parsed.Value(ClientOption)) {
-        const auto named = GameClientNamed(*client);
-        if (!named) {
-            throw CommandFailure(
-                WrongUsage,
-                "--client=" + *client + ": o cliente é ezquake ou fte." + SeeHelp(command));
-        }
-        asked.client = *named;
+    if (const auto client = ClientGiven(parsed, ClientOption, command)) {
+        asked.client = *client;
     }
     if (const auto scale = parsed.Value(ScaleOption)) {
         int value = 0;
@@ -656,8 +654,7 @@ std::optional<PictureAsked> PictureAskedIn(const ParsedOptions& parsed, std::str
 nlohmann::json WritePicture(const PictureAsked& asked, std::span<const std::string> slots,
                             const std::string& gameFile, Warnings& warnings, int failureStatus,
                             std::string& standardOutput) {
-    const std::string directory =
-        gameFile.substr(0, gameFile.size() - std::string_view(GameLogicFileName).size());
+    const std::string directory = DirectoryOf(gameFile);
     const FoundFont found =
         FindConsoleFont(directory.empty() ? std::string(".") : directory, asked.gameData);
     for (const std::string& warning : found.warnings) {
@@ -685,6 +682,19 @@ nlohmann::json WritePicture(const PictureAsked& asked, std::span<const std::stri
         {"font", found.glyphsFrom.empty() ? nlohmann::json() : nlohmann::json(found.glyphsFrom)},
         {"client", asked.client == GameClient::Fte ? "fte" : "ezquake"},
         {"scale", asked.scale}};
+}
+
+std::optional<GameClient> ClientGiven(const ParsedOptions& parsed, const CommandOption& option,
+                                      std::string_view command) {
+    const std::optional<std::string> given = parsed.Value(option);
+    if (!given) {
+        return std::nullopt;
+    }
+    if (const auto client = GameClientNamed(*given)) {
+        return client;
+    }
+    throw CommandFailure(WrongUsage, "--" + std::string(option.longName) + "=" + *given +
+                                         ": o cliente é ezquake ou fte." + SeeHelp(command));
 }
 
 std::optional<GameClient> GameClientNamed(const std::string& name) {

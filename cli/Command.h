@@ -194,6 +194,10 @@ void TakeDirectory(Invocation& invocation, const ParsedOptions& parsed);
 // for messages.
 std::string EnterGameDirectory(const Invocation& invocation);
 
+// The directory of the game file's full path (EnterGameDirectory's), with
+// its separator.
+std::string DirectoryOf(const std::string& gameFile);
+
 // The core's failure (IoFailure, UnsuitableFile, FileBusy) in the
 // program's words, after the file's path.
 [[noreturn]] void ThrowFileFailure(const std::string& path, const std::exception& failure);
@@ -258,6 +262,11 @@ void WarnOfNativeGameLibraries(Warnings& warnings);
 // The client a --client or --centre-as value names, in any case, as the
 // README and the players write FTE; none for another name.
 std::optional<GameClient> GameClientNamed(const std::string& name);
+
+// The client `option` (--client, --centre-as) names, none when it is not
+// given; a name of no client is refused in words, with `command`'s help.
+std::optional<GameClient> ClientGiven(const ParsedOptions& parsed, const CommandOption& option,
+                                      std::string_view command);
 
 // What --picture asks for: the file ("-": standard output), the client,
 // the scale and the game data (empty: looked for from the game directory).

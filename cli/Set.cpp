@@ -4,7 +4,6 @@
 
 #include <algorithm>
 #include <array>
-#include <cctype>
 #include <cstdlib>
 #include <optional>
 
@@ -38,19 +37,6 @@ constexpr std::array Options = {DirectoryOption, HelpOption,     VersionOption, 
                                 ClearOption,     DryRunOption,   JsonOption,     BackupOption,
                                 EscapesOption,   WaitOption,     CentreAsOption, PictureOption,
                                 ScaleOption,     GameDataOption, ClientOption};
-
-// The client --centre-as names, in any case; none without the option.
-std::optional<GameClient> CentreAsAsked(const ParsedOptions& parsed) {
-    const std::optional<std::string> given = parsed.Value(CentreAsOption);
-    if (!given) {
-        return std::nullopt;
-    }
-    if (const auto client = GameClientNamed(*given)) {
-        return client;
-    }
-    throw CommandFailure(
-        WrongUsage, "--centre-as=" + *given + ": o cliente é ezquake ou fte." + SeeHelp("set"));
-}
 
 // A line's slot centred as `client` draws it: the codes it reads take no
 // column. Never more spaces before it than its 40 bytes leave room for.
@@ -156,11 +142,6 @@ std::string WhatWasStored(const PartlyWritten& failure) {
                  " só em parte";
     }
     return words + "; as outras ficaram como estavam.";
-}
-
-// The directory of the game file's full path, with its separator.
-std::string DirectoryOf(const std::string& path) {
-    return path.substr(0, path.size() - std::string_view(GameLogicFileName).size());
 }
 
 // A backup's failure (BackupExists, BackupFailed with its cause nested,
@@ -460,23 +441,6 @@ std::array<std::string, MessageLineCount> ShownSlots(const WelcomeMessage::Lines
     return shown;
 }
 
-// What set's JSON says of the message in every run: its lines as show
-// prints them, with and without escapes, the slots before (read in the
-// same run and under the same lock as the change, for a diff that no other
-// run can come between), and the warnings.
-nlohmann::json MessageJson(const WelcomeMessage& message, const Warnings& warnings,
-                           const WelcomeMessage::Lines& before) {
-    WelcomeMessage::Lines after;
-    for (std::size_t line = 0; line < MessageLineCount; ++line) {
-        after[line] = LayOutLine(message.lines()[line]);
-    }
-    return {{"lines", ShownSlots(after, false)},
-            {"escaped", ShownSlots(after, true)},
-            {"before", ShownSlots(before, false)},
-            {"before_escaped", ShownSlots(before, true)},
-            {"warnings", warnings}};
-}
-
 // The message as laid out in its slots, as the file holds it after a set.
 WelcomeMessage::Lines LaidOut(const WelcomeMessage& message) {
     WelcomeMessage::Lines slots;
@@ -484,6 +448,20 @@ WelcomeMessage::Lines LaidOut(const WelcomeMessage& message) {
         slots[line] = LayOutLine(message.lines()[line]);
     }
     return slots;
+}
+
+// What set's JSON says of the message in every run: its lines as show
+// prints them, with and without escapes, the slots before (read in the
+// same run and under the same lock as the change, for a diff that no other
+// run can come between), and the warnings.
+nlohmann::json MessageJson(const WelcomeMessage& message, const Warnings& warnings,
+                           const WelcomeMessage::Lines& before) {
+    const WelcomeMessage::Lines after = LaidOut(message);
+    return {{"lines", ShownSlots(after, false)},
+            {"escaped", ShownSlots(after, true)},
+            {"before", ShownSlots(before, false)},
+            {"before_escaped", ShownSlots(before, true)},
+            {"warnings", warnings}};
 }
 
 // The picture of what a run stores, or would store, when asked for: its
@@ -711,7 +689,7 @@ int Set(const Invocation& given) {
     WelcomeMessage::Lines stored;
     Warnings warnings;
     const std::size_t row = parsed.Has(MiddleOption) ? FirstMiddleRow(lines.size()) : 0;
-    const std::optional<GameClient> centreAs = CentreAsAsked(parsed);
+    const std::optional<GameClient> centreAs = ClientGiven(parsed, CentreAsOption, "set");
     for (std::size_t number = 0; number < lines.size(); ++number) {
         const std::string bytes = StoredLine(lines[number], number + 1, parsed, warnings);
         // Laid out here, 40 bytes, which the core writes as they stand.

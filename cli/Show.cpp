@@ -28,19 +28,11 @@ constexpr std::array Views = {RawOption, AsGameOption};
 constexpr std::array GameViewAndEscapes = {EscapesOption, AsGameOption};
 
 GameClient ClientAsked(const ParsedOptions& parsed, bool asGame) {
-    const std::optional<std::string> given = parsed.Value(ClientOption);
-    if (!given) {
-        return GameClient::Ezquake;
-    }
-    if (!asGame && !parsed.Has(PictureOption)) {
+    if (parsed.Has(ClientOption) && !asGame && !parsed.Has(PictureOption)) {
         throw CommandFailure(WrongUsage,
                              "--client vale só com --as-game ou --picture." + SeeHelp("show"));
     }
-    if (const auto client = GameClientNamed(*given)) {
-        return *client;
-    }
-    throw CommandFailure(WrongUsage,
-                         "--client=" + *given + ": o cliente é ezquake ou fte." + SeeHelp("show"));
+    return ClientGiven(parsed, ClientOption, "show").value_or(GameClient::Ezquake);
 }
 
 }  // namespace

@@ -235,7 +235,6 @@ GameDataParts ReadGameDataFile(const std::string& path) {
 struct Search {
     GameDataParts parts;
     std::string glyphsFrom;
-    std::string paletteFrom;
 
     bool Done() const { return !parts.glyphs.empty() && !parts.palette.empty(); }
 
@@ -246,7 +245,6 @@ struct Search {
         }
         if (parts.palette.empty() && !found.palette.empty()) {
             parts.palette = std::move(found.palette);
-            paletteFrom = from;
         }
     }
 
@@ -283,16 +281,6 @@ struct Search {
         }
     }
 };
-
-ConsoleFont FontOf(const GameDataParts& parts) {
-    ConsoleFont font;
-    font.pixels = parts.glyphs;
-    for (std::size_t colour = 0; colour < 256; ++colour) {
-        font.palette[colour] = {parts.palette[colour * 3], parts.palette[colour * 3 + 1],
-                                parts.palette[colour * 3 + 2]};
-    }
-    return font;
-}
 
 constexpr std::string_view OwnFontWords = "a imagem usa a fonte do próprio Kelvra Admin.";
 
@@ -339,6 +327,16 @@ void MemorySource::ReadAt(std::span<std::byte> into, std::int64_t offset) {
         return;
     }
     std::memcpy(into.data(), bytes_.data() + offset, into.size());
+}
+
+ConsoleFont FontOf(const GameDataParts& parts) {
+    ConsoleFont font;
+    font.pixels = parts.glyphs;
+    for (std::size_t colour = 0; colour < 256; ++colour) {
+        font.palette[colour] = {parts.palette[colour * 3], parts.palette[colour * 3 + 1],
+                                parts.palette[colour * 3 + 2]};
+    }
+    return font;
 }
 
 GameDataParts ReadGameData(ByteSource& source, const std::string& name) {
@@ -402,7 +400,6 @@ FoundFont FindConsoleFont(const std::string& gameDirectory, const std::string& g
     }
     found.font = FontOf(search.parts);
     found.glyphsFrom = search.glyphsFrom;
-    found.paletteFrom = search.paletteFrom;
     return found;
 }
 

@@ -77,12 +77,14 @@ struct GameDataParts {
 };
 GameDataParts ReadGameData(ByteSource& source, const std::string& name);
 
+// The font made of the glyphs and the palette of `parts`, both read.
+ConsoleFont FontOf(const GameDataParts& parts);
+
 // The game's font as found for a game directory.
 struct FoundFont {
     ConsoleFont font;
     // The pack or WAD2 the glyphs came from; empty for the project's own.
     std::string glyphsFrom;
-    std::string paletteFrom;
     // Why the project's own font is drawn with, in Portuguese, with a full
     // stop: each file found unfit, or where the game's was looked for.
     std::vector<std::string> warnings;

@@ -56,9 +56,9 @@ Picture DrawMessage(std::span<const std::string> slots, const ConsoleFont& font,
         }
         ++line;
     }
-    // The colours the glyphs are drawn in, half-transparent ones aside;
-    // the background is the first colour from black up that is none of
-    // them, so that every glyph's pixel stands out.
+    // The colours the glyphs are drawn in (a half-transparent one before
+    // its blending); the background is the first colour from black up that
+    // is none of them, so that every glyph's pixel stands out.
     std::set<std::tuple<int, int, int>> used;
     for (const PlacedCell& one : placed) {
         for (int y = 0; y < GlyphSide; ++y) {

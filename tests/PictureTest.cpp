@@ -23,14 +23,7 @@ using testing::ReadCells;
 ConsoleFont TestFont() {
     const std::string pack = testing::GamePack();
     MemorySource source(std::as_bytes(std::span(pack)));
-    const GameDataParts parts = ReadGameData(source, "pak0.pak");
-    ConsoleFont font;
-    font.pixels = parts.glyphs;
-    for (std::size_t colour = 0; colour < 256; ++colour) {
-        font.palette[colour] = {parts.palette[colour * 3], parts.palette[colour * 3 + 1],
-                                parts.palette[colour * 3 + 2]};
-    }
-    return font;
+    return FontOf(ReadGameData(source, "pak0.pak"));
 }
 
 Rgb Times(Rgb colour, int red, int green, int blue) {

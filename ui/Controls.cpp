@@ -2,22 +2,7 @@
 
 #include "QtText.h"
 
-#include <memory>
-#include <utility>
-
 namespace kelvra {
-
-namespace {
-
-// A new child of `form`, which owns it from here on.
-template <typename Control, typename... Arguments>
-Control* ChildOf(QWidget& form, Arguments&&... arguments) {
-    auto control = std::make_unique<Control>(std::forward<Arguments>(arguments)...);
-    control->setParent(&form);
-    return control.release();
-}
-
-}  // namespace
 
 DesignedControls MakeDesignedControls(QWidget& form) {
     form.setWindowTitle(AsQString(form::Caption));

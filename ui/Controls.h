@@ -9,11 +9,21 @@
 
 #include <algorithm>
 #include <array>
+#include <memory>
+#include <utility>
 
 #include "Form1.h"
 #include "WelcomePatch.h"
 
 namespace kelvra {
+
+// A new child of `owner`, which owns it from here on.
+template <typename Control, typename... Arguments>
+Control* ChildOf(QWidget& owner, Arguments&&... arguments) {
+    auto control = std::make_unique<Control>(std::forward<Arguments>(arguments)...);
+    control->setParent(&owner);
+    return control.release();
+}
 
 struct DesignedControls {
     // Label4, Label5, Label6: the heading first.

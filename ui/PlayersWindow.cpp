@@ -8,20 +8,14 @@
 
 #include <memory>
 
+#include "Controls.h"
 #include "Form1.h"
 #include "QtText.h"
 
 namespace {
 
 using kelvra::AsQString;
-
-// A new child of `owner`, which owns it from here on.
-template <typename Control, typename... Arguments>
-Control* ChildOf(QWidget& owner, Arguments&&... arguments) {
-    auto control = std::make_unique<Control>(std::forward<Arguments>(arguments)...);
-    control->setParent(&owner);
-    return control.release();
-}
+using kelvra::ChildOf;
 
 }  // namespace
 

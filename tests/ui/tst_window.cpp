@@ -83,6 +83,27 @@ void MarkBalloon(QWidget* at) {
     QToolTip::showText(at->mapToGlobal(QPoint(0, 0)), QString::fromLatin1(NoBalloon), at);
 }
 
+// Opens `field`'s menu as the keyboard does and picks the item of
+// `command` in it, as a user does.
+void PickFromTheFieldsMenu(QLineEdit* field, kelvra::form::FieldCommand command) {
+    QTimer::singleShot(0, field, [command] {
+        auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+        QVERIFY(menu != nullptr);
+        for (QAction* action : menu->actions()) {
+            if (action->text() == AsQString(kelvra::form::FieldMenuText(command))) {
+                menu->close();
+                action->trigger();
+                return;
+            }
+        }
+        menu->close();
+        QFAIL("no such item");
+    });
+    QContextMenuEvent event(QContextMenuEvent::Keyboard, QPoint(5, 5),
+                            field->mapToGlobal(QPoint(5, 5)));
+    QApplication::sendEvent(field, &event);
+}
+
 void PutSample() {
     std::filesystem::remove(kelvra::GameLogicFileName);
     kelvra::WriteNewFile(kelvra::GameLogicFileName,
@@ -582,36 +603,18 @@ void WindowTest::bronzeAndWhiteRecolourTheSelection() {
     field->setFocus();
     QTest::keyClicks(field, QStringLiteral("Bem-vindo"));
     // Through the menu's own item, as a user picks it.
-    const auto pick = [this, field](kelvra::form::FieldCommand command) {
-        QTimer::singleShot(0, this, [command] {
-            auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
-            QVERIFY(menu != nullptr);
-            for (QAction* action : menu->actions()) {
-                if (action->text() == AsQString(kelvra::form::FieldMenuText(command))) {
-                    menu->close();
-                    action->trigger();
-                    return;
-                }
-            }
-            menu->close();
-            QFAIL("no such item");
-        });
-        QContextMenuEvent event(QContextMenuEvent::Keyboard, QPoint(5, 5),
-                                field->mapToGlobal(QPoint(5, 5)));
-        QApplication::sendEvent(field, &event);
-    };
     MarkBalloon(field);
     field->deselect();
-    pick(kelvra::form::FieldCommand::Bronze);
+    PickFromTheFieldsMenu(field, kelvra::form::FieldCommand::Bronze);
     QCOMPARE(QToolTip::text(), AsQString(kelvra::form::BronzeWithoutSelection));
     field->setSelection(0, 3);
-    pick(kelvra::form::FieldCommand::Bronze);
+    PickFromTheFieldsMenu(field, kelvra::form::FieldCommand::Bronze);
     QCOMPARE(field->text(), QString::fromUtf8("Âåí-vindo"));
     QCOMPARE(field->selectedText(), QString::fromUtf8("Âåí"));
     // Told as a typed bronze letter is.
     QVERIFY2(QToolTip::text().contains(QStringLiteral("bronze")), qPrintable(QToolTip::text()));
     field->setSelection(1, 2);
-    pick(kelvra::form::FieldCommand::White);
+    PickFromTheFieldsMenu(field, kelvra::form::FieldCommand::White);
     QCOMPARE(field->text(), QString::fromUtf8("Âem-vindo"));
     BoxWatcher watcher;
     PressOk();
@@ -627,23 +630,7 @@ void WindowTest::escapesArePastedAsTheCompilerReadsThem() {
     QLineEdit* field = Field(1);
     field->setFocus();
     QApplication::clipboard()->setText(QStringLiteral("\\sBem-vindo\\s\n\\x80 ok"));
-    QTimer::singleShot(0, this, [] {
-        auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
-        QVERIFY(menu != nullptr);
-        for (QAction* action : menu->actions()) {
-            if (action->text() ==
-                AsQString(kelvra::form::FieldMenuText(kelvra::form::FieldCommand::PasteEscapes))) {
-                menu->close();
-                action->trigger();
-                return;
-            }
-        }
-        menu->close();
-        QFAIL("no such item");
-    });
-    QContextMenuEvent event(QContextMenuEvent::Keyboard, QPoint(5, 5),
-                            field->mapToGlobal(QPoint(5, 5)));
-    QApplication::sendEvent(field, &event);
+    PickFromTheFieldsMenu(field, kelvra::form::FieldCommand::PasteEscapes);
     QCOMPARE(field->text(), QString::fromUtf8("Âåí\u00ADöéîäï"));
     QCOMPARE(Field(2)->text(), QString::fromUtf8("€ ok"));
     // A plain paste of escapes: as typed, and told.
