@@ -328,8 +328,11 @@ std::string ByteEscapeRefusal(std::size_t number, unsigned char byte) {
     if (HoldsOnlyCharacters(character)) {
         words += "Para gravar o caractere desse byte, escreva-o como ele é: \"" +
                  ToUtf8(FromWindows1252(character)) + "\".";
+    } else if (const auto glyph = FieldCharacter(byte)) {
+        words += "Para gravar esse byte, escreva o caractere " + ToUtf8(CodePointName(*glyph)) +
+                 ", como o FTE escreve os símbolos do jogo.";
     } else {
-        words += "Esse byte não é caractere e não pode ser gravado numa linha.";
+        words += "Esse byte não pode ser gravado numa linha.";
     }
     words += " Com --escapes, \\xNN grava o byte.";
     return words;

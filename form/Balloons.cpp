@@ -94,29 +94,22 @@ EscapedPaste ReadEscapedPaste(std::u16string_view clipboard) {
         } catch (const std::invalid_argument&) {
             return {{}, RefusalText(*refused) + where + u". Nada foi colado."};
         }
-        // A field holds the bytes that have a character of their own.
+        // A field holds every byte but the two that end or break a line.
+        std::u16string characters;
         for (const char stored : bytes) {
             const auto byte = static_cast<unsigned char>(stored);
-            if (HoldsOnlyCharacters(std::string_view(&stored, 1)) && byte != 0x0A) {
+            if (const auto character = FieldCharacter(byte)) {
+                characters += *character;
                 continue;
             }
-            const GameGlyph glyph = AsTheGameDraws(byte);
-            std::u16string shown = u"\"";
-            shown += glyph.lookAlike;
-            shown += u"\"";
-            shown += glyph.colour == GlyphColour::Gold     ? u" dourado"
-                     : glyph.colour == GlyphColour::Bronze ? u" em cor de bronze"
-                                                           : u"";
             paste.text.clear();
             paste.balloon = u"O byte " + ByteEscape(byte) + where +
-                            (byte == 0x00   ? u" acaba a mensagem do jogo"
-                             : byte == 0x0A ? u" quebra a linha"
-                                            : u", que o jogo desenha como " + shown) +
+                            (byte == 0x00 ? u" acaba a mensagem do jogo" : u" quebra a linha") +
                             u", não pode ficar num campo desta janela: grave-o com "
                             u"\"kelvra-welcome set --escapes\". Nada foi colado.";
             return paste;
         }
-        paste.text += (i == 0 ? u"" : u"\n") + FromWindows1252(bytes);
+        paste.text += (i == 0 ? u"" : u"\n") + characters;
     }
     return paste;
 }
@@ -126,7 +119,12 @@ PastePlan PlanPaste(std::size_t line, const PasteTarget& target, std::u16string_
     if (line >= MessageLineCount) {
         throw std::out_of_range("no such message line");
     }
-    const std::vector<std::u16string> lines = PastedLines(clipboard);
+    // A glyph character of a byte with a character of its own is shown as
+    // that character, as a field shows each byte in one way.
+    std::vector<std::u16string> lines = PastedLines(clipboard);
+    for (std::u16string& pasted : lines) {
+        pasted = WithOwnCharacters(pasted);
+    }
     // Text that went through the wrong code page before it was copied.
     std::u16string misread;
     for (const std::u16string& pasted : lines) {

@@ -211,10 +211,11 @@ TEST(Balloons, EscapesPasteAsTheCompilerReadsThem) {
     } rows[] = {
         {"\\sBem-vindo\\s", "Âåí\u00ADöéîäï", ""},
         {"\\sa\\s\r\nb \\x80\\x93", "á\nb €“", ""},
-        {"\\[KTX\\]", "",
-         "O byte \\x10, que o jogo desenha como \"[\" dourado, não pode ficar num campo"},
-        {"ok\n\\<\\-\\>", "", "O byte \\x1d (linha 2 do texto colado), que o jogo"},
+        // The game's symbols as their glyph characters.
+        {"\\[KTX\\]", "\uE010KTX\uE011", ""},
+        {"ok\n\\<\\-\\>\\x9d\\x7f", "ok\n\uE01D\uE01E\uE01F\uE09D\uE07F", ""},
         {"a\\{}b", "", "O byte \\x00 acaba a mensagem do jogo"},
+        {"a\n\\n", "", "O byte \\x0a (linha 2 do texto colado) quebra a linha"},
         {"\\q", "", "\"\\q\""},
         {"Ω", "", "O caractere \"Ω\""},
     };

@@ -45,7 +45,10 @@ INSTANTIATE_TEST_SUITE_P(
                                  "\x80\x82\x83\x84\x85\x86\x87\x88\x89\x8A\x8B\x8C\x8E\x91\x92"
                                  "\x93\x94\x95\x96\x97\x98\x99\x9A\x9B\x9C\x9E\x9F"},
                       // "e" + combining acute: composed first, one byte.
-                      StoredCase{"Decomposed", "cafe\xCC\x81", "caf\xE9"}),
+                      StoredCase{"Decomposed", "cafe\xCC\x81", "caf\xE9"},
+                      // FTE's glyph characters, beside the code page's.
+                      StoredCase{"GlyphCharacters", "\uE010KTX\uE011 \uE09D\uE01E\uE09F \uE0E9",
+                                 "\x10KTX\x11 \x9D\x1E\x9F \xE9"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 struct RefusedCase {
@@ -106,7 +109,17 @@ INSTANTIATE_TEST_SUITE_P(
         RefusedCase{"C1Control", "ok\xC2\x81", U'\u0081', Reason::ControlCharacter, 2,
                     "O caractere de controle U+0081 não pode ser gravado na mensagem"},
         RefusedCase{"Delete", "\x7F", U'\x7F', Reason::ControlCharacter, 0,
-                    "O caractere de controle U+007F não pode ser gravado na mensagem"}),
+                    "O caractere de controle U+007F não pode ser gravado na mensagem"},
+        // The glyph characters of the bytes that end and break the game's line.
+        RefusedCase{"GlyphOfTheEnd", "a\uE000", U'\uE000', Reason::LineByte, 1,
+                    "O caractere U+E000 representa o byte 0x00, que acaba a mensagem do jogo, e "
+                    "não pode ser gravado na mensagem"},
+        RefusedCase{"GlyphOfTheBreak", "\uE00A", U'\uE00A', Reason::LineByte, 0,
+                    "O caractere U+E00A representa o byte 0x0A, que quebra a linha, e não pode "
+                    "ser gravado na mensagem"},
+        RefusedCase{"PastTheGlyphs", "\uE100", U'\uE100', Reason::NotInCharacterSet, 0,
+                    "O caractere \"\uE100\" (U+E100) não existe no conjunto de caracteres da "
+                    "mensagem (Windows-1252)"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 // Lines that read as UTF-8 gone through another code page, and lines that
@@ -246,6 +259,34 @@ TEST(Utf16, SurrogatesPairOrStandAlone) {
               "a\xED\xA0\xBD"
               "b\xED\xB8\x80");
     EXPECT_EQ(FirstNonUtf8Byte(bytes), 1U);
+}
+
+// Every byte a line may hold has one character in a field, each its own,
+// stored back as that byte; a glyph character stands for its byte too.
+TEST(FieldCharacter, EveryByteButTheLinesEndsOneOfItsOwn) {
+    std::u16string all;
+    std::string bytes;
+    for (int byte = 0; byte <= 0xFF; ++byte) {
+        const auto character = FieldCharacter(static_cast<unsigned char>(byte));
+        if (byte == 0x00 || byte == 0x0A) {
+            EXPECT_EQ(character, std::nullopt) << byte;
+            continue;
+        }
+        ASSERT_TRUE(character.has_value()) << byte;
+        EXPECT_EQ(all.find(*character), std::u16string::npos) << byte;
+        all += *character;
+        bytes += static_cast<char>(byte);
+        const std::u16string glyph(1, static_cast<char16_t>(0xE000 + byte));
+        EXPECT_EQ(ToWindows1252(glyph), std::string(1, static_cast<char>(byte))) << byte;
+        EXPECT_EQ(WithOwnCharacters(glyph), std::u16string(1, *character)) << byte;
+    }
+    EXPECT_EQ(ToWindows1252(all), bytes);
+    EXPECT_EQ(ToUtf8(all.substr(0, 16)),
+              "\uE001\uE002\uE003\uE004\uE005\uE006\uE007\uE008\uE009"
+              "\uE00B\uE00C\uE00D\uE00E\uE00F\uE010\uE011");
+    EXPECT_EQ(ToUtf8(all.substr(0x7F - 2, 4)), "\uE07F\u20AC\uE081\u201A");
+    EXPECT_TRUE(HoldsGlyphCharacters(u"ab\uE0FF"));
+    EXPECT_FALSE(HoldsGlyphCharacters(u"ab\uE000\uE00A\uE100é"));
 }
 
 TEST(FromWindows1252, ReadsEveryByteBackOrEscapesIt) {

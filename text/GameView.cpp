@@ -264,8 +264,12 @@ std::u16string ColourCodeText(std::u16string_view text, const ColourCode& code) 
 
 std::optional<char16_t> FirstRecolouredCharacter(std::u16string_view text) {
     for (const char16_t character : text) {
-        if (!FindRefusedCharacter(std::u16string_view(&character, 1)) &&
-            CodeOf(character) >= 0x80) {
+        if (FindRefusedCharacter(std::u16string_view(&character, 1))) {
+            continue;
+        }
+        // A glyph character's byte may be one of the game's symbols too.
+        const unsigned char byte = CodeOf(character);
+        if (byte >= 0x80 || byte < 0x20 || byte == 0x7F) {
             return character;
         }
     }
@@ -322,6 +326,9 @@ std::u16string GameViewText(char16_t character) {
         text += u"o espaço não separável (U+00A0)";
     } else if (character == u'\u00AD') {
         text += u"o hífen condicional (U+00AD)";
+    } else if (GlyphCharacterByte(character)) {
+        // Few faces draw them: named, with the byte they stand for.
+        text += CodePointName(character) + u" (o byte " + ByteEscape(byte) + u")";
     } else {
         text += Quoted(character);
     }

@@ -78,7 +78,8 @@ std::vector<ColourCode> FindColourCodes(std::u16string_view text);
 std::u16string ColourCodeText(std::u16string_view text, const ColourCode& code);
 
 // The first character of `text` that the game draws differently from how it
-// is typed (one stored from 0x80 up), if any.
+// is typed (one stored from 0x80 up, or a glyph character of one of the
+// game's symbols), if any.
 std::optional<char16_t> FirstRecolouredCharacter(std::u16string_view text);
 
 // The first character of each kind that the game draws otherwise than
@@ -86,7 +87,8 @@ std::optional<char16_t> FirstRecolouredCharacter(std::u16string_view text);
 // a byte it does not draw), in the order they come in `text`.
 std::vector<char16_t> RecolouredCharactersOfEachKind(std::u16string_view text);
 
-// What the game shows for `character` (stored from 0x80 up), in Portuguese,
+// What the game shows for `character` (one FirstRecolouredCharacter finds;
+// a glyph character named by its code point and byte), in Portuguese,
 // for the window's balloon and the command line's warning: «No jogo, "ç"
 // aparece como "g" em cor de bronze».
 std::u16string GameViewText(char16_t character);

@@ -1,5 +1,7 @@
 #include "Windows1252.h"
 
+#include <algorithm>
+
 #include "CharacterSet.h"
 
 namespace kelvra {
@@ -19,19 +21,60 @@ std::u16string HexDigits(unsigned value, int digits, bool upper) {
     return text;
 }
 
+}  // namespace
+
 std::u16string CodePointName(char32_t character) {
     return u"U+" + HexDigits(character, 4, true);
 }
-
-}  // namespace
 
 std::u16string Composed(std::u16string_view text) {
     return charset::Normalized(text, charset::Form::Composed);
 }
 
+std::optional<unsigned char> GlyphCharacterByte(char32_t character) {
+    if (character <= GlyphCharacterBase || character > GlyphCharacterBase + 0xFF ||
+        character == GlyphCharacterBase + 0x0A) {
+        return std::nullopt;
+    }
+    return static_cast<unsigned char>(character - GlyphCharacterBase);
+}
+
+std::optional<char16_t> FieldCharacter(unsigned char byte) {
+    if (byte == 0x00 || byte == 0x0A) {
+        return std::nullopt;
+    }
+    const auto character = charset::Windows1252Character(static_cast<char>(byte));
+    if (character && !IsControl(*character)) {
+        return character;
+    }
+    return static_cast<char16_t>(GlyphCharacterBase + byte);
+}
+
+std::u16string WithOwnCharacters(std::u16string_view text) {
+    std::u16string own(text);
+    for (char16_t& unit : own) {
+        if (const auto byte = GlyphCharacterByte(unit)) {
+            unit = *FieldCharacter(*byte);
+        }
+    }
+    return own;
+}
+
+bool HoldsGlyphCharacters(std::u16string_view text) {
+    return std::ranges::any_of(text,
+                               [](char16_t unit) { return GlyphCharacterByte(unit).has_value(); });
+}
+
 std::optional<RefusedCharacter> FindRefusedCharacter(std::u16string_view text) {
     for (std::size_t at = 0; at < text.size();) {
         const auto [character, units] = Utf16CharacterAt(text, at);
+        if (GlyphCharacterByte(character)) {
+            at += units;
+            continue;
+        }
+        if (character == GlyphCharacterBase || character == GlyphCharacterBase + 0x0A) {
+            return RefusedCharacter{character, RefusedCharacter::Reason::LineByte, at};
+        }
         if (IsControl(character)) {
             return RefusedCharacter{character, RefusedCharacter::Reason::ControlCharacter, at};
         }
@@ -47,6 +90,13 @@ std::u16string RefusalText(const RefusedCharacter& refused) {
     if (refused.reason == RefusedCharacter::Reason::ControlCharacter) {
         return u"O caractere de controle " + CodePointName(refused.character) +
                u" não pode ser gravado na mensagem";
+    }
+    if (refused.reason == RefusedCharacter::Reason::LineByte) {
+        return u"O caractere " + CodePointName(refused.character) +
+               (refused.character == GlyphCharacterBase
+                    ? u" representa o byte 0x00, que acaba a mensagem do jogo,"
+                    : u" representa o byte 0x0A, que quebra a linha,") +
+               u" e não pode ser gravado na mensagem";
     }
     std::u16string character;
     AppendUtf16(character, refused.character);
@@ -70,6 +120,10 @@ std::string ToWindows1252(std::u16string_view text) {
     std::string bytes;
     bytes.reserve(composed.size());
     for (std::size_t at = 0; at < composed.size(); ++at) {
+        if (const auto byte = GlyphCharacterByte(composed[at])) {
+            bytes.push_back(static_cast<char>(*byte));
+            continue;
+        }
         bytes.push_back(*charset::Windows1252Code(std::u16string_view(composed).substr(at, 1)));
     }
     return bytes;

@@ -458,8 +458,9 @@ const std::vector<CliCase> CommandLineCases = {
             .status = 2,
             .err = "kelvra-welcome: linha 1: \"\\x07\" é como show mostra um byte, e set não "
                    "grava esse texto, para que uma linha copiada de show nunca grave quatro "
-                   "caracteres no lugar do byte. Esse byte não é caractere e não pode ser "
-                   "gravado numa linha. Com --escapes, \\xNN grava o byte.\n"},
+                   "caracteres no lugar do byte. Para gravar esse byte, escreva o caractere "
+                   "U+E007, como o FTE escreve os símbolos do jogo. Com --escapes, \\xNN grava "
+                   "o byte.\n"},
     CliCase{.name = "ByteEscapeOfACharacter",
             .arguments = {"set", "ok", "\\x41"},
             .status = 2,
