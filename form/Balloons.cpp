@@ -90,7 +90,12 @@ EscapedPaste ReadEscapedPaste(std::u16string_view clipboard) {
                 return ToWindows1252(run);
             });
         } catch (const EscapeRefused& malformed) {
-            return {{}, FromUtf8(malformed.what()) + where + u". Nada foi colado."};
+            // Its words may end with a full stop of their own ("\\n.").
+            std::u16string words = FromUtf8(malformed.what());
+            if (words.ends_with(u'.')) {
+                words.pop_back();
+            }
+            return {{}, words + where + u". Nada foi colado."};
         } catch (const std::invalid_argument&) {
             return {{}, RefusalText(*refused) + where + u". Nada foi colado."};
         }
@@ -254,10 +259,14 @@ std::optional<FieldTexts> PasteUndo::Undo(const FieldTexts& now) {
     return restored;
 }
 
-bool NeedsFallbackFace(const FieldTexts& texts) {
-    return std::ranges::any_of(texts, [](const std::u16string& text) {
+FieldFaceUsed FieldFaceFor(const FieldTexts& texts) {
+    if (std::ranges::any_of(texts, HoldsGlyphCharacters)) {
+        return FieldFaceUsed::Glyphs;
+    }
+    const bool boxed = std::ranges::any_of(texts, [](const std::u16string& text) {
         return text.find_first_of(FieldFaceDrawsAsBoxes) != std::u16string::npos;
     });
+    return boxed ? FieldFaceUsed::Fallback : FieldFaceUsed::Design;
 }
 
 }  // namespace kelvra::form

@@ -74,10 +74,13 @@ static_assert(MessageLockWait == std::chrono::seconds(5), "the balloon says how 
 // The five fields' texts, top first.
 using FieldTexts = std::array<std::u16string, MessageLineCount>;
 
-// Whether the fields draw in their fallback face (form::FieldFaceDrawsAsBoxes):
-// while any line holds a character the design's field face draws as a box,
-// all five do, so that the message is always drawn in one face.
-bool NeedsFallbackFace(const FieldTexts& texts);
+// The face the fields draw in, all five alike, so that the message is
+// always drawn in one face: the glyph face while any line holds a glyph
+// character (FieldGlyphFace.h), else the fallback face while any holds a
+// character the design's field face draws as a box
+// (form::FieldFaceDrawsAsBoxes), else the design's.
+enum class FieldFaceUsed { Design, Fallback, Glyphs };
+FieldFaceUsed FieldFaceFor(const FieldTexts& texts);
 
 // One undo takes back a whole paste, in every field it filled, where each
 // field's own undo would take back its own part only. Each window says what

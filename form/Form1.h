@@ -50,6 +50,7 @@ enum class FieldCommand {
     PasteEscapes,
     Bronze,
     White,
+    Symbols,  // the submenu of GameSymbols
     PlayersView,
     None
 };
@@ -76,6 +77,7 @@ inline constexpr std::array FieldMenu = {
     // The selected text in the game's bronze, and back in white.
     FieldMenuItem{FieldCommand::Bronze, u"&Bronze"},
     FieldMenuItem{FieldCommand::White, u"B&ranco"},
+    FieldMenuItem{FieldCommand::Symbols, u"Sí&mbolos do jogo"},
     FieldMenuItem{FieldCommand::None, u""},
     FieldMenuItem{FieldCommand::PlayersView, PlayersViewItem},
 };
@@ -89,6 +91,53 @@ constexpr std::u16string_view FieldMenuText(FieldCommand command) {
     }
     return {};
 }
+
+// The game's own symbols the windows offer, in the order shown (the
+// fields' submenu "Símbolos do jogo", the companion's buttons), each by the
+// name a screen reader reads: a choice inserts its byte's character
+// (FieldCharacter) at the caret, as a paste of it. One of each look: the
+// game draws 0x90-0x9F as it draws 0x10-0x1F.
+struct GameSymbol {
+    unsigned char byte;
+    std::u16string_view name;
+};
+inline constexpr std::array GameSymbols = {
+    GameSymbol{0x10, u"colchete dourado de abertura"},
+    GameSymbol{0x11, u"colchete dourado de fechamento"},
+    GameSymbol{0x12, u"algarismo dourado 0"},
+    GameSymbol{0x13, u"algarismo dourado 1"},
+    GameSymbol{0x14, u"algarismo dourado 2"},
+    GameSymbol{0x15, u"algarismo dourado 3"},
+    GameSymbol{0x16, u"algarismo dourado 4"},
+    GameSymbol{0x17, u"algarismo dourado 5"},
+    GameSymbol{0x18, u"algarismo dourado 6"},
+    GameSymbol{0x19, u"algarismo dourado 7"},
+    GameSymbol{0x1A, u"algarismo dourado 8"},
+    GameSymbol{0x1B, u"algarismo dourado 9"},
+    GameSymbol{0x1C, u"ponto"},
+    GameSymbol{0x1D, u"início do separador"},
+    GameSymbol{0x1E, u"meio do separador"},
+    GameSymbol{0x1F, u"fim do separador"},
+    GameSymbol{0x80, u"início da barra de rolagem"},
+    GameSymbol{0x81, u"meio da barra de rolagem"},
+    GameSymbol{0x82, u"fim da barra de rolagem"},
+    GameSymbol{0x83, u"cursor da barra de rolagem"},
+    GameSymbol{0x0D, u"seta para a direita"},
+    GameSymbol{0x7F, u"seta para a esquerda"},
+    GameSymbol{0x05, u"ponto do byte 0x05"},
+    GameSymbol{0x0E, u"ponto do byte 0x0E"},
+    GameSymbol{0x0F, u"ponto do byte 0x0F"},
+    GameSymbol{0x01, u"símbolo do byte 0x01"},
+    GameSymbol{0x02, u"símbolo do byte 0x02"},
+    GameSymbol{0x03, u"símbolo do byte 0x03"},
+    GameSymbol{0x04, u"símbolo do byte 0x04"},
+    GameSymbol{0x06, u"símbolo do byte 0x06"},
+    GameSymbol{0x07, u"símbolo do byte 0x07"},
+    GameSymbol{0x08, u"símbolo do byte 0x08"},
+    GameSymbol{0x09, u"símbolo do byte 0x09"},
+    GameSymbol{0x0B, u"símbolo do byte 0x0B"},
+};
+inline constexpr std::u16string_view SymbolsGroupName = u"Símbolos do jogo";
 
 // The balloon of Bronze or Branco without a selection: what to select.
 inline constexpr std::u16string_view BronzeWithoutSelection =

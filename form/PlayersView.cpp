@@ -46,4 +46,16 @@ Picture PlayersPicture(const FieldTexts& texts, const FoundFont& found, GameClie
     return DrawMessage(SlotsOfFields(texts), found.font, client, scale);
 }
 
+Picture SymbolPicture(const FoundFont& found, unsigned char byte, int scale) {
+    const std::string slot(1, static_cast<char>(byte));
+    const Picture message =
+        DrawMessage(std::span(&slot, 1), found.font, GameClient::Ezquake, scale);
+    Picture symbol{GlyphSide * scale, GlyphSide * scale, {}, message.background};
+    for (int y = 0; y < symbol.height; ++y) {
+        const auto row = message.rgb.begin() + static_cast<std::ptrdiff_t>(y) * message.width * 3;
+        symbol.rgb.insert(symbol.rgb.end(), row, row + symbol.width * 3);
+    }
+    return symbol;
+}
+
 }  // namespace kelvra::form

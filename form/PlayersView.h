@@ -49,4 +49,8 @@ std::u16string FontDescription(const FoundFont& found, GameClient client);
 Picture PlayersPicture(const FieldTexts& texts, const FoundFont& found, GameClient client,
                        int scale);
 
+// A symbol of GameSymbols as the companion's button shows it: its glyph
+// alone, drawn in `found`'s font as ezquake draws it.
+Picture SymbolPicture(const FoundFont& found, unsigned char byte, int scale);
+
 }  // namespace kelvra::form

@@ -16,17 +16,18 @@ import gzip
 import sys
 
 
-def read_psf1(path):
+def read_psf1(path, lines=8):
+    """A PSF1 font of `lines` rows, its glyphs by Unicode code point."""
     data = gzip.open(path).read()
     if data[:2] != b"\x36\x04":
         sys.exit(f"{path}: not a PSF1 font")
     mode, height = data[2], data[3]
     count = 512 if mode & 1 else 256
-    if height != 8 or not mode & 2:
-        sys.exit(f"{path}: not an 8-line font with a Unicode table")
-    glyphs = [data[4 + i * 8:4 + i * 8 + 8] for i in range(count)]
+    if height != lines or not mode & 2:
+        sys.exit(f"{path}: not a {lines}-line font with a Unicode table")
+    glyphs = [data[4 + i * height:4 + (i + 1) * height] for i in range(count)]
     table = {}
-    at = 4 + count * 8
+    at = 4 + count * height
     for index in range(count):
         while True:
             point = int.from_bytes(data[at:at + 2], "little")
@@ -98,12 +99,16 @@ def symbols(font, high):
     return out
 
 
-def main():
-    font = read_psf1(sys.argv[1])
+def game_glyphs(font):
+    """The 256 glyphs, byte for byte."""
     low = symbols(font, False) + [font[c] for c in range(0x20, 0x7F)] + [LEFT_ARROW]
-    high = symbols(font, True) + low[0x20:]
+    return low + symbols(font, True) + low[0x20:]
+
+
+def main():
+    glyphs = game_glyphs(read_psf1(sys.argv[1]))
     lines = ["// Made by picture/make_own_font.py from " + sys.argv[1].rsplit("/", 1)[-1] + "."]
-    for byte, rows in enumerate(low + high):
+    for byte, rows in enumerate(glyphs):
         gold = 0x10 <= (byte & 0x7F) <= 0x1B
         colour = 2 if gold else 1 if byte >= 0x80 else 0
         lines.append("{%d, {%s}}," % (colour, ", ".join("0x%02x" % r for r in rows)))
@@ -111,4 +116,5 @@ def main():
         out.write("\n".join(lines) + "\n")
 
 
-main()
+if __name__ == "__main__":
+    main()

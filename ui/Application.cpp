@@ -64,6 +64,7 @@ TApplicationSetup::TApplicationSetup(const QString& fontDirectory) {
         QFontDatabase::addApplicationFont(path);
     }
     AddFieldFace(fonts.filePath(Utf8AsQString(form::FieldFaceFile)));
+    AddGlyphFieldFace();
 }
 
 void ShowBox(QWidget* window, QMessageBox::Icon icon, const QString& text) {

@@ -1,7 +1,10 @@
 #include "FieldFace.h"
 
+#include <QByteArray>
 #include <QFontDatabase>
+#include <span>
 
+#include "FieldGlyphFace.h"
 #include "Form1.h"
 #include "QtText.h"
 
@@ -21,6 +24,22 @@ QFont FieldFont(int pixelSize) {
 QFont FallbackFieldFont(int pixelSize) {
     QFont font = QFontDatabase::systemFont(QFontDatabase::FixedFont);
     font.setPixelSize(pixelSize);
+    return font;
+}
+
+bool AddGlyphFieldFace() {
+    const std::span<const unsigned char> file = form::GlyphFieldFaceFile();
+    return QFontDatabase::addApplicationFontFromData(QByteArray(
+               reinterpret_cast<const char*>(file.data()), static_cast<qsizetype>(file.size()))) >=
+           0;
+}
+
+QFont GlyphFieldFont() {
+    QFont font(Utf8AsQString(form::GlyphFieldFace()));
+    font.setPixelSize(form::GlyphFieldFacePixels);
+    // Its outlines lie on whole pixels: hinting could only move them.
+    font.setHintingPreference(QFont::PreferNoHinting);
+    font.setStyleHint(QFont::TypeWriter);
     return font;
 }
 

@@ -1,5 +1,6 @@
 #include "PlayersWindow.h"
 
+#include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QRadioButton>
@@ -19,7 +20,23 @@ using kelvra::ChildOf;
 
 }  // namespace
 
-TPlayersView::TPlayersView(QWidget* owner, const std::string& gameDirectory)
+namespace {
+
+// How many of the symbols' buttons stand in a row.
+constexpr int SymbolsPerRow = 17;
+
+QPixmap PixmapOf(const kelvra::Picture& drawing, qreal ratio) {
+    QPixmap pixmap = QPixmap::fromImage(QImage(drawing.rgb.data(), drawing.width, drawing.height,
+                                               drawing.width * 3, QImage::Format_RGB888)
+                                            .copy());
+    pixmap.setDevicePixelRatio(ratio);
+    return pixmap;
+}
+
+}  // namespace
+
+TPlayersView::TPlayersView(QWidget* owner, const std::string& gameDirectory,
+                           std::function<void(unsigned char)> insert)
     : QWidget(owner, Qt::Tool), found(kelvra::FindConsoleFont(gameDirectory)) {
     setObjectName(QStringLiteral("PlayersView"));
     setWindowTitle(AsQString(kelvra::form::PlayersViewCaption));
@@ -41,10 +58,27 @@ TPlayersView::TPlayersView(QWidget* owner, const std::string& gameDirectory)
     group->setLayout(row.release());
     connect(&clients, &QButtonGroup::idClicked, this,
             [this](int id) { ChooseClient(static_cast<kelvra::GameClient>(id)); });
+    auto* symbolGroup = ChildOf<QGroupBox>(*this, AsQString(kelvra::form::SymbolsGroupName));
+    auto grid = std::make_unique<QGridLayout>();
+    grid->setSpacing(2);
+    for (const kelvra::form::GameSymbol& symbol : kelvra::form::GameSymbols) {
+        auto* button = ChildOf<QToolButton>(*symbolGroup);
+        const QString name = AsQString(symbol.name);
+        button->setAccessibleName(name);
+        button->setToolTip(name);
+        button->setAutoRaise(true);
+        connect(button, &QToolButton::clicked, this,
+                [insert, byte = symbol.byte] { insert(byte); });
+        const auto index = static_cast<int>(symbols.size());
+        grid->addWidget(button, index / SymbolsPerRow, index % SymbolsPerRow);
+        symbols.push_back(button);
+    }
+    symbolGroup->setLayout(grid.release());
     auto column = std::make_unique<QVBoxLayout>();
     column->addWidget(picture);
     column->addWidget(description);
     column->addWidget(group);
+    column->addWidget(symbolGroup);
     column->setSizeConstraint(QLayout::SetFixedSize);
     setLayout(column.release());
 }
@@ -70,6 +104,7 @@ void TPlayersView::Draw(const kelvra::form::FieldTexts& given) {
     QPixmap pixmap = QPixmap::fromImage(drawn);
     pixmap.setDevicePixelRatio(ratio);
     picture->setPixmap(pixmap);
+    DrawSymbols(kelvra::form::PictureScaleFor(dpi), ratio);
     // What a screen reader reads of it: the lines as the terminal view
     // spells the glyphs.
     QString lines;
@@ -79,4 +114,17 @@ void TPlayersView::Draw(const kelvra::form::FieldTexts& given) {
     }
     picture->setAccessibleDescription(lines.trimmed());
     description->setText(AsQString(kelvra::form::FontDescription(found, client)));
+}
+
+void TPlayersView::DrawSymbols(int scale, qreal ratio) {
+    if (scale == symbolScale) {
+        return;
+    }
+    symbolScale = scale;
+    for (std::size_t i = 0; i < symbols.size(); ++i) {
+        const QPixmap glyph = PixmapOf(
+            kelvra::form::SymbolPicture(found, kelvra::form::GameSymbols[i].byte, scale), ratio);
+        symbols[i]->setIcon(QIcon(glyph));
+        symbols[i]->setIconSize(glyph.deviceIndependentSize().toSize());
+    }
 }

@@ -151,13 +151,20 @@ void TForm1::ShowPlayersView() {
     if (playersView == nullptr) {
         // The game's data is looked for from the folder the window writes
         // its qwprogs.dat in.
-        playersView =
-            std::make_unique<TPlayersView>(this, QDir::currentPath().toUtf8().toStdString());
+        playersView = std::make_unique<TPlayersView>(
+            this, QDir::currentPath().toUtf8().toStdString(),
+            [this](unsigned char byte) { InsertSymbol(lastField, byte); });
     }
     playersView->Draw(Texts());
     playersView->show();
     playersView->raise();
     playersView->activateWindow();
+}
+
+void TForm1::InsertSymbol(std::size_t line, unsigned char byte) {
+    if (const auto character = kelvra::FieldCharacter(byte)) {
+        Paste(line, QString(QChar(*character)));
+    }
 }
 
 TForm1::~TForm1() = default;
@@ -183,6 +190,9 @@ bool TForm1::eventFilter(QObject* watched, QEvent* event) {
     const auto line = static_cast<std::size_t>(found - fields.begin());
     QLineEdit* field = *found;
     switch (event->type()) {
+        case QEvent::FocusIn:
+            lastField = line;
+            break;
         case QEvent::FocusOut: {
             // The field's balloon stays until the user moves on: not when
             // the balloon or a menu takes the window's activation for a
@@ -250,6 +260,12 @@ bool TForm1::eventFilter(QObject* watched, QEvent* event) {
                                                        : kelvra::form::FieldCommand::White)));
                 connect(recolour, &QAction::triggered, this,
                         [this, line, bronze] { RecolourSelection(line, bronze); });
+            }
+            QMenu* symbols = menu->addMenu(
+                AsQString(kelvra::form::FieldMenuText(kelvra::form::FieldCommand::Symbols)));
+            for (const kelvra::form::GameSymbol& symbol : kelvra::form::GameSymbols) {
+                connect(symbols->addAction(AsQString(symbol.name)), &QAction::triggered, this,
+                        [this, line, byte = symbol.byte] { InsertSymbol(line, byte); });
             }
             menu->addSeparator();
             QAction* view = menu->addAction(AsQString(kelvra::form::PlayersViewItem));
@@ -392,11 +408,16 @@ void TForm1::UseDesignFonts() {
     fieldFont = OnAScaledScreen(*this) || !HasFace(kelvra::form::FieldFace)
                     ? fallbackFieldFont
                     : kelvra::FieldFont(kelvra::FieldPixelSize);
+    glyphFieldFont = kelvra::GlyphFieldFont();
     DrawInOneFace();
 }
 
 void TForm1::DrawInOneFace() {
-    const QFont& wanted = kelvra::form::NeedsFallbackFace(Texts()) ? fallbackFieldFont : fieldFont;
+    using kelvra::form::FieldFaceUsed;
+    const FieldFaceUsed used = kelvra::form::FieldFaceFor(Texts());
+    const QFont& wanted = used == FieldFaceUsed::Glyphs     ? glyphFieldFont
+                          : used == FieldFaceUsed::Fallback ? fallbackFieldFont
+                                                            : fieldFont;
     for (QLineEdit* field : Fields()) {
         if (field->font() != wanted) {
             field->setFont(wanted);

@@ -29,6 +29,9 @@ class TForm1 : public QWidget {
     void RecolourSelection(std::size_t line, bool bronze);
     // Opens the companion "Como os jogadores verão", or brings it up.
     void ShowPlayersView();
+    // The character of a game symbol's byte at the caret of field `line`,
+    // as a paste of it.
+    void InsertSymbol(std::size_t line, unsigned char byte);
     // The companion, while it was opened once; none before.
     TPlayersView* PlayersView() const { return playersView.get(); }
 
@@ -76,7 +79,10 @@ class TForm1 : public QWidget {
     void TellOfGameColours(std::size_t line, const QString& text);
     QFont fieldFont;
     QFont fallbackFieldFont;
+    QFont glyphFieldFont;
     std::unique_ptr<TPlayersView> playersView;
+    // The field that last had the focus: the companion's symbols go there.
+    std::size_t lastField = 0;
     // Released while a "Too many open files" box shows.
     kelvra::SpareDescriptors spare;
 };

@@ -34,8 +34,12 @@ void TForm1::MakeBalloon() {
 
 void TForm1::TellOfGameColours(std::size_t line) {
     const HWND field = Field(line);
+    // The caret is at the selection's end: after a recoloured selection,
+    // that is what was just made.
+    DWORD start = 0;
     DWORD caret = 0;
-    SendMessageW(field, EM_GETSEL, reinterpret_cast<WPARAM>(&caret), 0);
+    SendMessageW(field, EM_GETSEL, reinterpret_cast<WPARAM>(&start),
+                 reinterpret_cast<LPARAM>(&caret));
     const std::u16string typed = WindowText(field).substr(0, caret);
     if (const auto balloon = form::GameColoursBalloon(typed)) {
         ShowBalloon(line, *balloon);

@@ -1,8 +1,11 @@
 #include "Faces.h"
 
 #include <algorithm>
+#include <span>
 #include <string>
+#include <vector>
 
+#include "FieldGlyphFace.h"
 #include "Form1.h"
 #include "Unit1.h"
 
@@ -93,6 +96,25 @@ Font FieldFont(int dpi) {
         }
     }
     return FallbackFieldFont(dpi);
+}
+
+GlyphFaceAdded::GlyphFaceAdded() {
+    const std::span<const unsigned char> file = form::GlyphFieldFaceFile();
+    DWORD faces = 0;
+    // The system takes a copy; its parameter is not const.
+    std::vector<unsigned char> copy(file.begin(), file.end());
+    face = AddFontMemResourceEx(copy.data(), static_cast<DWORD>(copy.size()), nullptr, &faces);
+}
+
+GlyphFaceAdded::~GlyphFaceAdded() {
+    if (face != nullptr) {
+        RemoveFontMemResourceEx(face);
+    }
+}
+
+Font GlyphFieldFont(int dpi) {
+    return MakeFont(form::GlyphFieldFace(),
+                    MulDiv(form::GlyphFieldFacePixels, dpi, form::DesignDpi), Kind::AsNamed);
 }
 
 // The width of `text` in `font`.

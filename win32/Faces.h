@@ -31,6 +31,24 @@ Font FieldFont(int dpi);
 // Fixedsys draws as a box: one with every character of Windows-1252.
 Font FallbackFieldFont(int dpi);
 
+// The project's glyph face (form/FieldGlyphFace.h), added to the system for
+// this process while it lives.
+class GlyphFaceAdded {
+  public:
+    GlyphFaceAdded();
+    ~GlyphFaceAdded();
+    GlyphFaceAdded(const GlyphFaceAdded&) = delete;
+    GlyphFaceAdded& operator=(const GlyphFaceAdded&) = delete;
+
+  private:
+    HANDLE face;
+};
+
+// The face the fields take while a line holds a glyph character: the glyph
+// face, at the size at which each of its pixels is one of the screen's at
+// 96 dpi, and grown with the screen.
+Font GlyphFieldFont(int dpi);
+
 // The width of `text` in `font`, in pixels.
 int TextWidth(HFONT font, std::u16string_view text);
 

@@ -16,6 +16,12 @@
 namespace kelvra::win32 {
 namespace {
 
+// The menu command of the symbol `index` of GameSymbols: past every
+// FieldCommand's (which are theirs + 1).
+constexpr UINT_PTR SymbolCommand(std::size_t index) {
+    return static_cast<UINT_PTR>(form::FieldCommand::None) + 1 + index + 1;
+}
+
 // The clipboard's text, for as long as it is open.
 class OpenClipboardText {
   public:
@@ -204,6 +210,16 @@ Menu TForm1::FieldMenu(std::size_t line) const {
             default:
                 break;
         }
+        if (item.command == form::FieldCommand::Symbols) {
+            const HMENU symbols = CreatePopupMenu();
+            for (std::size_t index = 0; index < form::GameSymbols.size(); ++index) {
+                AppendMenuW(symbols, MF_STRING, SymbolCommand(index),
+                            Wide(form::GameSymbols[index].name));
+            }
+            // The menu owns it from here, and destroys it with itself.
+            AppendMenuW(menu.get(), MF_POPUP, reinterpret_cast<UINT_PTR>(symbols), Wide(item.text));
+            continue;
+        }
         std::u16string text(item.text);
         if (item.command == form::FieldCommand::PlayersView) {
             text += u'\t';
@@ -247,6 +263,7 @@ void TForm1::DoFieldCommand(std::size_t line, form::FieldCommand command) {
         case form::FieldCommand::PlayersView:
             ShowPlayersView();
             break;
+        case form::FieldCommand::Symbols:
         case form::FieldCommand::None:
             break;
     }
@@ -265,7 +282,10 @@ void TForm1::ShowFieldMenu(std::size_t line, LPARAM at) {
     const Menu menu = FieldMenu(line);
     const auto chosen = static_cast<int>(TrackPopupMenu(menu.get(), TPM_RETURNCMD | TPM_RIGHTBUTTON,
                                                         place.x, place.y, 0, window, nullptr));
-    if (chosen > 0) {
+    if (static_cast<UINT_PTR>(chosen) >= SymbolCommand(0)) {
+        InsertSymbol(line,
+                     form::GameSymbols[static_cast<std::size_t>(chosen) - SymbolCommand(0)].byte);
+    } else if (chosen > 0) {
         DoFieldCommand(line, static_cast<form::FieldCommand>(chosen - 1));
     }
 }
@@ -328,15 +348,18 @@ void TForm1::ShowPlayersView() {
         playersView = std::make_unique<TPlayersView>(
             window, dpi,
             ToUtf8(std::u16string_view(reinterpret_cast<const char16_t*>(folder.data()),
-                                       folder.size())));
+                                       folder.size())),
+            [this](unsigned char byte) { InsertSymbol(lastField, byte); });
     }
     playersView->Draw(Texts());
     playersView->Show();
 }
 
 void TForm1::DrawInOneFace() {
-    const HFONT wanted =
-        form::NeedsFallbackFace(accepted) ? fallbackFieldFont.get() : fieldFont.get();
+    const form::FieldFaceUsed used = form::FieldFaceFor(accepted);
+    const HFONT wanted = used == form::FieldFaceUsed::Glyphs     ? glyphFieldFont.get()
+                         : used == form::FieldFaceUsed::Fallback ? fallbackFieldFont.get()
+                                                                 : fieldFont.get();
     for (std::size_t line = 0; line < MessageLineCount; ++line) {
         if (reinterpret_cast<HFONT>(SendMessageW(Field(line), WM_GETFONT, 0, 0)) != wanted) {
             SendMessageW(Field(line), WM_SETFONT, reinterpret_cast<WPARAM>(wanted), TRUE);
@@ -366,8 +389,6 @@ bool TForm1::UndoPaste() {
 }
 
 void TForm1::Paste(std::size_t line, bool escapes) {
-    const auto before = Texts();
-    const HWND field = Field(line);
     std::u16string clipboard = OpenClipboardText(window).Text();
     if (escapes) {
         form::EscapedPaste read = form::ReadEscapedPaste(clipboard);
@@ -377,9 +398,21 @@ void TForm1::Paste(std::size_t line, bool escapes) {
         }
         clipboard = std::move(read.text);
     }
+    PasteText(line, clipboard, escapes);
+}
+
+void TForm1::InsertSymbol(std::size_t line, unsigned char byte) {
+    if (const auto character = FieldCharacter(byte)) {
+        PasteText(line, std::u16string(1, *character), false);
+    }
+}
+
+void TForm1::PasteText(std::size_t line, const std::u16string& pasted, bool escapesRead) {
+    const auto before = Texts();
+    const HWND field = Field(line);
     const std::u16string text = WindowText(field);
     const auto [start, end] = Selection(field, text.size());
-    const auto plan = form::PlanPaste(line, {text, start, end - start}, clipboard, escapes);
+    const auto plan = form::PlanPaste(line, {text, start, end - start}, pasted, escapesRead);
     if (!plan.refused) {
         // Undoable, as the control's own paste is.
         SendMessageW(field, EM_REPLACESEL, TRUE, reinterpret_cast<LPARAM>(Wide(plan.insertion)));

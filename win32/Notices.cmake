@@ -18,11 +18,11 @@ kelvra-admin.exe and kelvra-welcome.exe carry, statically linked:\n\n\
   ou em domínio público (abaixo, em \"stb\");\n\
   the stb_image_write PNG encoder, by Sean Barrett, under the MIT licence or\n\
   in the public domain (below, under \"stb\");\n\
-- a fonte própria do console, feita da fonte VGA do console-setup do\n\
-  Debian, em domínio público (\"All console fonts are public domain by\n\
-  nature\").\n\
-  the own console font, made from Debian console-setup's VGA font, in the\n\
-  public domain.\n\n")
+- a fonte própria do console e a dos campos para os símbolos do jogo,\n\
+  feitas das fontes VGA do console-setup do Debian, em domínio público\n\
+  (\"All console fonts are public domain by nature\").\n\
+  the own console font and the fields' face for the game's symbols, made\n\
+  from Debian console-setup's VGA fonts, in the public domain.\n\n")
 file(READ ${MINGW} mingw)
 file(READ ${GCC} gcc)
 # stb's licence is the end of its header.

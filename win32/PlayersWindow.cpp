@@ -11,6 +11,8 @@ namespace {
 constexpr const wchar_t* WindowClass = L"KelvraPlayersView";
 constexpr DWORD WindowStyle = WS_OVERLAPPED | WS_CAPTION | WS_SYSMENU;
 constexpr int FirstChoiceId = 200;
+constexpr int FirstSymbolId = 300;
+constexpr int SymbolsPerRow = 17;
 // Margins and gaps, in 96-dpi pixels.
 constexpr int Margin = 8;
 constexpr int DescriptionHeight = 42;
@@ -48,8 +50,12 @@ Bitmap BitmapOf(const Picture& drawn) {
 
 }  // namespace
 
-TPlayersView::TPlayersView(HWND owner, int screenDpi, const std::string& gameDirectory)
-    : found(FindConsoleFont(gameDirectory)), dpi(screenDpi), font(WindowFont(screenDpi)) {
+TPlayersView::TPlayersView(HWND owner, int screenDpi, const std::string& gameDirectory,
+                           std::function<void(unsigned char)> inserter)
+    : found(FindConsoleFont(gameDirectory)),
+      dpi(screenDpi),
+      insert(std::move(inserter)),
+      font(WindowFont(screenDpi)) {
     const HINSTANCE instance = GetModuleHandleW(nullptr);
     WNDCLASSEXW windowClass{};
     windowClass.cbSize = sizeof windowClass;
@@ -86,6 +92,14 @@ TPlayersView::TPlayersView(HWND owner, int screenDpi, const std::string& gameDir
         SendMessageW(choices[index], BM_SETCHECK,
                      choice.client == client ? BST_CHECKED : BST_UNCHECKED, 0);
     }
+    // Each button is named by its text, which a bitmap button does not
+    // draw: screen readers read it.
+    symbolGroup = child(L"BUTTON", form::SymbolsGroupName, BS_GROUPBOX);
+    for (std::size_t index = 0; index < symbols.size(); ++index) {
+        symbols[index] = child(L"BUTTON", form::GameSymbols[index].name,
+                               BS_PUSHBUTTON | BS_BITMAP | WS_TABSTOP | (index == 0 ? WS_GROUP : 0),
+                               FirstSymbolId + static_cast<int>(index));
+    }
 }
 
 TPlayersView::~TPlayersView() {
@@ -114,7 +128,21 @@ void TPlayersView::Draw(const form::FieldTexts& given) {
     pictureSize = {drawn.width, drawn.height};
     const std::u16string words = form::FontDescription(found, client);
     SetWindowTextW(description, Wide(words));
+    DrawSymbols(form::PictureScaleFor(dpi));
     LayOut();
+}
+
+void TPlayersView::DrawSymbols(int scale) {
+    if (scale == symbolScale) {
+        return;
+    }
+    symbolScale = scale;
+    for (std::size_t index = 0; index < symbols.size(); ++index) {
+        Bitmap made = BitmapOf(form::SymbolPicture(found, form::GameSymbols[index].byte, scale));
+        SendMessageW(symbols[index], BM_SETIMAGE, IMAGE_BITMAP,
+                     reinterpret_cast<LPARAM>(made.get()));
+        symbolBitmaps[index] = std::move(made);
+    }
 }
 
 void TPlayersView::LayOut() {
@@ -132,6 +160,18 @@ void TPlayersView::LayOut() {
                      top + scaled(18), choiceWidth - margin, scaled(18), SWP_NOZORDER);
     }
     top += scaled(GroupHeight) + margin;
+    // The symbols' buttons: the glyph and a border around it.
+    const int button = GlyphSide * symbolScale + scaled(8);
+    const int rows = (static_cast<int>(symbols.size()) + SymbolsPerRow - 1) / SymbolsPerRow;
+    const int symbolsHeight = scaled(18) + rows * button + margin;
+    SetWindowPos(symbolGroup, nullptr, margin, top, width, symbolsHeight, SWP_NOZORDER);
+    for (std::size_t index = 0; index < symbols.size(); ++index) {
+        const int row = static_cast<int>(index) / SymbolsPerRow;
+        const int column = static_cast<int>(index) % SymbolsPerRow;
+        SetWindowPos(symbols[index], nullptr, 2 * margin + column * button,
+                     top + scaled(18) + row * button, button, button, SWP_NOZORDER);
+    }
+    top += symbolsHeight + margin;
     RECT frame{0, 0, width + 2 * margin, top};
     AdjustWindowRectEx(&frame, WindowStyle, FALSE, WS_EX_DLGMODALFRAME);
     SetWindowPos(window, nullptr, 0, 0, frame.right - frame.left, frame.bottom - frame.top,
@@ -173,6 +213,11 @@ LRESULT TPlayersView::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) 
                 client = form::ClientChoices[static_cast<std::size_t>(id)].client;
                 Draw(texts);
             }
+            const int symbol = LOWORD(wParam) - FirstSymbolId;
+            if (symbol >= 0 && symbol < static_cast<int>(symbols.size()) &&
+                HIWORD(wParam) == BN_CLICKED) {
+                insert(form::GameSymbols[static_cast<std::size_t>(symbol)].byte);
+            }
             return 0;
         }
         case WM_CLOSE:
@@ -191,6 +236,7 @@ LRESULT TPlayersView::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) 
             for (const HWND choice : choices) {
                 SendMessageW(choice, WM_SETFONT, face, TRUE);
             }
+            SendMessageW(symbolGroup, WM_SETFONT, face, TRUE);
             const auto* suggested = reinterpret_cast<const RECT*>(lParam);
             SetWindowPos(window, nullptr, suggested->left, suggested->top, 0, 0,
                          SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);

@@ -170,6 +170,7 @@ void TForm1::LayOut() {
     const Font oldWindowFont = std::exchange(windowFont, WindowFont(dpi));
     const Font oldFieldFont = std::exchange(fieldFont, FieldFont(dpi));
     const Font oldFallback = std::exchange(fallbackFieldFont, FallbackFieldFont(dpi));
+    const Font oldGlyphs = std::exchange(glyphFieldFont, GlyphFieldFont(dpi));
     for (std::size_t i = 0; i < form::Controls.size(); ++i) {
         const form::Control& designed = form::Controls[i];
         SetWindowPos(controls[i], nullptr, Scaled(designed.bounds.left),
@@ -293,10 +294,15 @@ LRESULT TForm1::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
                 PressOk();
                 return 0;
             }
-            if (HIWORD(wParam) == EN_CHANGE) {
+            if (HIWORD(wParam) == EN_CHANGE || HIWORD(wParam) == EN_SETFOCUS) {
                 for (std::size_t line = 0; line < MessageLineCount; ++line) {
-                    if (reinterpret_cast<HWND>(lParam) == Field(line)) {
+                    if (reinterpret_cast<HWND>(lParam) != Field(line)) {
+                        continue;
+                    }
+                    if (HIWORD(wParam) == EN_CHANGE) {
                         CheckWholeText(line);
+                    } else {
+                        lastField = line;
                     }
                 }
                 return 0;

@@ -78,6 +78,9 @@ class TForm1 {
     void RecolourSelection(std::size_t line, bool bronze);
     // Opens the companion "Como os jogadores verão", or brings it up.
     void ShowPlayersView();
+    // The character of a game symbol's byte at the caret of field `line`,
+    // as a paste of it.
+    void InsertSymbol(std::size_t line, unsigned char byte);
     // The companion, once opened; none before.
     TPlayersView* PlayersView() const noexcept { return playersView.get(); }
 
@@ -118,6 +121,9 @@ class TForm1 {
     // The clipboard's text into field `line` and those below; with
     // `escapes`, read with the command line's --escapes rule first.
     void Paste(std::size_t line, bool escapes = false);
+    // `pasted` into field `line` and those below, as a paste; with
+    // `escapesRead`, it was read from escapes already.
+    void PasteText(std::size_t line, const std::u16string& pasted, bool escapesRead);
     form::FieldTexts Texts() const;
     // Takes back the last paste in every field it filled, when the fields
     // still hold what it left; false when the undo is the field's own.
@@ -160,12 +166,16 @@ class TForm1 {
     Font windowFont;
     Font fieldFont;
     Font fallbackFieldFont;
+    GlyphFaceAdded glyphFace;
+    Font glyphFieldFont;
     // The balloon: a tracking tooltip of the window's own, with one tool.
     HWND balloon = nullptr;
     std::u16string balloonText;
     // The control that had the focus when the window was last deactivated
     // (by a box, or another window): it gets it back.
     HWND lastFocus = nullptr;
+    // The field that last had the focus: the companion's symbols go there.
+    std::size_t lastField = 0;
     // The first half of a character outside the BMP, typed as two units.
     char16_t highSurrogate = 0;
     // Each field's text as last accepted.

@@ -207,6 +207,28 @@ class PlayersViewTest : public QObject {
         QVERIFY(form->isVisible());
     }
 
+    // Its symbols: each button named for screen readers and drawn in the
+    // game's font; a click puts the symbol at the caret of the field that
+    // last had the focus.
+    void symbolsGoToTheLastField() {
+        Field(3)->setFocus();
+        Field(3)->setText(QStringLiteral("ab"));
+        Field(3)->setCursorPosition(1);
+        form->ShowPlayersView();
+        TPlayersView* view = form->PlayersView();
+        const auto& buttons = view->SymbolButtons();
+        QCOMPARE(buttons.size(), kelvra::form::GameSymbols.size());
+        for (std::size_t i = 0; i < buttons.size(); ++i) {
+            QAccessibleInterface* named = QAccessible::queryAccessibleInterface(buttons[i]);
+            QCOMPARE(named->text(QAccessible::Name), AsQString(kelvra::form::GameSymbols[i].name));
+            QVERIFY(!buttons[i]->icon().isNull());
+        }
+        buttons[0]->click();
+        buttons[15]->click();
+        QCOMPARE(Field(3)->text(), AsQString(u"a\uE010\uE01Fb"));
+        QCOMPARE(Field(0)->text(), QString());
+    }
+
     // On a denser screen the picture is scaled by a whole number.
     void scaleSuitsTheScreen() {
         QCOMPARE(kelvra::form::PictureScaleFor(96), 2);

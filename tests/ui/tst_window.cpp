@@ -16,6 +16,7 @@
 #include <QToolTip>
 #include <QtTest>
 
+#include <algorithm>
 #include <cerrno>
 #include <filesystem>
 #include <fstream>
@@ -25,12 +26,14 @@
 
 #include "Application.h"
 #include "BoxWatcher.h"
+#include "FieldGlyphFace.h"
 #include "Form1.h"
 #include "GameViewCases.h"
 #include "QtText.h"
 #include "SampleGameFile.h"
 #include "Unit1.h"
 #include "WindowCases.h"
+#include "Windows1252.h"
 
 namespace {
 
@@ -104,6 +107,33 @@ void PickFromTheFieldsMenu(QLineEdit* field, kelvra::form::FieldCommand command)
     QApplication::sendEvent(field, &event);
 }
 
+// Chooses symbol `index` of the fields' submenu "Símbolos do jogo".
+void PickSymbolFromTheFieldsMenu(QLineEdit* field, std::size_t index) {
+    QTimer::singleShot(0, field, [index] {
+        auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+        QVERIFY(menu != nullptr);
+        for (QAction* action : menu->actions()) {
+            if (action->menu() != nullptr &&
+                action->text() ==
+                    AsQString(kelvra::form::FieldMenuText(kelvra::form::FieldCommand::Symbols))) {
+                const QList<QAction*> symbols = action->menu()->actions();
+                menu->close();
+                QCOMPARE(static_cast<std::size_t>(symbols.size()),
+                         kelvra::form::GameSymbols.size());
+                QCOMPARE(symbols[static_cast<qsizetype>(index)]->text(),
+                         AsQString(kelvra::form::GameSymbols[index].name));
+                symbols[static_cast<qsizetype>(index)]->trigger();
+                return;
+            }
+        }
+        menu->close();
+        QFAIL("no symbols' submenu");
+    });
+    QContextMenuEvent event(QContextMenuEvent::Keyboard, QPoint(5, 5),
+                            field->mapToGlobal(QPoint(5, 5)));
+    QApplication::sendEvent(field, &event);
+}
+
 void PutSample() {
     std::filesystem::remove(kelvra::GameLogicFileName);
     kelvra::WriteNewFile(kelvra::GameLogicFileName,
@@ -145,6 +175,10 @@ class WindowTest : public QObject {
     void iconIsTheApplicationsOwn();
     void bronzeAndWhiteRecolourTheSelection();
     void escapesArePastedAsTheCompilerReadsThem();
+    void commandsDoAsTheMenuSays_data();
+    void commandsDoAsTheMenuSays();
+    void everyGlyphCharacterPastedIsStoredAsItsByte();
+    void glyphCharactersAreDrawnApartInTheGlyphFace();
     void emptyFieldsWriteSpaces();
     void failuresAreShownAndOkCanBePressedAgain_data();
     void failuresAreShownAndOkCanBePressedAgain();
@@ -283,6 +317,51 @@ void WindowTest::everyAcceptedCharacterIsDrawn() {
     for (int line = 0; line < 5; ++line) {
         QCOMPARE(QRawFont::fromFont(Field(line)->font()).familyName(), QStringLiteral("Fixedsys"));
     }
+}
+
+// A line holding a glyph character puts all five fields in the glyph face,
+// which draws each byte without a character of its own visibly and unlike
+// every other, at the design's scale and at twice it.
+void WindowTest::glyphCharactersAreDrawnApartInTheGlyphFace() {
+    Field(0)->setText(QStringLiteral("Bem-vindo"));
+    Field(3)->setText(QString(QChar(u'\uE010')));
+    const QFont font = Field(3)->font();
+    QCOMPARE(QRawFont::fromFont(font).familyName(),
+             kelvra::Utf8AsQString(kelvra::form::GlyphFieldFace()));
+    for (int line = 0; line < 5; ++line) {
+        QCOMPARE(Field(line)->font(), font);
+    }
+    for (const qreal ratio : {1.0, 2.0}) {
+        const auto drawn = [&font, ratio](QChar character) {
+            QImage image(QSize(24, 24) * ratio, QImage::Format_RGB32);
+            image.setDevicePixelRatio(ratio);
+            image.fill(Qt::white);
+            QPainter painter(&image);
+            painter.setFont(font);
+            painter.setPen(Qt::black);
+            painter.drawText(4, 18, QString(character));
+            return image;
+        };
+        const QImage empty = drawn(QChar(u' '));
+        std::vector<std::pair<int, QImage>> seen;
+        for (int byte = 1; byte <= 0xFF; ++byte) {
+            const auto character = kelvra::FieldCharacter(static_cast<unsigned char>(byte));
+            if (!character || *character < kelvra::GlyphCharacterBase) {
+                continue;
+            }
+            const QImage image = drawn(QChar(*character));
+            QVERIFY2(image != empty, qPrintable(QStringLiteral("byte %1 draws nothing").arg(byte)));
+            for (const auto& [other, otherImage] : seen) {
+                QVERIFY2(
+                    image != otherImage,
+                    qPrintable(QStringLiteral("byte %1 looks like byte %2").arg(byte).arg(other)));
+            }
+            seen.emplace_back(byte, image);
+        }
+        QCOMPARE(seen.size(), std::size_t{36});
+    }
+    Field(3)->clear();
+    QCOMPARE(QRawFont::fromFont(Field(0)->font()).familyName(), QStringLiteral("Fixedsys"));
 }
 
 void WindowTest::tabWalksFieldsThenOk() {
@@ -645,6 +724,94 @@ void WindowTest::escapesArePastedAsTheCompilerReadsThem() {
     PressOk();
     QCOMPARE(Slots()[1], At(15, "\xC2\xE5\xED\xAD\xF6\xE9\xEE\xE4\xEF"));
     QCOMPARE(Slots()[2], At(18, "\x80 ok"));
+}
+
+void WindowTest::commandsDoAsTheMenuSays_data() {
+    QTest::addColumn<int>("row");
+    for (std::size_t i = 0; i < kelvra::testing::WindowCommandCases.size(); ++i) {
+        QTest::newRow(kelvra::testing::WindowCommandCases[i].name) << static_cast<int>(i);
+    }
+}
+
+// The fields' menu's own commands, as both windows must do them.
+void WindowTest::commandsDoAsTheMenuSays() {
+    QFETCH(int, row);
+    const auto& command = kelvra::testing::WindowCommandCases[static_cast<std::size_t>(row)];
+    QLineEdit* field = Field(command.line);
+    field->setFocus();
+    field->setText(QString::fromUtf8(command.text));
+    field->setSelection(command.start, command.length);
+    if (command.length == 0) {
+        field->setCursorPosition(command.start);
+    }
+    QApplication::clipboard()->setText(QString::fromUtf8(command.clipboard));
+    MarkBalloon(field);
+    using Command = kelvra::testing::WindowCommandCase::Command;
+    switch (command.command) {
+        case Command::PasteEscapes:
+            PickFromTheFieldsMenu(field, kelvra::form::FieldCommand::PasteEscapes);
+            break;
+        case Command::Bronze:
+            PickFromTheFieldsMenu(field, kelvra::form::FieldCommand::Bronze);
+            break;
+        case Command::White:
+            PickFromTheFieldsMenu(field, kelvra::form::FieldCommand::White);
+            break;
+        case Command::Symbol: {
+            const auto* symbol =
+                std::find_if(kelvra::form::GameSymbols.begin(), kelvra::form::GameSymbols.end(),
+                             [&command](const auto& one) { return one.byte == command.symbol; });
+            QVERIFY(symbol != kelvra::form::GameSymbols.end());
+            PickSymbolFromTheFieldsMenu(
+                field, static_cast<std::size_t>(symbol - kelvra::form::GameSymbols.begin()));
+            break;
+        }
+    }
+    for (int i = 0; i < 5; ++i) {
+        QCOMPARE(Field(i)->text(),
+                 QString::fromStdString(command.fields[static_cast<std::size_t>(i)]));
+    }
+    QCOMPARE(QToolTip::text(), *command.balloon == '\0' ? QString::fromLatin1(NoBalloon)
+                                                        : QString::fromUtf8(command.balloon));
+}
+
+// Every byte but 0x00 and 0x0A pasted as FTE's glyph characters, in lines
+// of 40, is stored as itself.
+void WindowTest::everyGlyphCharacterPastedIsStoredAsItsByte() {
+    std::string bytes;
+    for (int byte = 1; byte <= 0xFF; ++byte) {
+        if (byte != 0x0A) {
+            bytes += static_cast<char>(byte);
+        }
+    }
+    constexpr std::size_t Width = kelvra::MessageLineWidth;
+    for (std::size_t from = 0; from < bytes.size(); from += 5 * Width) {
+        QString clipboard;
+        std::vector<std::string> expected;
+        for (std::size_t line = 0; line < 5; ++line) {
+            const std::size_t at = from + line * Width;
+            const std::string part = at < bytes.size() ? bytes.substr(at, Width) : std::string();
+            for (const char byte : part) {
+                clipboard +=
+                    QChar(static_cast<char16_t>(0xE000 + static_cast<unsigned char>(byte)));
+            }
+            clipboard += u'\n';
+            // Centred as any line is: the odd space on the right.
+            const std::size_t left = (Width - part.size()) / 2;
+            expected.push_back(std::string(left, ' ') + part +
+                               std::string(Width - part.size() - left, ' '));
+        }
+        for (int line = 0; line < 5; ++line) {
+            Field(line)->clear();
+        }
+        QApplication::clipboard()->setText(clipboard);
+        Field(0)->setFocus();
+        QTest::keyClick(Field(0), Qt::Key_V, Qt::ControlModifier);
+        BoxWatcher watcher;
+        PressOk();
+        QCOMPARE(watcher.boxes().size(), 1U);
+        QCOMPARE(Slots(), expected);
+    }
 }
 
 void WindowTest::emptyFieldsWriteSpaces() {

@@ -12,6 +12,7 @@
 #include <algorithm>
 #include <atomic>
 #include <chrono>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <map>
@@ -21,9 +22,11 @@
 #include <thread>
 #include <vector>
 
+#include "FieldGlyphFace.h"
 #include "Form1.h"
 #include "GameDataSupport.h"
 #include "GameView.h"
+#include "Picture.h"
 #include "PlayersView.h"
 #include "SampleGameFile.h"
 #include "Support.h"
@@ -886,6 +889,21 @@ TEST_P(OneFace, EveryAcceptedCharacterHasAGlyphInTheFieldsOneFace) {
                 << "line " << line + 1 << " with byte " << byte << " in line 3";
         }
     }
+    // Each glyph character a field shows: the glyph face, which draws them.
+    for (int byte = 1; byte <= 0xFF; ++byte) {
+        const auto character = FieldCharacter(static_cast<unsigned char>(byte));
+        if (!character || *character < GlyphCharacterBase) {
+            continue;
+        }
+        const std::u16string text(1, *character);
+        SetWindowTextW(field, Wide(text));
+        Pump();
+        const Drawn drawn = DrawnIn(field, text);
+        EXPECT_EQ(drawn.face, std::string(form::GlyphFieldFace())) << "byte " << byte;
+        EXPECT_TRUE(drawn.hasGlyphs) << "byte " << byte << " has no glyph in " << drawn.face;
+        EXPECT_TRUE(drawn.fixedPitch) << drawn.face << " is not fixed-pitch";
+        EXPECT_EQ(DrawnIn(scaled.Field(0), u"B").face, drawn.face) << "byte " << byte;
+    }
     SetWindowTextW(field, L"ok");
     Pump();
     const std::string face = DrawnIn(field, u"ok").face;
@@ -898,8 +916,6 @@ TEST_P(OneFace, EveryAcceptedCharacterHasAGlyphInTheFieldsOneFace) {
 INSTANTIATE_TEST_SUITE_P(Window, OneFace, ::testing::Values(96, 144),
                          [](const auto& info) { return std::to_string(info.param) + "Dpi"; });
 
-// The fields' menu is Portuguese whatever Windows' language, and its
-// "Colar" goes through the paste rule as Ctrl+V does.
 // "Bronze" in a field's menu makes the selection the game's bronze, stored
 // as its bytes + 0x80; "Branco" takes it back; without a selection, a
 // balloon says what to select.
@@ -931,33 +947,89 @@ TEST_F(WindowTest, BronzeAndWhiteRecolourTheSelection) {
                               std::string(16, ' '));
 }
 
-// "Colar escapes do QuakeC" reads the clipboard as the compilers read a
-// string and fills the fields as a paste does; a byte no field can hold is
-// named, and nothing is pasted.
-TEST_F(WindowTest, EscapesArePastedAsTheCompilerReadsThem) {
-    SetFocus(form->Field(1));
-    PutOnClipboard(u"\\sBem-vindo\\s\r\n\\x80 ok");
-    form->DoFieldCommand(1, form::FieldCommand::PasteEscapes);
+// The fields' menu's own commands, as both windows must do them:
+// "Colar escapes do QuakeC", Bronze, Branco and a symbol of "Símbolos do
+// jogo".
+class Commands : public WindowTest,
+                 public ::testing::WithParamInterface<testing::WindowCommandCase> {};
+
+TEST_P(Commands, DoAsTheMenuSays) {
+    const auto& row = GetParam();
+    const auto line = static_cast<std::size_t>(row.line);
+    const HWND field = form->Field(line);
+    SetFocus(field);
+    SetWindowTextW(field, Wide(FromUtf8(row.text)));
+    SendMessageW(field, EM_SETSEL, row.start, row.start + row.length);
+    PutOnClipboard(FromUtf8(row.clipboard));
+    using Command = testing::WindowCommandCase::Command;
+    switch (row.command) {
+        case Command::PasteEscapes:
+            form->DoFieldCommand(line, form::FieldCommand::PasteEscapes);
+            break;
+        case Command::Bronze:
+            form->DoFieldCommand(line, form::FieldCommand::Bronze);
+            break;
+        case Command::White:
+            form->DoFieldCommand(line, form::FieldCommand::White);
+            break;
+        case Command::Symbol:
+            form->InsertSymbol(line, row.symbol);
+            break;
+    }
     Pump();
-    EXPECT_EQ(FieldText(1), "Âåí\u00ADöéîäï");
-    EXPECT_EQ(FieldText(2), "€ ok");
-    PutOnClipboard(u"\\[KTX\\]");
-    SetFocus(form->Field(3));
-    form->DoFieldCommand(3, form::FieldCommand::PasteEscapes);
-    Pump();
-    EXPECT_EQ(FieldText(3), "");
-    EXPECT_TRUE(Balloon().starts_with("O byte \\x10, que o jogo desenha como \"[\" dourado"))
-        << Balloon();
-    BoxWatcher watcher(form->Handle());
-    SetFocus(form->Control(form::OkIndex));
-    Key(VK_SPACE);
-    Pump();
-    ASSERT_EQ(watcher.Boxes().size(), 1u);
-    EXPECT_EQ(Slots()[1],
-              std::string(15, ' ') + "\xC2\xE5\xED\xAD\xF6\xE9\xEE\xE4\xEF" + std::string(16, ' '));
-    EXPECT_EQ(Slots()[2], std::string(18, ' ') + "\x80 ok" + std::string(18, ' '));
+    for (std::size_t i = 0; i < row.fields.size(); ++i) {
+        EXPECT_EQ(FieldText(i), row.fields[i]) << "field " << i;
+    }
+    EXPECT_EQ(Balloon(), row.balloon);
 }
 
+INSTANTIATE_TEST_SUITE_P(Window, Commands, ::testing::ValuesIn(testing::WindowCommandCases),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// Every byte but 0x00 and 0x0A pasted as FTE's glyph characters, in lines
+// of 40, is stored as itself.
+TEST_F(WindowTest, EveryGlyphCharacterPastedIsStoredAsItsByte) {
+    std::string bytes;
+    for (int byte = 1; byte <= 0xFF; ++byte) {
+        if (byte != 0x0A) {
+            bytes += static_cast<char>(byte);
+        }
+    }
+    for (std::size_t from = 0; from < bytes.size(); from += 5 * MessageLineWidth) {
+        std::u16string clipboard;
+        std::vector<std::string> expected;
+        for (std::size_t line = 0; line < MessageLineCount; ++line) {
+            const std::string part =
+                line * MessageLineWidth + from < bytes.size()
+                    ? bytes.substr(from + line * MessageLineWidth, MessageLineWidth)
+                    : std::string();
+            for (const char byte : part) {
+                clipboard += static_cast<char16_t>(0xE000 + static_cast<unsigned char>(byte));
+            }
+            clipboard += u"\n";
+            // Centred as any line is: the odd space on the right.
+            const std::size_t left = (MessageLineWidth - part.size()) / 2;
+            expected.push_back(std::string(left, ' ') + part +
+                               std::string(MessageLineWidth - part.size() - left, ' '));
+        }
+        for (std::size_t line = 0; line < MessageLineCount; ++line) {
+            SetWindowTextW(form->Field(line), L"");
+        }
+        SetFocus(form->Field(0));
+        PutOnClipboard(clipboard);
+        SendMessageW(form->Field(0), WM_PASTE, 0, 0);
+        Pump();
+        BoxWatcher watcher(form->Handle());
+        SetFocus(form->Control(form::OkIndex));
+        Key(VK_SPACE);
+        Pump();
+        ASSERT_EQ(watcher.Boxes().size(), 1u);
+        EXPECT_EQ(Slots(), expected) << "from byte " << from;
+    }
+}
+
+// The fields' menu is Portuguese whatever Windows' language, and its
+// "Colar" goes through the paste rule as Ctrl+V does.
 TEST_F(WindowTest, FieldMenuInPortugueseWhosePasteGoesThroughTheRule) {
     const HWND field = form->Field(0);
     SetFocus(field);
@@ -972,10 +1044,22 @@ TEST_F(WindowTest, FieldMenuInPortugueseWhosePasteGoesThroughTheRule) {
         const bool off = (state & MF_SEPARATOR) == 0 && (state & MF_GRAYED) != 0;
         items.push_back(ToUtf8(reinterpret_cast<const char16_t*>(text)) + (off ? " (off)" : ""));
     }
-    EXPECT_EQ(items, (std::vector<std::string>{
-                         "&Desfazer", "", "Recor&tar (off)", "&Copiar (off)", "C&olar",
-                         "Colar escapes do &QuakeC", "&Excluir (off)", "", "&Selecionar tudo", "",
-                         "&Bronze", "B&ranco", "", "Como os &jogadores verão\tCtrl+J"}));
+    EXPECT_EQ(items, (std::vector<std::string>{"&Desfazer", "", "Recor&tar (off)", "&Copiar (off)",
+                                               "C&olar", "Colar escapes do &QuakeC",
+                                               "&Excluir (off)", "", "&Selecionar tudo", "",
+                                               "&Bronze", "B&ranco", "Sí&mbolos do jogo", "",
+                                               "Como os &jogadores verão\tCtrl+J"}));
+    // The symbols' submenu: every symbol by its name, reached by the keys
+    // as any menu's items are.
+    const HMENU symbols = GetSubMenu(menu.get(), 12);
+    ASSERT_NE(symbols, nullptr);
+    ASSERT_EQ(GetMenuItemCount(symbols), static_cast<int>(form::GameSymbols.size()));
+    for (std::size_t i = 0; i < form::GameSymbols.size(); ++i) {
+        wchar_t text[64] = {};
+        GetMenuStringW(symbols, static_cast<UINT>(i), text, 64, MF_BYPOSITION);
+        EXPECT_EQ(ToUtf8(reinterpret_cast<const char16_t*>(text)),
+                  ToUtf8(form::GameSymbols[i].name));
+    }
     form->DoFieldCommand(0, form::FieldCommand::Paste);
     Pump();
     EXPECT_EQ(FieldText(0), "ok");
@@ -1041,11 +1125,10 @@ std::vector<std::vector<int>> AsStored(const WelcomeMessage::Lines& stored) {
     return lines;
 }
 
-// What the companion's picture control shows on the screen, read back
-// from its window's pixels, cell by cell.
-std::vector<std::vector<int>> ShownGlyphs(const TPlayersView& view) {
-    const SIZE size = view.PictureSize();
-    const HDC screen = GetDC(view.PictureControl());
+// What `control` shows on the screen, `size` from its top left, read back
+// from its window's pixels.
+testing::DecodedPicture OnScreen(HWND control, SIZE size) {
+    const HDC screen = GetDC(control);
     const HDC memory = CreateCompatibleDC(screen);
     BITMAPINFO info{};
     info.bmiHeader.biSize = sizeof info.bmiHeader;
@@ -1070,7 +1153,15 @@ std::vector<std::vector<int>> ShownGlyphs(const TPlayersView& view) {
     SelectObject(memory, previous);
     DeleteObject(copy);
     DeleteDC(memory);
-    ReleaseDC(view.PictureControl(), screen);
+    ReleaseDC(control, screen);
+    return picture;
+}
+
+// What the companion's picture control shows on the screen, read back
+// from its window's pixels, cell by cell.
+std::vector<std::vector<int>> ShownGlyphs(const TPlayersView& view) {
+    const SIZE size = view.PictureSize();
+    const testing::DecodedPicture picture = OnScreen(view.PictureControl(), size);
     std::vector<std::vector<int>> lines;
     for (const auto& row : testing::ReadCells(picture, size.cx / 320)) {
         std::vector<int> cells;
@@ -1081,6 +1172,67 @@ std::vector<std::vector<int>> ShownGlyphs(const TPlayersView& view) {
     }
     return lines;
 }
+
+// Each byte a field shows as its glyph character is drawn there visibly
+// and unlike every other, on a screen of the design's scale and of twice
+// it. With KELVRA_SCREENSHOTS naming a folder, the window holding every
+// symbol is saved there (fields-DPI.png), to look at.
+class GlyphsDrawn : public WindowTest, public ::testing::WithParamInterface<int> {};
+
+TEST_P(GlyphsDrawn, VisibleAndUnlikeEveryOther) {
+    const int dpi = GetParam();
+    const TForm1 scaled(SW_SHOWNORMAL, dpi);
+    const HWND field = scaled.Field(1);
+    RECT bounds{};
+    GetClientRect(field, &bounds);
+    const SIZE size{bounds.right, bounds.bottom};
+    // No caret in the field to blink into the pixels.
+    SetFocus(scaled.Control(form::OkIndex));
+    const auto drawn = [&](std::u16string_view text) {
+        SetWindowTextW(field, Wide(text));
+        Pump();
+        RedrawWindow(field, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_UPDATENOW);
+        return OnScreen(field, size).rgb;
+    };
+    const std::vector<unsigned char> empty = drawn(u"");
+    std::vector<std::pair<int, std::vector<unsigned char>>> seen;
+    std::u16string all;
+    for (int byte = 1; byte <= 0xFF; ++byte) {
+        const auto character = FieldCharacter(static_cast<unsigned char>(byte));
+        if (!character || *character < GlyphCharacterBase) {
+            continue;
+        }
+        all += *character;
+        const std::vector<unsigned char> pixels = drawn(std::u16string(1, *character));
+        EXPECT_NE(pixels, empty) << "byte " << byte << " draws nothing";
+        for (const auto& [other, otherPixels] : seen) {
+            EXPECT_NE(pixels, otherPixels) << "byte " << byte << " looks like byte " << other;
+        }
+        seen.emplace_back(byte, pixels);
+    }
+    EXPECT_EQ(seen.size(), 36u);
+    if (const char* folder = std::getenv("KELVRA_SCREENSHOTS")) {
+        SetWindowTextW(scaled.Field(0), Wide(FromUtf8("\uE010KTX\uE011 Bem-vindo ao servidor")));
+        SetWindowTextW(scaled.Field(1), Wide(all.substr(0, 20)));
+        SetWindowTextW(scaled.Field(2), Wide(all.substr(20)));
+        SetWindowTextW(scaled.Field(3),
+                       Wide(FromUtf8("\uE01D\uE01E\uE01E\uE01F \uE012\uE013 \uE09D\uE090")));
+        SetWindowTextW(scaled.Field(4), Wide(FromUtf8("Olá çãõ €‚„…†‡ˆ‰‹‘’“”•–—˜™›")));
+        Pump();
+        RedrawWindow(scaled.Handle(), nullptr, nullptr,
+                     RDW_INVALIDATE | RDW_ERASE | RDW_UPDATENOW | RDW_ALLCHILDREN);
+        RECT window{};
+        GetClientRect(scaled.Handle(), &window);
+        const testing::DecodedPicture shot =
+            OnScreen(scaled.Handle(), {window.right, window.bottom});
+        std::ofstream(std::string(folder) + "/fields-" + std::to_string(dpi) + ".png",
+                      std::ios::binary)
+            << EncodePng(Picture{shot.width, shot.height, shot.rgb, {}});
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Window, GlyphsDrawn, ::testing::Values(96, 192),
+                         [](const auto& info) { return std::to_string(info.param) + "Dpi"; });
 
 // The companion, opened with its key from a field, draws the fields live
 // in the font of the server's own data (a pack made here, in ../id1 as a
@@ -1157,6 +1309,18 @@ TEST_F(WindowTest, CompanionDrawsTheFieldsLiveInTheServersFont) {
     UpdateWindow(view->Handle());
     EXPECT_EQ(ShownGlyphs(*view)[2][start + 1], 0xFF);
 
+    // Its symbols, named for screen readers, each a click from the field
+    // that last had the focus.
+    const auto& buttons = view->SymbolButtons();
+    for (std::size_t i = 0; i < buttons.size(); ++i) {
+        EXPECT_EQ(ToUtf8(WindowText(buttons[i])), ToUtf8(form::GameSymbols[i].name));
+        EXPECT_TRUE(IsWindowVisible(buttons[i])) << i;
+    }
+    SendMessageW(buttons[0], BM_CLICK, 0, 0);
+    SendMessageW(buttons[15], BM_CLICK, 0, 0);
+    Pump();
+    EXPECT_EQ(FieldText(4), "x\uE010\uE01F");
+
     // Moved to a screen of twice the scale: drawn at twice the scale.
     RECT place{};
     GetWindowRect(view->Handle(), &place);
@@ -1169,6 +1333,7 @@ TEST_F(WindowTest, CompanionDrawsTheFieldsLiveInTheServersFont) {
     SendMessageW(view->Handle(), WM_CLOSE, 0, 0);
     EXPECT_FALSE(IsWindowVisible(view->Handle()));
     EXPECT_EQ(FieldText(0), "[KTX] Bem-vindo");
+    EXPECT_EQ(FieldText(4), "x\uE010\uE01F");
     EXPECT_EQ(testing::ReadWholeFile("../../" + std::string(GameLogicFileName)), before);
     ASSERT_TRUE(SetCurrentDirectoryW(L"..\\.."));
 }
