@@ -1,5 +1,6 @@
 // The window and kelvra-welcome write byte-identical files for the same five
 // lines: one character rule, one layout, one core.
+#include <QClipboard>
 #include <QLineEdit>
 #include <QProcess>
 #include <QPushButton>
@@ -12,6 +13,7 @@
 
 #include "Application.h"
 #include "BoxWatcher.h"
+#include "FieldMenu.h"
 #include "Programs.h"
 #include "SampleGameFile.h"
 #include "Unit1.h"
@@ -88,6 +90,50 @@ class SameBytesTest : public QObject {
         QVERIFY(welcome.waitForFinished());
         QCOMPARE(welcome.exitCode(), 0);
         QCOMPARE(welcome.readAllStandardError(), QByteArray());
+        QCOMPARE(FileBytes(), byWindow);
+    }
+
+    // "Colar escapes do QuakeC" of a message in escapes, then Ok, writes
+    // what "set --escapes --from" of it writes.
+    void escapesPastedWriteWhatSetEscapesWrites_data() {
+        QTest::addColumn<QString>("message");
+        QTest::newRow("league") << QStringLiteral(
+            "\\<\\-\\-\\-\\-\\-\\-\\-\\-\\-\\-\\-\\-\\-\\-\\>\n\\[QW\\] \\sLiga Kelvra\\s\n\n"
+            "rodada \\1 de \\3\n\\<\\-\\-\\-\\-\\-\\-\\-\\-\\-\\-\\-\\-\\-\\-\\>\n");
+        QTest::newRow("every kind") << QString::fromUtf8(
+            "\\x01\\x7f\\x81\\x8d\\x8f\\x90\\x9d \\{128}\\{x83} \\b\\.\\b\n"
+            "\\u00e9\\\\ \\( \\= \\) \\+ ação\n\n\\sÂ\\s\n");
+    }
+
+    void escapesPastedWriteWhatSetEscapesWrites() {
+        QFETCH(QString, message);
+        PutSample();
+        {
+            TForm1 form;
+            form.show();
+            QVERIFY(QTest::qWaitForWindowExposed(&form));
+            auto* first = form.findChild<QLineEdit*>(QStringLiteral("Edit2"));
+            first->setFocus();
+            QApplication::clipboard()->setText(message);
+            kelvra::testing::PickFromTheFieldsMenu(first, kelvra::form::FieldCommand::PasteEscapes);
+            QVERIFY(!first->text().isEmpty());
+            BoxWatcher watcher;
+            QTest::mouseClick(form.findChild<QPushButton*>(QStringLiteral("Button2")),
+                              Qt::LeftButton);
+            QCOMPARE(watcher.boxes().size(), 1U);
+        }
+        const std::string byWindow = FileBytes();
+
+        PutSample();
+        { std::ofstream("mensagem.txt", std::ios::binary) << message.toStdString(); }
+        QProcess welcome;
+        welcome.start(QString::fromUtf8(kelvra::tests::WelcomeProgram),
+                      QStringList{QStringLiteral("set"), QStringLiteral("--quiet"),
+                                  QStringLiteral("--escapes"), QStringLiteral("--from"),
+                                  QStringLiteral("mensagem.txt")});
+        QVERIFY(welcome.waitForFinished());
+        QCOMPARE(welcome.readAllStandardError(), QByteArray());
+        QCOMPARE(welcome.exitCode(), 0);
         QCOMPARE(FileBytes(), byWindow);
     }
 

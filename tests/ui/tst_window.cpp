@@ -27,6 +27,7 @@
 #include "Application.h"
 #include "BoxWatcher.h"
 #include "FieldGlyphFace.h"
+#include "FieldMenu.h"
 #include "Form1.h"
 #include "GameViewCases.h"
 #include "QtText.h"
@@ -38,6 +39,8 @@
 namespace {
 
 using kelvra::AsQString;
+using kelvra::testing::PickFromTheFieldsMenu;
+using kelvra::testing::PickSymbolFromTheFieldsMenu;
 
 constexpr std::size_t Marker = 64;
 constexpr const char* Confirmation = "Alteração de mensagem efetuada!";
@@ -84,54 +87,6 @@ void Type(QWidget* widget, const QString& text) {
 constexpr const char* NoBalloon = "-";
 void MarkBalloon(QWidget* at) {
     QToolTip::showText(at->mapToGlobal(QPoint(0, 0)), QString::fromLatin1(NoBalloon), at);
-}
-
-// Opens `field`'s menu as the keyboard does and picks the item of
-// `command` in it, as a user does.
-void PickFromTheFieldsMenu(QLineEdit* field, kelvra::form::FieldCommand command) {
-    QTimer::singleShot(0, field, [command] {
-        auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
-        QVERIFY(menu != nullptr);
-        for (QAction* action : menu->actions()) {
-            if (action->text() == AsQString(kelvra::form::FieldMenuText(command))) {
-                menu->close();
-                action->trigger();
-                return;
-            }
-        }
-        menu->close();
-        QFAIL("no such item");
-    });
-    QContextMenuEvent event(QContextMenuEvent::Keyboard, QPoint(5, 5),
-                            field->mapToGlobal(QPoint(5, 5)));
-    QApplication::sendEvent(field, &event);
-}
-
-// Chooses symbol `index` of the fields' submenu "Símbolos do jogo".
-void PickSymbolFromTheFieldsMenu(QLineEdit* field, std::size_t index) {
-    QTimer::singleShot(0, field, [index] {
-        auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
-        QVERIFY(menu != nullptr);
-        for (QAction* action : menu->actions()) {
-            if (action->menu() != nullptr &&
-                action->text() ==
-                    AsQString(kelvra::form::FieldMenuText(kelvra::form::FieldCommand::Symbols))) {
-                const QList<QAction*> symbols = action->menu()->actions();
-                menu->close();
-                QCOMPARE(static_cast<std::size_t>(symbols.size()),
-                         kelvra::form::GameSymbols.size());
-                QCOMPARE(symbols[static_cast<qsizetype>(index)]->text(),
-                         AsQString(kelvra::form::GameSymbols[index].name));
-                symbols[static_cast<qsizetype>(index)]->trigger();
-                return;
-            }
-        }
-        menu->close();
-        QFAIL("no symbols' submenu");
-    });
-    QContextMenuEvent event(QContextMenuEvent::Keyboard, QPoint(5, 5),
-                            field->mapToGlobal(QPoint(5, 5)));
-    QApplication::sendEvent(field, &event);
 }
 
 void PutSample() {
