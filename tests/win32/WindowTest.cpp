@@ -1316,6 +1316,16 @@ TEST_F(WindowTest, CompanionDrawsTheFieldsLiveInTheServersFont) {
         EXPECT_EQ(ToUtf8(WindowText(buttons[i])), ToUtf8(form::GameSymbols[i].name));
         EXPECT_TRUE(IsWindowVisible(buttons[i])) << i;
     }
+    if (const char* folder = std::getenv("KELVRA_SCREENSHOTS")) {
+        RedrawWindow(view->Handle(), nullptr, nullptr,
+                     RDW_INVALIDATE | RDW_ERASE | RDW_UPDATENOW | RDW_ALLCHILDREN);
+        RECT client{};
+        GetClientRect(view->Handle(), &client);
+        const testing::DecodedPicture shot =
+            OnScreen(view->Handle(), {client.right, client.bottom});
+        std::ofstream(std::string(folder) + "/companion.png", std::ios::binary)
+            << EncodePng(Picture{shot.width, shot.height, shot.rgb, {}});
+    }
     SendMessageW(buttons[0], BM_CLICK, 0, 0);
     SendMessageW(buttons[15], BM_CLICK, 0, 0);
     Pump();
