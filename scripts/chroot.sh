@@ -11,6 +11,8 @@
 #                                    environment
 #   remove_chroot                    unmounts and removes it; safe to call
 #                                    again, and from an EXIT trap
+#   debian_mirror                    prints the Debian mirror this
+#                                    machine's apt uses
 # Needs root.
 
 remove_chroot() {
@@ -23,21 +25,27 @@ remove_chroot() {
     system=
 }
 
-new_chroot() {
-    local variant=$1 release=$2 log=$3 mirror
-    # The mirror this machine's own apt uses (deb822 first, then the
-    # one-line format), else Debian's own.
+# The mirror this machine's own apt uses (deb822 first, then the one-line
+# format), else Debian's own.
+debian_mirror() {
+    local mirror
     mirror=$(sed -n 's/^URIs:[[:space:]]*\([^[:space:]]*\).*/\1/p' /etc/apt/sources.list.d/*.sources 2>/dev/null |
         grep -v -- '-security' | head -n 1 || true)
     if [ -z "$mirror" ] && [ -f /etc/apt/sources.list ]; then
         mirror=$(awk '$1 == "deb" && $2 !~ /-security/ { print $2; exit }' /etc/apt/sources.list)
     fi
+    echo "${mirror:-http://deb.debian.org/debian}"
+}
+
+new_chroot() {
+    local variant=$1 release=$2 log=$3 mirror
+    mirror=$(debian_mirror)
     system=$(mktemp -d "/var/tmp/kelvra-$release-XXXXXX")
     # The chroot's / is every user's: a user made inside must enter it.
     chmod 755 "$system"
     # One chain: called as "new_chroot ... || fail", a function runs
     # without set -e.
-    debootstrap --variant="$variant" "$release" "$system" "${mirror:-http://deb.debian.org/debian}" \
+    debootstrap --variant="$variant" "$release" "$system" "$mirror" \
         >"$log" 2>&1 &&
         mount -t proc proc "$system/proc" &&
         mount -t sysfs -o ro sysfs "$system/sys" &&

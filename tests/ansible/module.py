@@ -90,7 +90,10 @@ def main(welcome, make_sample):
                             os.environ.get("PATH", "/usr/bin:/bin")),
             ANSIBLE_CONFIG=str(PLAYBOOKS / "ansible.cfg"),
             ANSIBLE_HOME=str(scratch / "ansible"),
+            # Ansible takes its temporary folders under the account's home,
+            # not HOME: a build user's home may not exist (sbuild's).
             ANSIBLE_LOCAL_TEMP=str(scratch / "ansible" / "tmp"),
+            ANSIBLE_REMOTE_TEMP=str(scratch / "ansible" / "tmp"),
             ANSIBLE_CALLBACK_PLUGINS=str(pathlib.Path(__file__).resolve().parent
                                          / "callback_plugins"),
             ANSIBLE_STDOUT_CALLBACK="fleet_json",

@@ -7,7 +7,10 @@ collection=$(cd "$(dirname "$0")/../../contrib/ansible" && pwd)
 scratch=$(mktemp -d)
 trap 'rm -rf "$scratch"' EXIT
 cp -r "$collection/ansible_collections" "$scratch/"
-export HOME=$scratch ANSIBLE_HOME=$scratch/ansible ANSIBLE_COLLECTIONS_PATH=$scratch
+# Ansible takes its temporary folders under the account's home, not HOME:
+# a build user's home may not exist (sbuild's).
+export HOME=$scratch ANSIBLE_HOME=$scratch/ansible ANSIBLE_COLLECTIONS_PATH=$scratch \
+    ANSIBLE_LOCAL_TEMP=$scratch/ansible/tmp ANSIBLE_REMOTE_TEMP=$scratch/ansible/tmp
 for module in kelvra_welcome kelvra_welcome_info; do
     # ansible-core 2.19 colours its headings even into a pipe unless told not to.
     documented=$(ANSIBLE_NOCOLOR=1 NO_COLOR=1 ansible-doc -t module "kelvra.admin.$module")

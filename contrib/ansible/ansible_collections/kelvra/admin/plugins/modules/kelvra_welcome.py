@@ -1,4 +1,3 @@
-#!/usr/bin/python
 # Copyright (c) 2026 The Kelvra Admin developers
 # MIT License (see LICENSE in the repository)
 from __future__ import absolute_import, division, print_function
