@@ -1,16 +1,18 @@
-// How a patch compares with its floors and with what an administrator would
-// otherwise run, on the same files in the same run. Every ratio comes from
-// pairs: the operations are timed one after another within one loop, in an
-// order that rotates every round, and each round gives one ratio per pair;
-// the table shows the median ratio and the middle half's range. Timings on
-// shared machines drift; ratios taken side by side do not drift with them.
+// How a patch compares with its floors, on the same files in the same run:
+// kelvra-welcome set on a file of a real qwprogs.dat's size against a
+// program that links the core alone, the core on a large file against the
+// plain C read-whole + memmem, and the picture against reading its two
+// lumps. Every ratio comes from pairs: the operations are timed one after
+// another within one loop, in an order that rotates every round, and each
+// round gives one ratio per pair; the table shows the median ratio and the
+// middle half's range. Timings on shared machines drift; ratios taken side
+// by side do not drift with them.
 //
 // kelvra-bench [--quick] [DIR]: the sample files go to DIR (default: the
-// current directory), 1.1 GiB of disk; --quick runs only the smallest file,
-// a few rounds, to see the benchmark work.
+// current directory), 100 MiB of disk; --quick runs a few rounds of each,
+// to see the benchmark work.
 #include <fcntl.h>
 #include <spawn.h>
-#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -18,7 +20,6 @@
 #include <array>
 #include <chrono>
 #include <cstdio>
-#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -30,7 +31,6 @@
 #include "BenchPrograms.h"
 #include "GameData.h"
 #include "GameView.h"
-#include "MarkerSearch.h"
 #include "Picture.h"
 #include "ReadWholeFloor.h"
 #include "SampleGameFile.h"
@@ -45,7 +45,6 @@ using kelvra::bench::ReadWholeAndFind;
 
 constexpr std::size_t KiB = 1024;
 constexpr std::size_t MiB = 1024 * KiB;
-constexpr std::size_t GiB = 1024 * MiB;
 constexpr std::size_t MarkerDistanceFromEnd = 4 * KiB;
 
 const kelvra::WelcomeMessage Message{{"", "Bem-vindo!", "", "", ""}};
@@ -202,35 +201,6 @@ void ReadTwoLumps(const std::string& path, const PackLayout& layout) {
     }
 }
 
-// Peak resident memory that one patch adds, measured in a fresh child.
-long PatchPeakKiB(const fs::path& dir) {
-    int channel[2];
-    if (::pipe(channel) != 0) {
-        return -1;
-    }
-    const pid_t child = ::fork();
-    if (child == 0) {
-        fs::current_path(dir);
-        rusage before{};
-        ::getrusage(RUSAGE_SELF, &before);
-        kelvra::PatchWelcomeMessage(Message);
-        rusage after{};
-        ::getrusage(RUSAGE_SELF, &after);
-        const long grown = after.ru_maxrss - before.ru_maxrss;
-        const ssize_t ignored = ::write(channel[1], &grown, sizeof grown);
-        static_cast<void>(ignored);
-        ::_exit(0);
-    }
-    ::close(channel[1]);
-    long grown = -1;
-    if (::read(channel[0], &grown, sizeof grown) != sizeof grown) {
-        grown = -1;
-    }
-    ::close(channel[0]);
-    ::waitpid(child, nullptr, 0);
-    return grown;
-}
-
 void CheckFound(long at, std::size_t size) {
     if (at != static_cast<long>(size - MarkerDistanceFromEnd)) {
         throw std::runtime_error("the floor found the marker at the wrong place");
@@ -250,36 +220,17 @@ int main(int argc, char** argv) {
         }
     }
     const fs::path root = fs::absolute(where) / "kelvra-bench";
-    const std::string python = "/usr/bin/python3";
-    const std::string cat = "/bin/cat";
     std::vector<Row> rows;
-    std::vector<std::pair<std::string, long>> peaks;
 
     try {
-        // Whole processes, as a user waits for them, on a small file.
+        // The command a user waits for, on a file of a real qwprogs.dat's
+        // size, writing every round (its lines alternate, or it would find
+        // nothing to change), against the core alone writing the same
+        // alternating lines.
         {
-            const std::size_t size = 512 * KiB;
             const fs::path dir = root / "512KiB";
-            WriteSample(dir, size);
+            WriteSample(dir, 512 * KiB);
             fs::current_path(dir);
-            const std::string file = (dir / kelvra::GameLogicFileName).string();
-            const auto pythonPeer = [&] { RunProcess({python, kelvra::bench::PythonPeerScript}); };
-            const auto readWhole = [&] { RunProcess({kelvra::bench::ReadWholeProgram, file}); };
-            const auto catFile = [&] { RunProcess({cat, file}); };
-            std::vector<Operation> ops = {
-                {"kelvra-bench-patch", [] { RunProcess({kelvra::bench::CorePatchProgram}); }},
-                {"python3 peer", pythonPeer},
-                {"C read whole + memmem", readWhole},
-                {"cat > /dev/null", catFile},
-            };
-            for (auto& row : Pairs("512 KiB, whole process", ops, quick ? 5 : 61)) {
-                rows.push_back(row);
-            }
-            peaks.emplace_back("512 KiB", PatchPeakKiB(dir));
-            // The command a user waits for, writing every round (its lines
-            // alternate, or it would find nothing to change), against the
-            // core alone writing the same alternating lines, and the Python
-            // peer.
             int round = 0;
             int floorRound = 0;
             std::vector<Operation> set = {
@@ -293,58 +244,26 @@ int main(int argc, char** argv) {
                      RunProcess({kelvra::bench::CorePatchProgram,
                                  ++floorRound % 2 == 0 ? "Bem-vindo!" : "Boas-vindas!"});
                  }},
-                {"python3 peer", pythonPeer},
             };
             for (auto& row : Pairs("512 KiB, set", set, quick ? 5 : 61)) {
                 rows.push_back(row);
             }
         }
-        // Inside this process for the large files; the peers that are
-        // programs of their own (Python, cat) still run as processes.
-        for (const std::size_t size :
-             quick ? std::vector<std::size_t>{} : std::vector{64 * MiB, GiB}) {
-            const std::string name = size == GiB ? "1 GiB" : "64 MiB";
-            const fs::path dir = root / (size == GiB ? "1GiB" : "64MiB");
+        // A large file, inside this process, against the plain C way.
+        {
+            const std::size_t size = 64 * MiB;
+            const fs::path dir = root / "64MiB";
             WriteSample(dir, size);
             fs::current_path(dir);
             const std::string file = (dir / kelvra::GameLogicFileName).string();
-            const auto pythonPeer = [&] { RunProcess({python, kelvra::bench::PythonPeerScript}); };
-            const auto catFile = [&] { RunProcess({cat, file}); };
             std::vector<Operation> ops = {
                 {"PatchWelcomeMessage", [] { kelvra::PatchWelcomeMessage(Message); }},
-                {"python3 peer", pythonPeer},
                 {"C read whole + memmem",
                  [&] { CheckFound(ReadWholeAndFind(file.c_str()), size); }},
-                {"cat > /dev/null", catFile},
             };
-            for (auto& row : Pairs(name, ops, size == GiB ? 21 : 41)) {
+            for (auto& row : Pairs("64 MiB", ops, quick ? 3 : 41)) {
                 rows.push_back(row);
             }
-            peaks.emplace_back(name, PatchPeakKiB(dir));
-        }
-        // The search alone, in memory, against one memchr pass over the same
-        // bytes: the buffer lacks byte 0, so memchr for it reads every byte.
-        {
-            const std::size_t size = quick ? 512 * KiB : 64 * MiB;
-            auto buffer = MarkerNearTheEnd(size);
-            for (auto& byte : buffer) {
-                byte = byte == std::byte{0} ? std::byte{1} : byte;
-            }
-            volatile const void* sink = nullptr;
-            std::vector<Operation> ops = {
-                {"FindMessageMarker",
-                 [&] {
-                     if (kelvra::FindMessageMarker(buffer) != size - MarkerDistanceFromEnd) {
-                         throw std::runtime_error("wrong marker offset");
-                     }
-                 }},
-                {"memchr", [&] { sink = std::memchr(buffer.data(), 0, buffer.size()); }},
-            };
-            for (auto& row : Pairs(quick ? "search alone, 512 KiB" : "search alone, 64 MiB", ops,
-                                   quick ? 5 : 201)) {
-                rows.push_back(row);
-            }
-            static_cast<void>(sink);
         }
         // The picture of a message from a server's 18 MB pack, against
         // reading its two lumps alone at offsets known beforehand: what the
@@ -395,11 +314,6 @@ int main(int argc, char** argv) {
         std::printf("%-24s %-22s %10.3f %-22s %10.3f %7.3f  %.3f-%.3f\n", row.measure.c_str(),
                     row.project.c_str(), row.projectMs, row.floor.c_str(), row.floorMs, row.ratio,
                     row.low, row.high);
-    }
-    std::printf("\n%-24s %12s %12s\n", "peak memory of a patch", "grown KiB", "limit KiB");
-    for (const auto& [name, kib] : peaks) {
-        const std::size_t size = name == "1 GiB" ? GiB : name == "64 MiB" ? 64 * MiB : 512 * KiB;
-        std::printf("%-24s %12ld %12zu\n", name.c_str(), kib, (size + 4 * MiB) / KiB);
     }
     fs::current_path(fs::temp_directory_path());
     fs::remove_all(root);

@@ -10,7 +10,6 @@
 #include <cstddef>
 #include <cstdint>
 #include <functional>
-#include <memory>
 #include <span>
 
 #include "IoFailure.h"
@@ -184,30 +183,6 @@ class CheckedFile {
   private:
     SystemCalls& calls_;
     FileHandle handle_;
-};
-
-// Memory for a whole file's bytes, held only for the marker search. A large
-// one is reserved so that the kernel may back it with 2 MiB pages: filling a
-// fresh buffer 4 KiB page by page costs more than copying the file into it.
-// Where that advice is not taken, it is ordinary memory.
-class FileBuffer {
-  public:
-    // Left uninitialised: the read overwrites every byte. Throws
-    // std::bad_alloc when there is not enough memory.
-    explicit FileBuffer(std::size_t size);
-    ~FileBuffer();
-
-    FileBuffer(const FileBuffer&) = delete;
-    FileBuffer& operator=(const FileBuffer&) = delete;
-
-    std::span<std::byte> bytes() const noexcept { return {data_, size_}; }
-
-  private:
-    std::size_t size_;
-    std::byte* data_ = nullptr;
-    // Either a mapping of mappedSize_ bytes at data_, or heap_.
-    std::size_t mappedSize_ = 0;
-    std::unique_ptr<std::byte[]> heap_;
 };
 
 }  // namespace kelvra

@@ -1,7 +1,6 @@
 // The file layer over POSIX calls.
 #include <fcntl.h>
 #include <sys/file.h>
-#include <sys/mman.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -160,14 +159,6 @@ class Posix final : public SystemCalls {
     bool Interrupted(int error) override { return error == EINTR; }
 };
 
-// The size of a transparent huge page on x86-64 and most other systems;
-// below it, a mapping gains nothing over the heap.
-constexpr std::size_t HugePage = std::size_t{2} << 20;
-
-constexpr std::size_t RoundUp(std::size_t size, std::size_t to) {
-    return (size + to - 1) / to * to;
-}
-
 }  // namespace
 
 SystemCalls& OperatingSystemCalls() noexcept {
@@ -225,40 +216,6 @@ PathProblem ProblemOfSystemError(int error) noexcept {
             return PathProblem::CrossDevice;
         default:
             return PathProblem::Other;
-    }
-}
-
-FileBuffer::FileBuffer(std::size_t size) : size_(size) {
-    if (size >= HugePage) {
-        // Reserve one huge page more than needed, then give back the ends
-        // so that what stays starts on a huge-page boundary.
-        const std::size_t wanted = RoundUp(size, HugePage);
-        const std::size_t reserved = wanted + HugePage;
-        void* mapping =
-            ::mmap(nullptr, reserved, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
-        if (mapping != MAP_FAILED) {
-            const auto start = reinterpret_cast<std::uintptr_t>(mapping);
-            const std::uintptr_t aligned = RoundUp(start, HugePage);
-            if (aligned > start) {
-                ::munmap(mapping, aligned - start);
-            }
-            if (const std::size_t tail = start + reserved - (aligned + wanted); tail > 0) {
-                ::munmap(reinterpret_cast<void*>(aligned + wanted), tail);
-            }
-            data_ = reinterpret_cast<std::byte*>(aligned);
-            mappedSize_ = wanted;
-            // Only advice: a kernel without huge pages ignores it.
-            ::madvise(data_, mappedSize_, MADV_HUGEPAGE);
-            return;
-        }
-    }
-    heap_ = std::make_unique_for_overwrite<std::byte[]>(size);
-    data_ = heap_.get();
-}
-
-FileBuffer::~FileBuffer() {
-    if (mappedSize_ > 0) {
-        ::munmap(data_, mappedSize_);
     }
 }
 

@@ -263,13 +263,4 @@ PathProblem ProblemOfSystemError(int error) noexcept {
     }
 }
 
-// Ordinary memory: Windows gives large pages only with a privilege that an
-// ordinary user does not hold.
-FileBuffer::FileBuffer(std::size_t size)
-    : size_(size), heap_(std::make_unique_for_overwrite<std::byte[]>(size)) {
-    data_ = heap_.get();
-}
-
-FileBuffer::~FileBuffer() = default;
-
 }  // namespace kelvra

@@ -1,5 +1,4 @@
-// The search for the first MessageMarker in a file's bytes, kept apart from
-// the patch operation: its vector code serves large files.
+// The search for the first MessageMarker in a file's bytes.
 #pragma once
 
 #include <cstddef>
@@ -8,8 +7,7 @@
 
 namespace kelvra {
 
-// Offset of the first MessageMarker in `bytes`, if any. Every start position
-// is tried in turn, so a candidate overlapping a near miss is never skipped.
+// Offset of the first MessageMarker in `bytes`, if any.
 std::optional<std::size_t> FindMessageMarker(std::span<const std::byte> bytes) noexcept;
 
 }  // namespace kelvra

@@ -4,6 +4,7 @@
 #include <array>
 #include <exception>
 #include <limits>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -31,9 +32,6 @@ UnsuitableFile NoMessage() {
         AboutTheFile("não contém mensagem de boas-vindas que possa ser alterada"));
 }
 
-// How much of the file is read before the search goes over it.
-constexpr std::size_t ReadPiece = std::size_t{1} << 20;
-
 // Reads the open file whole, closes it and tells what it found, failing
 // unless the whole area after the first marker lies inside the file.
 FoundMessage FindMessageArea(CheckedFile& file, Access access) {
@@ -49,25 +47,12 @@ FoundMessage FindMessageArea(CheckedFile& file, Access access) {
                                               ? "tem 2 GiB ou mais e não pode ser lido"
                                               : "tem 2 GiB ou mais e não pode ser alterado"));
     }
-    const FileBuffer contents(static_cast<std::size_t>(status.length));
-    const auto bytes = contents.bytes();
-    // The whole file is read, in pieces; each piece is searched right after
-    // it arrives, while it is still in the processor's cache. Start
-    // positions below `untried` have all been compared.
-    std::optional<std::size_t> marker;
-    std::size_t untried = 0;
-    for (std::size_t done = 0; done < bytes.size();) {
-        const std::size_t piece = std::min(ReadPiece, bytes.size() - done);
-        file.ReadExactly(bytes.subspan(done, piece));
-        done += piece;
-        if (!marker) {
-            if (const auto found = FindMessageMarker(bytes.subspan(untried, done - untried))) {
-                marker = untried + *found;
-            } else if (done >= MessageMarker.size()) {
-                untried = done - (MessageMarker.size() - 1);
-            }
-        }
-    }
+    // Left uninitialised: the read overwrites every byte.
+    const auto size = static_cast<std::size_t>(status.length);
+    const auto contents = std::make_unique_for_overwrite<std::byte[]>(size);
+    const std::span<std::byte> bytes(contents.get(), size);
+    file.ReadExactly(bytes);
+    const std::optional<std::size_t> marker = FindMessageMarker(bytes);
     file.Close();
     if (!marker || *marker + MessageAreaEnd > bytes.size()) {
         throw NoMessage();

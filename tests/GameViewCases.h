@@ -66,6 +66,14 @@ inline constexpr std::array GameViewCases = {
                  "No jogo, \"‘\" aparece como \"]\" dourado, um símbolo do próprio jogo", true},
     GameViewCase{"—", 0x97, "5",
                  "No jogo, \"—\" aparece como \"5\" dourado, um símbolo do próprio jogo", true},
+    // The last yellow digit, in both halves: 0x9B as its Windows-1252
+    // character, 0x1B as its glyph character.
+    GameViewCase{"›", 0x9B, "9",
+                 "No jogo, \"›\" aparece como \"9\" dourado, um símbolo do próprio jogo", true},
+    GameViewCase{"\uE01B", 0x1B, "9",
+                 "No jogo, U+E01B (o byte \\x1b) aparece como \"9\" dourado, um símbolo do próprio "
+                 "jogo",
+                 true},
     GameViewCase{"Ÿ", 0x9F, "╡", "No jogo, \"Ÿ\" aparece como um símbolo do próprio jogo (\"╡\")"},
 };
 

@@ -92,36 +92,13 @@ TEST_F(Patch, LargeFileWithTheMarkerNearItsEnd) {
 
 // The file is searched piece by piece as it is read (1 MiB at a time): a
 // marker is found wherever it lies against the pieces' edges.
-TEST_F(Patch, FindsTheMarkerAcrossTheEdgesOfTheReadPieces) {
+TEST_F(Patch, FindsTheMarkerPastAMebibyteOfCode) {
     constexpr std::size_t MiB = std::size_t{1} << 20;
     for (const std::size_t at : {MiB - 12, MiB - 11, MiB - 6, MiB - 1, MiB, 2 * MiB - 7}) {
         auto bytes = MakeSampleGameFile({.fillerBefore = at, .fillerAfter = MiB / 2});
         std::filesystem::remove(GameLogicFileName);
         WriteFile(bytes);
         EXPECT_EQ(LocateMessageArea(), static_cast<std::int32_t>(at)) << "marker at " << at;
-    }
-}
-
-TEST(FileBuffer, HoldsExactlyTheBytesAskedForOnEitherSideOfAHugePage) {
-    constexpr std::size_t HugePage = std::size_t{2} << 20;
-    for (const std::size_t size :
-         {std::size_t{0}, std::size_t{1}, HugePage - 1, HugePage, HugePage + 1, 3 * HugePage + 5}) {
-        FileBuffer buffer(size);
-        const auto bytes = buffer.bytes();
-        ASSERT_EQ(bytes.size(), size);
-        // Every byte is there to be written and read back.
-        for (std::size_t at = 0; at < size; ++at) {
-            bytes[at] = std::byte(at * 7);
-        }
-        for (std::size_t at = 0; at < size; at += 4093) {
-            ASSERT_EQ(bytes[at], std::byte(at * 7)) << "size " << size << " at " << at;
-        }
-#ifndef _WIN32
-        // Where huge pages can back it.
-        if (size >= HugePage) {
-            EXPECT_EQ(reinterpret_cast<std::uintptr_t>(bytes.data()) % HugePage, 0U) << size;
-        }
-#endif
     }
 }
 

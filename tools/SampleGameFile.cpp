@@ -43,8 +43,13 @@ std::vector<std::byte> MakeSampleGameFile(const SampleLayout& layout) {
         if (line > 0) {
             out.push_back(SampleSeparator);
         }
-        const auto laidOut = LayOutLine(layout.message.lines()[line]);
-        for (const char c : laidOut) {
+        // Centred here by hand, not by the layout it is a fixture for: the
+        // odd space on the right.
+        const std::string& text = layout.message.lines()[line];
+        const std::size_t left = (40 - text.size()) / 2;
+        const std::string slot =
+            std::string(left, ' ') + text + std::string(40 - text.size() - left, ' ');
+        for (const char c : slot) {
             out.push_back(static_cast<std::byte>(c));
         }
     }

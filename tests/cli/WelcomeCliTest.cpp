@@ -1575,6 +1575,9 @@ TEST_F(WelcomeFile, BackupsFollowTheVariablesAndAbbreviationsOfCp) {
         std::vector<std::string> environment;
         int status;
         const char* backup;  // the copy made, "" for none
+        // A numbered copy there before: "existing" (nil) then makes
+        // numbered ones, "never" still the simple one.
+        bool numberedThere = false;
     };
     const Row rows[] = {
         {{"--backup"}, {}, 0, "qwprogs.dat.~1~"},
@@ -1591,12 +1594,19 @@ TEST_F(WelcomeFile, BackupsFollowTheVariablesAndAbbreviationsOfCp) {
         {{"--backup"}, {"VERSION_CONTROL=none"}, 0, ""},
         {{"--backup=n"}, {}, 2, ""},
         {{"--backup"}, {"VERSION_CONTROL=todas"}, 2, ""},
+        {{"--backup"}, {"VERSION_CONTROL=nil"}, 0, "qwprogs.dat.~2~", true},
+        {{"--backup"}, {"VERSION_CONTROL=existing"}, 0, "qwprogs.dat.~2~", true},
+        {{"--backup"}, {"VERSION_CONTROL=never"}, 0, "qwprogs.dat~", true},
+        {{"--backup=simple"}, {}, 0, "qwprogs.dat~", true},
     };
     for (const Row& row : rows) {
         for (const auto& entry : fs::directory_iterator(".")) {
             fs::remove(entry.path());
         }
         WriteNewFile(GameLogicFileName, SampleWith(Original));
+        if (row.numberedThere) {
+            WriteNewFile("qwprogs.dat.~1~", testing::Bytes("an older copy"));
+        }
         std::vector<std::string> arguments = {"set", "-q"};
         arguments.insert(arguments.end(), row.arguments.begin(), row.arguments.end());
         arguments.push_back("novo");
@@ -1607,7 +1617,9 @@ TEST_F(WelcomeFile, BackupsFollowTheVariablesAndAbbreviationsOfCp) {
             row.arguments.front() + " " + (row.environment.empty() ? "" : row.environment.front());
         EXPECT_EQ(ran.status, row.status) << name << ": " << ran.err;
         const auto files = std::distance(fs::directory_iterator("."), fs::directory_iterator());
-        EXPECT_EQ(files, std::string_view(row.backup).empty() ? 1 : 2) << name;
+        EXPECT_EQ(files,
+                  (std::string_view(row.backup).empty() ? 1 : 2) + (row.numberedThere ? 1 : 0))
+            << name;
         if (!std::string_view(row.backup).empty()) {
             EXPECT_EQ(testing::ReadWholeFile(row.backup), SampleWith(Original)) << name;
         }
