@@ -389,7 +389,7 @@ std::string FileFailureWords(const std::exception& failure) {
         }
     }
     if (dynamic_cast<const std::bad_alloc*>(&failure) != nullptr) {
-        return "memória insuficiente para ler o arquivo.";
+        return std::string(ProblemWords(PathProblem::NoMemory)) + " para ler o arquivo.";
     }
     return FailureText(failure.what());
 }

@@ -152,8 +152,12 @@ CommandFailure BackupRefusal(const std::string& path, const std::exception_ptr& 
     try {
         std::rethrow_exception(failure);
     } catch (const BackupExists& exists) {
+        // The core says what is there; which option keeps another copy is
+        // the command line's to say.
         return {NothingWritten, FailureKind::File,
-                DirectoryOf(path) + exists.name() + ": " + FailureText(exists.what()) +
+                DirectoryOf(path) + exists.name() + ": " +
+                    FailureText(std::string(exists.what()) +
+                                ". Use --backup=numbered para guardar mais uma cópia") +
                     std::string(after),
                 path};
     } catch (const BackupFailed& failed) {
@@ -272,13 +276,9 @@ std::string ReadSource(const std::string& name) {
                       " KiB, grande demais para uma mensagem de cinco linhas";
                 break;
             case PathProblem::Missing:
-                why = "não existe";
-                break;
             case PathProblem::IsADirectory:
-                why = ProblemWords(PathProblem::IsADirectory);
-                break;
             case PathProblem::Denied:
-                why = "sem permissão de leitura";
+                why = ProblemWords(failure.problem());
                 break;
             case PathProblem::NotOpen:
                 why = "não está aberto para leitura";

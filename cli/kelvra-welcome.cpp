@@ -176,8 +176,9 @@ int RunProgram(const std::vector<std::string>& arguments, SystemCalls& calls) no
         } catch (const CommandFailure&) {
             throw;
         } catch (const std::bad_alloc&) {
-            throw CommandFailure(NothingWritten, FailureKind::Unexpected,
-                                 "memória insuficiente; nada foi gravado.");
+            throw CommandFailure(
+                NothingWritten, FailureKind::Unexpected,
+                std::string(ProblemWords(PathProblem::NoMemory)) + "; nada foi gravado.");
         } catch (const std::exception& failure) {
             throw CommandFailure(NothingWritten, FailureKind::Unexpected,
                                  std::string("erro inesperado: ") + failure.what());

@@ -119,6 +119,20 @@ EscapedPaste ReadEscapedPaste(std::u16string_view clipboard) {
     return paste;
 }
 
+std::u16string Sentence(std::u16string_view text) {
+    std::u16string sentence(text);
+    // Latin-1's lower-case letters are their capitals + 0x20, but ÷ (0xF7).
+    if (!sentence.empty() &&
+        ((sentence.front() >= u'a' && sentence.front() <= u'z') ||
+         (sentence.front() >= 0xE0 && sentence.front() <= 0xFE && sentence.front() != 0xF7))) {
+        sentence.front() = static_cast<char16_t>(sentence.front() - 0x20);
+    }
+    if (!sentence.ends_with(u'.')) {
+        sentence += u'.';
+    }
+    return sentence;
+}
+
 PastePlan PlanPaste(std::size_t line, const PasteTarget& target, std::u16string_view clipboard,
                     bool escapesRead) {
     if (line >= MessageLineCount) {
@@ -195,11 +209,7 @@ PastePlan PlanPaste(std::size_t line, const PasteTarget& target, std::u16string_
         plan.balloon += (i == 0 ? u"" : u"; ") + told[i];
     }
     if (!plan.balloon.empty()) {
-        // Every told text starts with a lower-case ASCII letter or a digit.
-        if (plan.balloon.front() >= u'a' && plan.balloon.front() <= u'z') {
-            plan.balloon.front() = static_cast<char16_t>(plan.balloon.front() - u'a' + u'A');
-        }
-        plan.balloon += u'.';
+        plan.balloon = Sentence(plan.balloon);
     }
     if (plan.balloon.empty()) {
         std::u16string pasted;

@@ -55,6 +55,11 @@ struct EscapedPaste {
 };
 EscapedPaste ReadEscapedPaste(std::u16string_view clipboard);
 
+// `text` as a balloon's or a box's sentence: its first letter a capital
+// (an accented one too: "é um diretório" → "É um diretório"), and a full
+// stop at its end.
+std::u16string Sentence(std::u16string_view text);
+
 // The balloon for a typed character the rule refuses.
 std::u16string RefusalBalloon(const RefusedCharacter& refused);
 

@@ -3,6 +3,7 @@
 #include <stdexcept>
 #include <string_view>
 
+#include "Balloons.h"
 #include "Form1.h"
 #include "IoFailure.h"
 #include "WelcomePatch.h"
@@ -21,16 +22,8 @@ std::u16string FailureBoxText(const std::exception_ptr& failure) {
         // several problems: the command line's words for it too, on a line
         // of their own.
         if (EnglishText(io.problem()).empty() || EnglishIsShared(io.problem())) {
-            std::u16string words = FromUtf8(ErrorWords(io.problem(), io.code()));
-            // A capital, also of an accented letter ("é um diretório").
-            if (!words.empty() &&
-                ((words.front() >= u'a' && words.front() <= u'z') ||
-                 (words.front() >= 0xE0 && words.front() <= 0xFE && words.front() != 0xF7))) {
-                words.front() = static_cast<char16_t>(words.front() - 0x20);
-            }
             text += u'\n';
-            text += words;
-            text += u'.';
+            text += Sentence(FromUtf8(ErrorWords(io.problem(), io.code())));
         }
         return text;
     } catch (const std::exception& known) {

@@ -126,7 +126,7 @@ bool IsTemporaryName(std::string_view name) {
 BackupExists::BackupExists(std::string name)
     : std::runtime_error(
           "já existe, e uma cópia de segurança nunca substitui um arquivo; nada "
-          "foi gravado. Use --backup=numbered para guardar mais uma cópia"),
+          "foi gravado"),
       name_(std::move(name)) {}
 
 namespace {

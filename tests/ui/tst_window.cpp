@@ -726,8 +726,14 @@ void WindowTest::commandsDoAsTheMenuSays() {
         QCOMPARE(Field(i)->text(),
                  QString::fromStdString(command.fields[static_cast<std::size_t>(i)]));
     }
-    QCOMPARE(QToolTip::text(), *command.balloon == '\0' ? QString::fromLatin1(NoBalloon)
-                                                        : QString::fromUtf8(command.balloon));
+    // No balloon: the mark left before is there still, or (Qt 6.8 hides a
+    // tooltip when a menu opens) no tooltip at all.
+    if (*command.balloon == '\0') {
+        QVERIFY2(QToolTip::text() == QString::fromLatin1(NoBalloon) || QToolTip::text().isEmpty(),
+                 qPrintable(QToolTip::text()));
+    } else {
+        QCOMPARE(QToolTip::text(), QString::fromUtf8(command.balloon));
+    }
 }
 
 // Every byte but 0x00 and 0x0A pasted as FTE's glyph characters, in lines
