@@ -722,12 +722,14 @@ int Set(const Invocation& given) {
                           picture, parsed.Has(QuietOption));
         }
         bool changed = false;
+        bool written = false;
         std::string backupName;
         WelcomeMessage::Lines before;
         bool backupDurable = true;
         try {
             const ChangeOutcome outcome = ChangeWelcomeMessage(message, *invocation.calls, options);
             changed = outcome.changed;
+            written = outcome.written;
             before = outcome.before;
             if (!outcome.backup.empty()) {
                 backupName = DirectoryOf(path) + outcome.backup;
@@ -765,13 +767,13 @@ int Set(const Invocation& given) {
         std::string png;
         const nlohmann::json pictureJson =
             PictureOfTheRun(picture, message, path, warnings, parsed.Has(QuietOption),
-                            changed ? WrittenThenFailed : NothingWritten, png);
+                            written ? WrittenThenFailed : NothingWritten, png);
         try {
             Output output;
             if (json) {
                 nlohmann::json object = MessageJson(message, warnings, before);
                 object["changed"] = changed;
-                object["written"] = changed;
+                object["written"] = written;
                 AddFileTo(object, path);
                 if (!backupName.empty()) {
                     object["backup"] = backupName;
@@ -783,14 +785,14 @@ int Set(const Invocation& given) {
             } else if (!png.empty()) {
                 output.Add(png);
             } else if (parsed.Has(VerboseOption)) {
-                output.Add(path + (changed ? "\n" : ": a mensagem já é esta; nada foi gravado.\n"));
+                output.Add(path + (written ? "\n" : ": a mensagem já é esta; nada foi gravado.\n"));
                 for (const auto& line : message.lines()) {
                     const std::string slot = LayOutLine(line);
                     output.Add("  " +
                                Quoted(escapes ? ToEscapes(slot) : ToUtf8(FromWindows1252(slot))) +
                                "\n");
                 }
-                if (changed) {
+                if (written) {
                     output.Add(std::string(NextMapLoad) + "\n");
                 }
                 if (!backupName.empty()) {
@@ -799,7 +801,7 @@ int Set(const Invocation& given) {
             }
             output.Finish();
         } catch (const std::exception& failure) {
-            if (!changed) {
+            if (!written) {
                 throw;
             }
             throw CommandFailure(WrittenThenFailed, FailureKind::Output,

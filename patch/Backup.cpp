@@ -190,8 +190,14 @@ std::string CheckBackup(SystemCalls& calls, const BackupRule& rule) {
     return name;
 }
 
-std::string MakeBackup(SystemCalls& calls, const BackupRule& rule, bool* durable,
-                       const FileIdentity* read) {
+std::string MakeBackup(SystemCalls& calls, const BackupRule& rule, bool* durable) {
+    // Read alone: its close has nothing to tell once the copy is made.
+    CheckedFile source(calls, GameLogicFileName, Access::ReadOnly);
+    return MakeBackup(calls, rule, source, durable);
+}
+
+std::string MakeBackup(SystemCalls& calls, const BackupRule& rule, CheckedFile& source,
+                       bool* durable) {
     for (const std::string& left : NamesHere()) {
         if (IsTemporaryName(left)) {
             calls.Remove(left.c_str());
@@ -204,13 +210,7 @@ std::string MakeBackup(SystemCalls& calls, const BackupRule& rule, bool* durable
     // A simple backup takes its one name or none, whatever its suffix.
     std::optional<std::string> number =
         simple ? std::nullopt : BackupNumber(GameLogicFileName, name);
-    CheckedFile source(calls, GameLogicFileName, Access::ReadOnly);
     const FileStatus status = source.Status();
-    if (read != nullptr && status.identity != *read) {
-        throw UnsuitableFile(std::string("O arquivo \"") + GameLogicFileName +
-                             "\" foi trocado por outro programa depois de lido; nem a cópia "
-                             "de segurança nem a mensagem foram gravadas. Tente de novo");
-    }
     // A copy without a name, where the system has them: a run killed while
     // it copies leaves nothing. Elsewhere a hidden temporary one, renamed.
     const FileHandle unnamed = Retried(
@@ -233,7 +233,7 @@ std::string MakeBackup(SystemCalls& calls, const BackupRule& rule, bool* durable
     std::vector<std::byte> piece(static_cast<std::size_t>(std::min(status.length, Piece)));
     for (std::int64_t done = 0; done < status.length;) {
         const auto size = static_cast<std::size_t>(std::min(status.length - done, Piece));
-        source.ReadExactly(std::span(piece).first(size));
+        source.ReadExactlyAt(std::span(piece).first(size), done);
         copy.WriteAt(std::span(piece).first(size), done);
         done += static_cast<std::int64_t>(size);
     }
@@ -245,7 +245,6 @@ std::string MakeBackup(SystemCalls& calls, const BackupRule& rule, bool* durable
     copy.Flush();
     if (temporary) {
         copy.Close();
-        source.Close();
     }
     // A name taken meanwhile: the next number, or, for a simple backup,
     // no backup.
@@ -271,7 +270,6 @@ std::string MakeBackup(SystemCalls& calls, const BackupRule& rule, bool* durable
         // a failed backup leaves nothing.
         try {
             copy.Close();
-            source.Close();
         } catch (...) {
             calls.Remove(name.c_str());
             throw;

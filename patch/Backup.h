@@ -60,21 +60,21 @@ class BackupDirectoryRefused : public IoFailure {
 // good, BackupDirectoryRefused when the directory may not be written.
 std::string CheckBackup(SystemCalls& calls, const BackupRule& rule);
 
-// Copies "qwprogs.dat" whole into a new file of the current directory,
-// with its owner and group (where the user may give them) and its
-// permissions, flushed, then renamed to the backup's name; returns that
-// name. Throws IoFailure at the first failing step (BackupDirectoryRefused
-// for the directory's), or BackupExists; no temporary file stays behind,
-// and nothing existing is touched. Called under the MessageLock, it also
+// Copies the open game file `source` whole (read at its offsets, wherever
+// its position is) into a new file of the current directory, with its
+// owner and group (where the user may give them) and its permissions,
+// flushed, then renamed to the backup's name; returns that name. Throws
+// IoFailure at the first failing step (BackupDirectoryRefused for the
+// directory's), or BackupExists; no temporary file stays behind, and
+// nothing existing is touched. Called with the MessageLock's file, it also
 // removes the temporary copies that runs killed while copying left: no
 // other run can be copying while this one holds the lock.
 // `durable`, when given, tells whether the system confirmed that the new
 // name reached the disk (the directory flushed): a copy whose name is not
 // confirmed stays, and the caller says so.
-// `read`, when given, is the file the change read: a "qwprogs.dat" that is
-// another file by now is not copied (UnsuitableFile, as for a file
-// replaced after the read), so that a backup always holds the file read.
-std::string MakeBackup(SystemCalls& calls, const BackupRule& rule, bool* durable = nullptr,
-                       const FileIdentity* read = nullptr);
+std::string MakeBackup(SystemCalls& calls, const BackupRule& rule, CheckedFile& source,
+                       bool* durable = nullptr);
+// The same of "qwprogs.dat", opened for reading alone.
+std::string MakeBackup(SystemCalls& calls, const BackupRule& rule, bool* durable = nullptr);
 
 }  // namespace kelvra

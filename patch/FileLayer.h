@@ -118,6 +118,13 @@ class SystemCalls {
     // new name with their journal: nothing to do there.
     virtual bool FlushDirectory() = 0;
     virtual bool Remove(const char* path) = 0;
+    // Whether this process may open the existing file `path` for writing,
+    // as the system answers without it being opened so (a regular file
+    // without a write permission bit: not for root either, as
+    // OpenExisting); false with the error such an open would meet. On
+    // Windows, whose answer is its access lists', an open for writing and
+    // its close.
+    virtual bool MayWrite(const char* path) = 0;
     // Whether this process may create a file in the current directory, as
     // the system answers without creating one; false with the error that a
     // creation would meet. Where the system cannot answer (Windows, whose

@@ -148,6 +148,20 @@ class Posix final : public SystemCalls {
         return flushed;
     }
     bool Remove(const char* path) override { return ::unlink(path) == 0; }
+    // The effective user's rights, as an open would check them (a
+    // read-only file system answers EROFS), and the read-only mark
+    // OpenExisting keeps for root too.
+    bool MayWrite(const char* path) override {
+        struct stat status = {};
+        if (::stat(path, &status) != 0) {
+            return false;
+        }
+        if (S_ISREG(status.st_mode) && (status.st_mode & 0222) == 0) {
+            errno = EACCES;
+            return false;
+        }
+        return ::faccessat(AT_FDCWD, path, W_OK, AT_EACCESS) == 0;
+    }
     // The effective user's rights, as a creation would check them; a
     // read-only file system answers EROFS.
     bool MayCreateHere() override {

@@ -175,6 +175,16 @@ class Windows final : public SystemCalls {
         const std::wstring name = PathName(path);
         return !name.empty() && ::DeleteFileW(name.c_str()) != 0;
     }
+    // Its access lists answer only to an open: one for writing, closed
+    // again, which no watcher of the file sees as a change.
+    bool MayWrite(const char* path) override {
+        const FileHandle file = OpenExisting(path, Access::ReadWrite);
+        if (file == NoFileHandle) {
+            return false;
+        }
+        ::CloseHandle(Handle(file));
+        return true;
+    }
     bool MayCreateHere() override { return true; }
     // Windows has no file without a name: the backup takes a temporary one.
     FileHandle CreateUnnamed() override {

@@ -32,14 +32,13 @@ UnsuitableFile NoMessage() {
         AboutTheFile("não contém mensagem de boas-vindas que possa ser alterada"));
 }
 
-// Reads the open file whole, closes it and tells what it found, failing
-// unless the whole area after the first marker lies inside the file.
-FoundMessage FindMessageArea(CheckedFile& file, Access access) {
-    const FileStatus status = file.Status();
+// Reads the open file whole, through its offsets, and tells what it found,
+// failing unless the whole area after the first marker lies inside the
+// file. The file stays open.
+FoundMessage ReadMessageArea(CheckedFile& file, const FileStatus& status, Access access) {
     // A pipe or a directory by that name holds no message; nothing is read
     // from it, so nothing waits for a writer.
     if (!status.regular) {
-        file.Close();
         throw NoMessage();
     }
     if (status.length > std::numeric_limits<std::int32_t>::max()) {
@@ -51,9 +50,8 @@ FoundMessage FindMessageArea(CheckedFile& file, Access access) {
     const auto size = static_cast<std::size_t>(status.length);
     const auto contents = std::make_unique_for_overwrite<std::byte[]>(size);
     const std::span<std::byte> bytes(contents.get(), size);
-    file.ReadExactly(bytes);
+    file.ReadExactlyAt(bytes, 0);
     const std::optional<std::size_t> marker = FindMessageMarker(bytes);
-    file.Close();
     if (!marker || *marker + MessageAreaEnd > bytes.size()) {
         throw NoMessage();
     }
@@ -67,19 +65,13 @@ FoundMessage FindMessageArea(CheckedFile& file, Access access) {
     return found;
 }
 
-UnsuitableFile Replaced() {
-    return UnsuitableFile(
-        AboutTheFile("foi trocado ou alterado por outro programa depois de lido; nada foi "
-                     "gravado. Tente de novo"));
-}
-
-// Writing at a stale offset into another file, or into one whose message
-// moved, would overwrite its game code: the file opened for writing must be
-// the one read (when known), still long enough, with its marker in place.
-FileStatus RequireSameMessage(CheckedFile& file, std::int32_t marker, const FileIdentity* read) {
+// Writing at a stale offset into a file whose message moved would
+// overwrite its game code: the file must still be long enough, with its
+// marker in place, before the first write.
+FileStatus RequireMarkerAt(CheckedFile& file, std::int32_t marker) {
     const FileStatus status = file.Status();
-    bool same = status.regular && (read == nullptr || status.identity == *read) &&
-                marker + static_cast<std::int64_t>(MessageAreaEnd) <= status.length;
+    bool same =
+        status.regular && marker + static_cast<std::int64_t>(MessageAreaEnd) <= status.length;
     if (same) {
         std::array<std::byte, MessageMarker.size()> there{};
         file.ReadExactlyAt(there, marker);
@@ -87,7 +79,9 @@ FileStatus RequireSameMessage(CheckedFile& file, std::int32_t marker, const File
     }
     if (!same) {
         file.Close();
-        throw Replaced();
+        throw UnsuitableFile(
+            AboutTheFile("foi trocado ou alterado por outro programa depois de lido; nada foi "
+                         "gravado. Tente de novo"));
     }
     return status;
 }
@@ -150,13 +144,18 @@ void RequireWritten(CheckedFile& file, std::int32_t marker, const WelcomeMessage
         "show) antes de gravar de novo");
 }
 
-// The file that "qwprogs.dat" names now must be the one just written.
-void RequireStillNamed(SystemCalls& calls, const FileIdentity& written) {
+// Whether "qwprogs.dat" names the file `open` now.
+bool StillNamed(SystemCalls& calls, const FileIdentity& open) {
     FileStatus now;
     const bool named = Retried(
         calls, [&] { return calls.StatusOfPath(GameLogicFileName, now); },
         [](bool known) { return known; });
-    if (!named || now.identity != written) {
+    return named && now.identity == open;
+}
+
+// The file that "qwprogs.dat" names now must be the one just written.
+void RequireStillNamed(SystemCalls& calls, const FileIdentity& written) {
+    if (!StillNamed(calls, written)) {
         throw WrittenElsewhere(
             "A mensagem foi gravada no arquivo que se chamava \"" + std::string(GameLogicFileName) +
             "\" quando foi lido, mas esse nome não leva mais a ele (foi renomeado ou trocado "
@@ -165,13 +164,10 @@ void RequireStillNamed(SystemCalls& calls, const FileIdentity& written) {
     }
 }
 
-void WriteLines(std::int32_t marker, const WelcomeMessage& message, SystemCalls& calls,
-                const FileIdentity* read) {
-    if (marker < 0) {
-        throw std::invalid_argument("the marker offset cannot be negative");
-    }
-    CheckedFile file(calls, GameLogicFileName);
-    const FileStatus before = RequireSameMessage(file, marker, read);
+// The five lines written through the open `file`, flushed, read back
+// (RequireWritten, against `before`) and the file closed.
+void WriteThrough(CheckedFile& file, std::int32_t marker, const WelcomeMessage& message,
+                  const FileStatus& before) {
     std::size_t wholeLines = 0;
     try {
         for (; wholeLines < MessageLineCount; ++wholeLines) {
@@ -194,9 +190,6 @@ void WriteLines(std::int32_t marker, const WelcomeMessage& message, SystemCalls&
         // failed.
         throw PartlyWritten(failure, wholeLines, false, true);
     }
-    if (read != nullptr) {
-        RequireStillNamed(calls, *read);
-    }
 }
 
 }  // namespace
@@ -209,7 +202,10 @@ WelcomeMessage::WelcomeMessage(Lines lines) : lines_(std::move(lines)) {
 
 FoundMessage ReadWelcomeMessage(SystemCalls& calls, Access access) {
     CheckedFile file(calls, GameLogicFileName, access);
-    return FindMessageArea(file, access);
+    const FileStatus status = file.Status();
+    FoundMessage found = ReadMessageArea(file, status, access);
+    file.Close();
+    return found;
 }
 
 // Another program held the lock all the time a run waited: whoever holds
@@ -235,18 +231,42 @@ MessageLock::MessageLock(SystemCalls& calls, std::chrono::milliseconds wait,
     }
 }
 
-FoundMessage MessageLock::Read() const {
-    FoundMessage found = ReadWelcomeMessage(calls_, Access::ReadWrite);
-    if (found.file != status_.identity) {
-        throw Replaced();
+FoundMessage MessageLock::Read() {
+    return ReadMessageArea(file_, status_, Access::ReadWrite);
+}
+
+void MessageLock::RequireNamed(bool backupAsked) {
+    if (!StillNamed(calls_, status_.identity)) {
+        file_.Close();
+        throw UnsuitableFile(
+            backupAsked
+                ? AboutTheFile("foi trocado por outro programa depois de lido; nem a cópia de "
+                               "segurança nem a mensagem foram gravadas. Tente de novo")
+                : AboutTheFile("foi trocado ou alterado por outro programa depois de lido; nada "
+                               "foi gravado. Tente de novo"));
     }
-    return found;
+}
+
+void MessageLock::Write(const FoundMessage& found, const WelcomeMessage& message) {
+    if (found.marker < 0) {
+        throw std::invalid_argument("the marker offset cannot be negative");
+    }
+    // Another program may have put another file in its place or changed it
+    // in place since the read (the lock binds only this tool's runs):
+    // nothing is written into a file the name no longer leads to, nor
+    // where the marker no longer stands.
+    RequireNamed(false);
+    const FileStatus before = RequireMarkerAt(file_, found.marker);
+    WriteThrough(file_, found.marker, message, before);
+    RequireStillNamed(calls_, status_.identity);
 }
 
 FoundMessage ReadBetweenChanges(SystemCalls& calls, std::chrono::milliseconds wait, bool* waited,
                                 const std::function<void()>& beforeWaiting) {
     CheckedFile file(calls, GameLogicFileName, Access::ReadOnly);
-    if (file.Status().regular) {
+    const FileStatus status = file.Status();
+    bool unlocked = false;
+    if (status.regular) {
         bool free = false;
         try {
             free = file.Lock(std::chrono::milliseconds(0), LockKind::Shared);
@@ -257,18 +277,19 @@ FoundMessage ReadBetweenChanges(SystemCalls& calls, std::chrono::milliseconds wa
                 failure.problem() != PathProblem::Unsupported) {
                 throw;
             }
-            FoundMessage found = ReadWelcomeMessage(calls, Access::ReadOnly);
-            found.unlocked = true;
-            return found;
+            unlocked = true;
         }
         if (waited != nullptr) {
-            *waited = !free;
+            *waited = !free && !unlocked;
         }
-        if (!free && !file.Lock(wait, LockKind::Shared, beforeWaiting)) {
+        if (!free && !unlocked && !file.Lock(wait, LockKind::Shared, beforeWaiting)) {
             throw Busy("lido");
         }
     }
-    return ReadWelcomeMessage(calls, Access::ReadOnly);
+    FoundMessage found = ReadMessageArea(file, status, Access::ReadOnly);
+    found.unlocked = unlocked;
+    file.Close();
+    return found;
 }
 
 void MessageLock::Flush() {
@@ -316,27 +337,27 @@ bool WritesNothingNew(const FoundMessage& found, const WelcomeMessage& message) 
 }
 
 void WriteMessageArea(std::int32_t marker, const WelcomeMessage& message) {
-    WriteLines(marker, message, OperatingSystemCalls(), nullptr);
-}
-
-void WriteMessageArea(const FoundMessage& found, const WelcomeMessage& message,
-                      SystemCalls& calls) {
-    WriteLines(found.marker, message, calls, &found.file);
+    if (marker < 0) {
+        throw std::invalid_argument("the marker offset cannot be negative");
+    }
+    CheckedFile file(OperatingSystemCalls(), GameLogicFileName);
+    const FileStatus before = RequireMarkerAt(file, marker);
+    WriteThrough(file, marker, message, before);
 }
 
 ChangeOutcome ChangeWelcomeMessage(const WelcomeMessage& message, SystemCalls& calls,
                                    const ChangeOptions& options) {
     ChangeOutcome outcome;
     if (options.dryRun) {
+        // Opened for reading alone: a dry run writes nothing, and asks the
+        // system whether a change could write, without opening it so.
         const FoundMessage found =
             ReadBetweenChanges(calls, options.lockWait, &outcome.waited, options.beforeWaiting);
         outcome.before = found.stored;
         outcome.changed = !WritesNothingNew(found, message);
-        // Opened as a change would open it, and closed again at once.
-        try {
-            CheckedFile(calls, GameLogicFileName, Access::ReadWrite).Close();
-        } catch (const IoFailure& failure) {
-            outcome.refused = failure;
+        const auto mayWrite = [&] { return calls.MayWrite(GameLogicFileName); };
+        if (!Retried(calls, mayWrite, [](bool may) { return may; })) {
+            outcome.refused = FailureFromSystemError(calls.LastError());
         }
         if (options.backup) {
             try {
@@ -347,6 +368,8 @@ ChangeOutcome ChangeWelcomeMessage(const WelcomeMessage& message, SystemCalls& c
         }
         return outcome;
     }
+    // One descriptor for the whole change: the lock is held on it, and the
+    // read, the backup's copy and the writes all go through it.
     MessageLock lock(calls, options.lockWait, options.beforeWaiting);
     const FoundMessage found = lock.Read();
     outcome.before = found.stored;
@@ -360,9 +383,11 @@ ChangeOutcome ChangeWelcomeMessage(const WelcomeMessage& message, SystemCalls& c
         return outcome;
     }
     if (options.backup) {
+        // No copy of a file the name no longer leads to.
+        lock.RequireNamed(true);
         try {
             outcome.backup =
-                MakeBackup(calls, *options.backup, &outcome.backupDurable, &found.file);
+                MakeBackup(calls, *options.backup, lock.File(), &outcome.backupDurable);
         } catch (const BackupExists&) {
             throw;
         } catch (...) {
@@ -370,7 +395,7 @@ ChangeOutcome ChangeWelcomeMessage(const WelcomeMessage& message, SystemCalls& c
         }
     }
     try {
-        WriteMessageArea(found, message, calls);
+        lock.Write(found, message);
     } catch (...) {
         if (outcome.backup.empty()) {
             throw;

@@ -159,13 +159,33 @@ class MessageLock {
     explicit MessageLock(SystemCalls& calls, std::chrono::milliseconds wait = MessageLockWait,
                          const std::function<void()>& beforeWaiting = {});
 
-    // ReadWelcomeMessage for a change, of the very file locked: one put in
-    // its place meanwhile fails with UnsuitableFile.
-    FoundMessage Read() const;
+    // ReadWelcomeMessage for a change, through the very descriptor the lock
+    // is held on.
+    FoundMessage Read();
 
     // Flushes what the system holds of the file to the disk. Throws
     // IoFailure.
     void Flush();
+
+    // The locked file, which the backup copies.
+    CheckedFile& File() noexcept { return file_; }
+
+    // Throws UnsuitableFile, closing the file, when "qwprogs.dat" no longer
+    // names the file locked (another put in its place, as a deploy does):
+    // its words say that nothing was written, nor, `backupAsked`, copied.
+    void RequireNamed(bool backupAsked);
+
+    // Writes the five laid-out lines into the slots `found` (this lock's
+    // Read) names, through the lock's descriptor, top to bottom, once the
+    // name is seen to lead to it still and its marker to stand there still
+    // (UnsuitableFile when another program replaced it or changed it in
+    // place meanwhile: nothing written), flushes
+    // them, reads them back (ChangedWhileWriting, NotReadBack) and closes
+    // the file, which releases the lock. Throws IoFailure at the first
+    // failing step before the first write, and PartlyWritten from it on;
+    // lines already written stay. Then checks that "qwprogs.dat" still
+    // names the file written, and throws WrittenElsewhere when it does not.
+    void Write(const FoundMessage& found, const WelcomeMessage& message);
 
   private:
     SystemCalls& calls_;
@@ -224,22 +244,16 @@ std::string LineForSlot(std::string_view slot);
 // Whether writing `message` would change nothing in the slots `found`.
 bool WritesNothingNew(const FoundMessage& found, const WelcomeMessage& message);
 
-// Opens "qwprogs.dat" again and writes the five laid-out lines into their
-// slots after a marker at `marker`, top to bottom, then flushes them to disk.
-// Before the first write it checks, on the file just opened, that the
-// marker still stands at `marker` (and, given what a read found, that this
-// is the very file that was read): a file replaced or changed meanwhile
-// gets nothing written and fails with UnsuitableFile. Throws IoFailure at
-// the first failing file step before the first write, and PartlyWritten
-// from it on; lines already written stay. Given what a read found, it then
-// checks that "qwprogs.dat" still names the file written, and throws
-// WrittenElsewhere when it does not.
-//
-// Given only the marker's offset, it can check the marker but not that the
-// file is the one that was read, nor where the name leads afterwards: the
-// change gives it what the read found, and only the tests call the other.
+// Opens "qwprogs.dat" and writes the five laid-out lines into their slots
+// after a marker at `marker`, top to bottom, then flushes them to disk and
+// reads them back. Before the first write it checks, on the file just
+// opened, that the marker still stands at `marker`: a file changed
+// meanwhile gets nothing written and fails with UnsuitableFile. Throws
+// IoFailure at the first failing file step before the first write, and
+// PartlyWritten from it on; lines already written stay. One of the patch's
+// named steps; the change writes through its lock (MessageLock::Write), and
+// only the tests call this.
 void WriteMessageArea(std::int32_t marker, const WelcomeMessage& message);
-void WriteMessageArea(const FoundMessage& found, const WelcomeMessage& message, SystemCalls& calls);
 
 // How a change goes. The defaults are the window's Ok: always write.
 struct ChangeOptions {

@@ -33,6 +33,9 @@ constexpr int UnlistedError = EIO;
 const std::string UnlistedErrorText = "5 I/O error 5";
 #endif
 constexpr std::size_t Marker = 123;
+const std::string ChangedText =
+    "O arquivo \"qwprogs.dat\" foi trocado ou alterado por outro programa depois de lido; nada "
+    "foi gravado. Tente de novo";
 const std::string ElsewhereText =
     "A mensagem foi gravada no arquivo que se chamava \"qwprogs.dat\" quando foi lido, mas esse "
     "nome não leva mais a ele (foi renomeado ou trocado durante a gravação): o \"qwprogs.dat\" "
@@ -87,16 +90,18 @@ class EveryStepFails : public ::testing::TestWithParam<FaultCase> {
 };
 
 // What the run is to say when `fault` fails: the failing step's own
-// failure; a name that no longer leads to the file written says where the
-// message went; the release of the lock after the last line changes
-// nothing that was done.
+// failure (the close that releases the lock too: errors of the writes may
+// surface only there); a name that no longer leads to the file written
+// says where the message went.
 std::string ExpectedOutcome(const FaultCase& fault) {
     const Step step = PatchSteps()[fault.call - 1];
-    if (fault.call == PatchSteps().size()) {
-        return "ok";
-    }
     if (step == Step::PathStatus) {
-        return ElsewhereText;
+        // Looked at before the writes, it stops them; after, it says where
+        // they went.
+        const auto firstWrite = std::find(PatchSteps().begin(), PatchSteps().end(), Step::WriteAt);
+        return fault.call - 1 < static_cast<std::size_t>(firstWrite - PatchSteps().begin())
+                   ? ChangedText
+                   : ElsewhereText;
     }
     if (fault.shortTransfer) {
         return step == Step::WriteAt ? "101 Disk full" : "100 Read beyond end of file";
@@ -111,7 +116,12 @@ TEST(EveryStepFailsSetUp, TheLockComesFirstAndGoesLast) {
     ASSERT_NE(lock, steps.end());
     EXPECT_EQ(std::count(steps.begin(), steps.end(), Step::Lock), 1);
     EXPECT_TRUE(std::none_of(steps.begin(), lock, Transfers));
-    EXPECT_EQ(steps.back(), Step::Close);
+    // One open for the whole change, closed (the lock released) after the
+    // read-back; then only the look at where the name leads.
+    EXPECT_EQ(std::count(steps.begin(), steps.end(), Step::Open), 1);
+    ASSERT_GE(steps.size(), 2U);
+    EXPECT_EQ(steps[steps.size() - 2], Step::Close);
+    EXPECT_EQ(steps.back(), Step::PathStatus);
     // One write per line, each after every read of the change; after the
     // flush, the read-back through the same handle: the marker and the five
     // slots, nothing more.
@@ -217,7 +227,7 @@ TEST_P(Locked, WaitsForTheOtherRunOrWritesNothing) {
               std::min<std::size_t>(GetParam().busyTries, 100) + 1);
     if (GetParam().outcome != "ok") {
         EXPECT_EQ(calls.steps().back(), Step::Close);
-        EXPECT_EQ(std::count(calls.steps().begin(), calls.steps().end(), Step::Read), 0);
+        EXPECT_TRUE(std::none_of(calls.steps().begin(), calls.steps().end(), Transfers));
         EXPECT_EQ(testing::ReadWholeFile(GameLogicFileName), original);
     } else {
         EXPECT_EQ(testing::ReadWholeFile(GameLogicFileName),
@@ -279,8 +289,8 @@ TEST(RenamedWhileWritten, FailsSayingWhereTheMessageWent) {
     RecordingCalls calls;
     // Just before the name is looked up again, after the last write.
     calls.beforeCall = static_cast<std::size_t>(
-        std::find(PatchSteps().begin(), PatchSteps().end(), Step::PathStatus) -
-        PatchSteps().begin() + 1);
+        std::find(PatchSteps().rbegin(), PatchSteps().rend(), Step::PathStatus).base() -
+        PatchSteps().begin());
     calls.meanwhile = [] {
         std::filesystem::rename(GameLogicFileName, "old.dat");
         WriteNewFile(GameLogicFileName, MakeSampleGameFile({.fillerBefore = Marker}));
@@ -344,10 +354,17 @@ TEST_P(EveryBackupStepFails, LeavesNoFileBehind) {
     EXPECT_EQ(testing::ReadWholeFile(GameLogicFileName), original);
 }
 
-// Every step but the last, the directory's flush after the naming: a copy
-// whole and named stays when only its name is unconfirmed (below).
+// The directory's flush after the naming, the last step of the backup
+// itself (the source's close after it tells nothing).
+std::size_t BackupNameFlushStep() {
+    const auto flush = std::find(BackupSteps().begin(), BackupSteps().end(), Step::FlushDirectory);
+    return static_cast<std::size_t>(flush - BackupSteps().begin()) + 1;
+}
+
+// Every step before the directory's flush: a copy whole and named stays
+// when only its name is unconfirmed (below).
 INSTANTIATE_TEST_SUITE_P(Steps, EveryBackupStepFails,
-                         ::testing::Range(std::size_t{1}, BackupSteps().size()),
+                         ::testing::Range(std::size_t{1}, BackupNameFlushStep()),
                          [](const auto& info) {
                              return ToString(BackupSteps()[info.param - 1]) +
                                     std::to_string(info.param);
@@ -359,8 +376,8 @@ TEST(BackupNameNotFlushed, KeepsTheCopyAndSaysSo) {
     testing::ScratchDirectory scratch;
     const auto original = MakeSampleGameFile({.fillerBefore = Marker});
     WriteNewFile(GameLogicFileName, original);
-    ASSERT_EQ(BackupSteps().back(), Step::FlushDirectory);
-    RecordingCalls calls(RecordingCalls::Fault{BackupSteps().size(), false, UnlistedError});
+    ASSERT_LE(BackupNameFlushStep(), BackupSteps().size());
+    RecordingCalls calls(RecordingCalls::Fault{BackupNameFlushStep(), false, UnlistedError});
     bool durable = true;
     EXPECT_EQ(MakeBackup(calls, BackupControl::Numbered, &durable), "qwprogs.dat.~1~");
     EXPECT_FALSE(durable);

@@ -125,9 +125,8 @@ TEST_P(NoMessage, FailsInPortugueseAndWritesNothing) {
         "O arquivo \"qwprogs.dat\" não contém mensagem de boas-vindas que possa ser alterada");
     EXPECT_THROW(LocateMessageArea(), UnsuitableFile);
     EXPECT_EQ(ReadWholeFile(GameLogicFileName), GetParam().contents);
-    const auto readOnly =
-        testing::UnderTheLock({Step::Open, Step::Status, Step::Read, Step::Close});
-    const auto nothingToRead = testing::UnderTheLock({Step::Open, Step::Status, Step::Close});
+    const auto readOnly = testing::UnderTheLock({Step::ReadAt});
+    const auto nothingToRead = testing::UnderTheLock({});
     EXPECT_EQ(calls.steps(), GetParam().contents.empty() ? nothingToRead : readOnly);
 }
 
@@ -167,15 +166,14 @@ TEST_F(Patch, AReadGivesTheFiveSlotsAsStoredAndChangesNothing) {
     }
     EXPECT_EQ(slots[4], "\x01" + std::string(38, ' ') + "\x81");
     EXPECT_EQ(calls.steps(),
-              (std::vector<Step>{Step::Open, Step::Status, Step::Read, Step::Close}));
+              (std::vector<Step>{Step::Open, Step::Status, Step::ReadAt, Step::Close}));
     EXPECT_EQ(ReadWholeFile(GameLogicFileName), original);
 }
 
-// Another program changes the file between the read and the second open:
-// the write finds out on the file it opened and writes nothing there.
 struct ChangeCase {
     const char* name;
     std::function<void(const std::vector<std::byte>&)> change;
+    const char* outcome;
 };
 
 void PrintTo(const ChangeCase& change, std::ostream* out) {
@@ -210,33 +208,47 @@ void CutShort(const std::vector<std::byte>&) {
     std::filesystem::resize_file(GameLogicFileName, 100 + 120);
 }
 
-TEST_P(ChangedMeanwhile, NothingIsWrittenAndTheFailureSaysSo) {
+constexpr const char* Changed =
+    "O arquivo \"qwprogs.dat\" foi trocado ou alterado por outro programa depois de lido; nada "
+    "foi gravado. Tente de novo";
+
+// Another program changes the file between the change's read and its first
+// write (the lock binds only this tool's runs), replacing it or changing it
+// in place: nothing is written, neither into the file read nor into the
+// one by its name now, and the change says so.
+TEST_P(ChangedMeanwhile, NothingIsWrittenWhereTheMessageIsNot) {
     const auto original = MakeSampleGameFile({.fillerBefore = 100, .fillerAfter = 100});
     WriteFile(original);
     RecordingCalls calls;
-    calls.beforeOpen = 3;  // the write's: after the lock's and the read's
+    // The open, its status, the lock and the read: then, before the write's
+    // check of the marker.
+    calls.beforeCall = 5;
     std::vector<std::byte> changed;
     calls.meanwhile = [&] {
         GetParam().change(original);
         changed = ReadWholeFile(GameLogicFileName);
     };
 
-    EXPECT_EQ(Outcome([&] { PatchWelcomeMessage(NewMessage, calls); }),
-              "O arquivo \"qwprogs.dat\" foi trocado ou alterado por outro programa depois de "
-              "lido; nada foi gravado. Tente de novo");
+    EXPECT_EQ(Outcome([&] { PatchWelcomeMessage(NewMessage, calls); }), GetParam().outcome);
     ASSERT_FALSE(changed.empty());
     EXPECT_EQ(ReadWholeFile(GameLogicFileName), changed);
     EXPECT_TRUE(calls.openHandles().empty());
     EXPECT_EQ(std::count(calls.steps().begin(), calls.steps().end(), Step::WriteAt), 0);
+    if (std::filesystem::exists("anterior.dat")) {
+        EXPECT_EQ(ReadWholeFile("anterior.dat"), original);
+    }
 }
 
-INSTANTIATE_TEST_SUITE_P(Files, ChangedMeanwhile,
-                         ::testing::Values(ChangeCase{"ReplacedByANewBuild", ReplaceWithNewBuild},
-                                           ChangeCase{"MessageMovedInPlace", MoveTheMessageInPlace},
-                                           ChangeCase{"CutShort", CutShort}),
-                         [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(
+    Files, ChangedMeanwhile,
+    ::testing::Values(ChangeCase{"ReplacedByANewBuild", ReplaceWithNewBuild, Changed},
+                      ChangeCase{"MessageMovedInPlace", MoveTheMessageInPlace, Changed},
+                      ChangeCase{"CutShort", CutShort, Changed}),
+    [](const auto& info) { return std::string(info.param.name); });
 
-TEST_F(Patch, TheSameFileUnchangedBetweenTheOpensIsWritten) {
+// One descriptor for the whole change: the file is opened once, the lock,
+// the read, the backup's copy and the writes all through it.
+TEST_F(Patch, AChangeOpensTheFileOnce) {
     const SampleLayout layout{.fillerBefore = 100, .fillerAfter = 100};
     const auto original = MakeSampleGameFile(layout);
     WriteFile(original);
@@ -245,8 +257,14 @@ TEST_F(Patch, TheSameFileUnchangedBetweenTheOpensIsWritten) {
     EXPECT_FALSE(WritesNothingNew(found, NewMessage));
     EXPECT_TRUE(WritesNothingNew(found, layout.message));
     RecordingCalls calls;
-    WriteMessageArea(found, NewMessage, calls);
+    ChangeWelcomeMessage(NewMessage, calls, {.backup = BackupControl::Numbered});
     EXPECT_EQ(ReadWholeFile(GameLogicFileName), WithMessage(original, 100, NewMessage));
+    EXPECT_EQ(ReadWholeFile("qwprogs.dat.~1~"), original);
+    // The game file's one open, and the backup's copy's creation.
+    EXPECT_EQ(std::count(calls.steps().begin(), calls.steps().end(), Step::Open), 1);
+    RecordingCalls dry;
+    ChangeWelcomeMessage(NewMessage, dry, {.dryRun = true});
+    EXPECT_EQ(std::count(dry.steps().begin(), dry.steps().end(), Step::Open), 1);
 }
 
 // Given only the marker's offset, the write checks the marker: it writes

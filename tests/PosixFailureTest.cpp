@@ -43,8 +43,9 @@ TEST_F(Patch, SurvivesPartialAndInterruptedCalls) {
 
     PatchWelcomeMessage(NewMessage, calls);
     // Counted, because a buffer that was not filled may still hold a freed
-    // copy of the file and so look right.
-    EXPECT_EQ(calls.bytesRead(), original.size());
+    // copy of the file and so look right: the whole file, the marker seen
+    // before the writes, and the marker and five slots read back.
+    EXPECT_EQ(calls.bytesRead(), original.size() + 12 + 12 + 5 * 40);
     EXPECT_EQ(ReadWholeFile(GameLogicFileName), WithMessage(original, 300, NewMessage));
     EXPECT_TRUE(calls.openHandles().empty());
 }
@@ -145,7 +146,7 @@ TEST_F(RealFailure, TwoGibibytesIsRefusedBeforeReading) {
 
     EXPECT_EQ(Outcome([&] { PatchWelcomeMessage(NewMessage, calls); }),
               "O arquivo \"qwprogs.dat\" tem 2 GiB ou mais e não pode ser alterado");
-    EXPECT_EQ(calls.steps(), testing::UnderTheLock({Step::Open, Step::Status, Step::Close}));
+    EXPECT_EQ(calls.steps(), testing::UnderTheLock({}));
     // Only read, it cannot be read, rather than changed.
     EXPECT_EQ(Outcome([&] { ReadWelcomeMessage(Access::ReadOnly); }),
               "O arquivo \"qwprogs.dat\" tem 2 GiB ou mais e não pode ser lido");

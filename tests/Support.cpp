@@ -81,6 +81,8 @@ std::string ToString(Step step) {
             return "remove";
         case Step::MayCreate:
             return "mayCreate";
+        case Step::MayWrite:
+            return "mayWrite";
         case Step::CreateUnnamed:
             return "createUnnamed";
         case Step::Link:
@@ -170,7 +172,10 @@ std::int64_t RecordingCalls::ReadAt(FileHandle file, std::span<std::byte> into,
     if (IsShortTransfer()) {
         return 0;
     }
-    return OperatingSystemCalls().ReadAt(file, into, offset);
+    const std::int64_t got =
+        OperatingSystemCalls().ReadAt(file, into.first(std::min(into.size(), readChunk)), offset);
+    bytesRead_ += got > 0 ? static_cast<std::size_t>(got) : 0;
+    return got;
 }
 
 std::int64_t RecordingCalls::WriteAt(FileHandle file, std::span<const std::byte> from,
@@ -263,6 +268,10 @@ bool RecordingCalls::LinkNoReplace(FileHandle file, const char* to) {
 
 bool RecordingCalls::FlushDirectory() {
     return !Intercept(Step::FlushDirectory) && OperatingSystemCalls().FlushDirectory();
+}
+
+bool RecordingCalls::MayWrite(const char* path) {
+    return !Intercept(Step::MayWrite) && OperatingSystemCalls().MayWrite(path);
 }
 
 bool RecordingCalls::MayCreateHere() {

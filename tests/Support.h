@@ -51,6 +51,7 @@ enum class Step {
     Rename,
     Remove,
     MayCreate,
+    MayWrite,
     CreateUnnamed,
     Link,
     FlushDirectory
@@ -58,8 +59,8 @@ enum class Step {
 std::string ToString(Step step);
 void PrintTo(Step step, std::ostream* out);
 
-// The steps of a patch around `steps`: taking the lock first (open, status,
-// lock), releasing it last (close).
+// The steps of a patch around `steps`: the one open and the lock first
+// (open, status, lock), the close that releases it last.
 std::vector<Step> UnderTheLock(std::vector<Step> steps);
 
 // The real system calls, recorded in order; optionally the Nth call (1-based)
@@ -92,6 +93,7 @@ class RecordingCalls final : public SystemCalls {
     bool CopyPermissions(FileHandle from, FileHandle to) override;
     bool RenameNoReplace(const char* from, const char* to) override;
     bool Remove(const char* path) override;
+    bool MayWrite(const char* path) override;
     bool MayCreateHere() override;
     FileHandle CreateUnnamed() override;
     bool LinkNoReplace(FileHandle file, const char* to) override;

@@ -452,8 +452,8 @@ TEST_F(SameMessage, ABackupWhoseNameIsNotFlushedIsSaid) {
 // written, and the words say so.
 TEST_F(SameMessage, ABackupAlwaysHoldsTheFileRead) {
     const std::vector<std::string> withBackup = {"set", "--json", "--backup", "A"};
-    // The opens: the lock's, the read's, the copy's source, the write's.
-    const std::size_t copy = CallOf(withBackup, testing::Step::Open, 2);
+    // The change's one open, then the look at the name before the copy.
+    const std::size_t copy = CallOf(withBackup, testing::Step::PathStatus, 0);
     for (const auto& entry : fs::directory_iterator(".")) {
         if (entry.path().filename() != GameLogicFileName) {
             fs::remove(entry.path());

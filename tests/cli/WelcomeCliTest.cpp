@@ -505,6 +505,20 @@ const std::vector<CliCase> CommandLineCases = {
                 "\"warnings\": [\n    \"linha 1: No jogo, \\\"ç\\\" aparece como \\\"g\\\" em cor "
                 "de bronze.\"\n  ],\n  \"written\": true\n}\n",
             .written = WelcomeMessage::Lines{"a\xE7\xE3o", "", "", "", ""}},
+    // Unchanged, a real set writes nothing, and says so: "written" is the
+    // change's own outcome, not worked out again.
+    CliCase{.name = "SetJsonOfTheSameLines",
+            .arguments = {"set", "--json", "", "Bem-vindo ao servidor Kelvra!"},
+            .out = "{\n  \"before\": [\n    \"\",\n    \"Bem-vindo ao servidor Kelvra!\",\n    "
+                   "\"\",\n    \"\",\n    "
+                   "\"\"\n  ],\n  \"before_escaped\": [\n    \"\",\n    \"Bem-vindo ao servidor "
+                   "Kelvra!\",\n    \"\",\n    \"\",\n    \"\"\n  ],\n  "
+                   "\"changed\": false,\n  \"escaped\": [\n    \"\",\n    \"Bem-vindo ao "
+                   "servidor Kelvra!\",\n    \"\",\n    \"\",\n    \"\"\n  ],\n  \"file\": "
+                   "\"{json-file}\",\n  \"lines\": [\n    \"\",\n    \"Bem-vindo ao servidor "
+                   "Kelvra!\",\n    \"\",\n    \"\",\n    \"\"\n  ],\n  "
+                   "\"warnings\": [],\n  "
+                   "\"written\": false\n}\n"},
     CliCase{.name = "SetJsonDryRunOfTheSameLines",
             .arguments = {"set", "--json", "-n", "", "Bem-vindo ao servidor Kelvra!"},
             .out = "{\n  \"before\": [\n    \"\",\n    \"Bem-vindo ao servidor Kelvra!\",\n    "
