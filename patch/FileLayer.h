@@ -1,4 +1,4 @@
-// The thin file layer: the only code that opens, reads, writes or locks the
+// The file layer: the only code that opens, reads, writes or locks the
 // game file and its backup (the other files a command uses are in
 // SideFiles.h).
 //
@@ -83,8 +83,9 @@ class SystemCalls {
     virtual std::int64_t WriteAt(FileHandle file, std::span<const std::byte> from,
                                  std::int64_t offset) = 0;
     virtual bool Flush(FileHandle file) = 0;
-    // Tries once, without waiting, to take this tool's own exclusive lock on
-    // the open file: Busy when another run holds it. Only runs of this tool
+    // Tries once, without waiting, to take this tool's own lock on the open
+    // file, of `kind` (a change's alone, a reader's shared): Busy when
+    // another run holds it so that it cannot be had. Only runs of this tool
     // ask for it; it keeps no other program from reading or writing any
     // byte of the file. Closing the handle releases it.
     virtual LockResult TryLock(FileHandle file, LockKind kind) = 0;
