@@ -299,24 +299,6 @@ std::size_t FirstMiddleRow(std::size_t count) {
     return FirstRow[count];
 }
 
-// The first "\xNN" in `text`, the way show prints a byte that is no
-// character: the byte it stands for.
-std::optional<unsigned char> ByteEscapeIn(std::u16string_view text) {
-    const auto hex = [](char16_t unit) -> int {
-        return unit >= u'0' && unit <= u'9'   ? unit - u'0'
-               : unit >= u'a' && unit <= u'f' ? unit - u'a' + 10
-               : unit >= u'A' && unit <= u'F' ? unit - u'A' + 10
-                                              : -1;
-    };
-    for (std::size_t at = 0; at + 3 < text.size(); ++at) {
-        if (text[at] == u'\\' && text[at + 1] == u'x' && hex(text[at + 2]) >= 0 &&
-            hex(text[at + 3]) >= 0) {
-            return static_cast<unsigned char>(hex(text[at + 2]) * 16 + hex(text[at + 3]));
-        }
-    }
-    return std::nullopt;
-}
-
 // Why a line may not hold "\xNN": a line copied from show must never store
 // those four characters where the file had the byte.
 std::string ByteEscapeRefusal(std::size_t number, unsigned char byte) {
@@ -361,7 +343,7 @@ std::string StoredLine(const std::string& given, std::size_t number, const Parse
     const bool escapes = parsed.Has(EscapesOption);
     const std::u16string typed = FromUtf8(given);
     if (!escapes) {
-        if (const auto byte = ByteEscapeIn(typed)) {
+        if (const auto byte = FirstByteEscape(typed)) {
             throw CommandFailure(WrongUsage, ByteEscapeRefusal(number, *byte));
         }
     }
@@ -430,7 +412,7 @@ std::string StoredLine(const std::string& given, std::size_t number, const Parse
 }
 
 // A slot as show prints it, with --escapes or without.
-std::string Shown(std::string_view slot, bool escapes = false) {
+std::string SlotAsShown(std::string_view slot, bool escapes = false) {
     return escapes ? ToEscapes(LineForSlot(slot)) : ToUtf8(FromWindows1252(LineForSlot(slot)));
 }
 
@@ -439,7 +421,7 @@ std::array<std::string, MessageLineCount> ShownSlots(const WelcomeMessage::Lines
                                                      bool escapes) {
     std::array<std::string, MessageLineCount> shown;
     for (std::size_t line = 0; line < MessageLineCount; ++line) {
-        shown[line] = Shown(slots[line], escapes);
+        shown[line] = SlotAsShown(slots[line], escapes);
     }
     return shown;
 }
@@ -536,8 +518,8 @@ int DryRun(SystemCalls& calls, const std::string& path, const WelcomeMessage& me
         for (std::size_t line = 0; line < MessageLineCount; ++line) {
             const std::string after = LayOutLine(message.lines()[line]);
             if (after != before[line]) {
-                output.Add(LineLabel(line + 1) + ": " + Quoted(Shown(before[line], escapes)) +
-                           " → " + Quoted(Shown(after, escapes)) + "\n");
+                output.Add(LineLabel(line + 1) + ": " + Quoted(SlotAsShown(before[line], escapes)) +
+                           " → " + Quoted(SlotAsShown(after, escapes)) + "\n");
             }
         }
         if (!changed) {

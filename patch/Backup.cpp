@@ -30,12 +30,12 @@ std::optional<std::string> BackupNumber(std::string_view file, std::string_view 
 }
 
 // Whether the number `a` is above `b` (both without leading zeros).
-bool Above(std::string_view a, std::string_view b) {
+bool NumberAbove(std::string_view a, std::string_view b) {
     return a.size() != b.size() ? a.size() > b.size() : a > b;
 }
 
 // The number after `digits` ("" standing for zero): "9" → "10".
-std::string Next(std::string digits) {
+std::string NextNumber(std::string digits) {
     for (auto digit = digits.rbegin(); digit != digits.rend(); ++digit) {
         if (*digit != '9') {
             ++*digit;
@@ -47,7 +47,7 @@ std::string Next(std::string digits) {
 }
 
 // Whether a call failed because its name was taken already.
-bool Taken(int error) {
+bool NameTaken(int error) {
     return ProblemOfSystemError(error) == PathProblem::Exists;
 }
 
@@ -103,7 +103,7 @@ std::pair<FileHandle, std::string> CreateTemporary(SystemCalls& calls) {
             return {handle, std::move(name)};
         }
         const int error = calls.LastError();
-        if (!Taken(error) || attempt == 16) {
+        if (!NameTaken(error) || attempt == 16) {
             throw BackupDirectoryRefused(FailureFromSystemError(error));
         }
     }
@@ -150,7 +150,7 @@ std::string BackupName(std::string_view file, const BackupRule& rule,
     // "" stands for no numbered backup yet.
     std::string highest;
     for (const std::string& name : names) {
-        if (const auto number = BackupNumber(file, name); number && Above(*number, highest)) {
+        if (const auto number = BackupNumber(file, name); number && NumberAbove(*number, highest)) {
             highest = *number;
         }
     }
@@ -158,7 +158,7 @@ std::string BackupName(std::string_view file, const BackupRule& rule,
         (control == BackupControl::Existing && highest.empty())) {
         return std::string(file) + rule.simpleSuffix;
     }
-    return Numbered(file, Next(highest));
+    return Numbered(file, NextNumber(highest));
 }
 
 namespace {
@@ -254,13 +254,13 @@ std::string MakeBackup(SystemCalls& calls, const BackupRule& rule, CheckedFile& 
     };
     while (!Retried(calls, named, [](bool done) { return done; })) {
         const int error = calls.LastError();
-        if (!Taken(error)) {
+        if (!NameTaken(error)) {
             throw BackupDirectoryRefused(FailureFromSystemError(error));
         }
         if (!number) {
             throw BackupExists(name);
         }
-        number = Next(*number);
+        number = NextNumber(*number);
         name = Numbered(GameLogicFileName, *number);
     }
     if (temporary) {

@@ -211,14 +211,14 @@ FoundMessage ReadWelcomeMessage(SystemCalls& calls, Access access) {
 // Another program held the lock all the time a run waited: whoever holds
 // it, as the lock itself cannot tell. Elsewhere than on Windows, any
 // program's flock on the file is the same lock.
-FileBusy Busy(const char* nothing) {
+FileBusy Busy(const char* notDone) {
 #ifdef _WIN32
     constexpr const char* Holders = "Admin ou do kelvra-welcome); nada foi ";
 #else
     constexpr const char* Holders = "Admin ou do kelvra-welcome, ou um flock); nada foi ";
 #endif
     return FileBusy(AboutTheFile("está bloqueado por outro programa (outra execução do Kelvra ") +
-                    Holders + nothing + ". Tente de novo quando ele terminar");
+                    Holders + notDone + ". Tente de novo quando ele terminar");
 }
 
 MessageLock::MessageLock(SystemCalls& calls, std::chrono::milliseconds wait,

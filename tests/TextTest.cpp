@@ -245,13 +245,11 @@ TEST(Utf16, SurrogatesPairOrStandAlone) {
     const std::u16string pair = u"\U0001F600";
     EXPECT_EQ(Utf16CharacterAt(pair, 0).character, U'\U0001F600');
     EXPECT_EQ(Utf16CharacterAt(pair, 0).units, 2U);
-    EXPECT_EQ(CharacterCount(u"a\U0001F600b"), 3U);
 
     const std::u16string lone = {u'a', 0xD83D, u'b', 0xDE00};
     EXPECT_EQ(FirstLoneSurrogate(lone), 1U);
     EXPECT_EQ(FirstLoneSurrogate(std::u16string{0xDE00, 0xD83D}), 0U);
     EXPECT_EQ(FirstLoneSurrogate(u"a\U0001F600"), std::nullopt);
-    EXPECT_EQ(CharacterCount(lone), 4U);
     // A lone surrogate goes to UTF-8 as its own three bytes, which no
     // reader of UTF-8 takes: refused where it stands.
     const std::string bytes = ToUtf8(lone);

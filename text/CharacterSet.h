@@ -11,8 +11,8 @@
 
 namespace kelvra::charset {
 
-// NFC, NFD and NFKD.
-enum class Form { Composed, Decomposed, CompatibilityDecomposed };
+// NFC and NFKD.
+enum class Form { Composed, CompatibilityDecomposed };
 
 std::u16string Normalized(std::u16string_view text, Form form);
 

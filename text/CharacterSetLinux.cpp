@@ -29,9 +29,6 @@ std::u16string Normalized(std::u16string_view text, Form form) {
         case Form::Composed:
             options |= UTF8PROC_COMPOSE;
             break;
-        case Form::Decomposed:
-            options |= UTF8PROC_DECOMPOSE;
-            break;
         case Form::CompatibilityDecomposed:
             options |= UTF8PROC_DECOMPOSE | UTF8PROC_COMPAT;
             break;

@@ -26,9 +26,7 @@ std::u16string Normalized(std::u16string_view text, Form form) {
     if (text.empty()) {
         return {};
     }
-    const NORM_FORM norm = form == Form::Composed     ? NormalizationC
-                           : form == Form::Decomposed ? NormalizationD
-                                                      : NormalizationKD;
+    const NORM_FORM norm = form == Form::Composed ? NormalizationC : NormalizationKD;
     // The first call estimates; a second is needed when the estimate was short.
     int room = NormalizeString(norm, Wide(text), Units(text), nullptr, 0);
     for (int attempt = 0; attempt < 4 && room > 0; ++attempt) {

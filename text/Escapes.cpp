@@ -6,6 +6,7 @@
 #include <utility>
 
 #include "Utf.h"
+#include "Windows1252.h"
 
 namespace kelvra {
 namespace {
@@ -47,19 +48,6 @@ constexpr bool ReservedInBronze(unsigned char byte) {
     return Reserved(byte) || byte == '#';
 }
 
-int HexValue(char16_t unit) {
-    if (unit >= u'0' && unit <= u'9') {
-        return unit - u'0';
-    }
-    if (unit >= u'a' && unit <= u'f') {
-        return unit - u'a' + 10;
-    }
-    if (unit >= u'A' && unit <= u'F') {
-        return unit - u'A' + 10;
-    }
-    return -1;
-}
-
 constexpr std::string_view EscapeList =
     "os códigos são \\[ \\] \\0 a \\9 \\. \\< \\- \\> \\( \\= \\) \\+ \\s \\b \\xHH \\{NNN} "
     "\\{xHH} \\uHHHH \\UHHHHHHHH \\\\ \\n";
@@ -76,7 +64,7 @@ std::optional<std::pair<unsigned, std::size_t>> BracedNumber(std::u16string_view
     const unsigned base = hex ? 16 : 10;
     unsigned value = 0;
     for (; at < line.size() && line[at] != u'}'; ++at) {
-        const int digit = HexValue(line[at]);
+        const int digit = HexDigitValue(line[at]);
         if (digit < 0 || static_cast<unsigned>(digit) >= base) {
             return std::nullopt;
         }
@@ -145,12 +133,12 @@ std::string FromEscapes(std::u16string_view line,
         } else if (name == u'x' || name == u'X') {
             // One hex digit or two, as FTE reads them; Debian's FTEQCC
             // wants two.
-            const int high = next < line.size() ? HexValue(line[next]) : -1;
+            const int high = next < line.size() ? HexDigitValue(line[next]) : -1;
             if (high < 0) {
                 throw EscapeRefused(at, EscapeText(line, at, std::min(line.size(), at + 3)) +
                                             ": \\x pede dígitos hexadecimais (\\x9d).");
             }
-            const int low = next + 1 < line.size() ? HexValue(line[next + 1]) : -1;
+            const int low = next + 1 < line.size() ? HexDigitValue(line[next + 1]) : -1;
             bytes += static_cast<char>(low < 0 ? high : high * 16 + low);
             next += low < 0 ? 1 : 2;
         } else if (name == u'u' || name == u'U') {
@@ -160,7 +148,7 @@ std::string FromEscapes(std::u16string_view line,
             char32_t point = 0;
             bool whole = next + digits <= line.size();
             for (std::size_t digit = 0; whole && digit < digits; ++digit) {
-                const int value = HexValue(line[next + digit]);
+                const int value = HexDigitValue(line[next + digit]);
                 whole = value >= 0;
                 point = point * 16 + static_cast<char32_t>(std::max(value, 0));
             }
@@ -235,10 +223,7 @@ std::string ToEscapes(std::string_view bytes) {
             written += '\\';
             written += named->name;
         } else {
-            constexpr std::string_view Hex = "0123456789abcdef";
-            written += "\\x";
-            written += Hex[code >> 4];
-            written += Hex[code & 0xF];
+            written += ToUtf8(ByteEscape(code));
         }
     }
     setBronze(false);

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <iterator>
 #include <tuple>
+#include <type_traits>
 #include <utility>
 
 #include "CharacterSet.h"
@@ -69,13 +70,10 @@ std::u16string Quoted(char16_t glyph) {
 // (ezcompat_markup), and at a '^' its own markup; a '^' it does not read is
 // drawn as itself. Not read here: FTE's links' hidden part ("^[text\\info^]"
 // hides "\\info") and its "^`u8:" runs.
-// A hex digit's value, or -1.
+// A hex digit's value, or -1, of a stored byte or a typed unit.
 template <typename Unit>
 int HexValue(Unit unit) {
-    return unit >= '0' && unit <= '9'   ? int(unit - '0')
-           : unit >= 'a' && unit <= 'f' ? int(unit - 'a' + 10)
-           : unit >= 'A' && unit <= 'F' ? int(unit - 'A' + 10)
-                                        : -1;
+    return HexDigitValue(static_cast<char32_t>(static_cast<std::make_unsigned_t<Unit>>(unit)));
 }
 
 template <typename Unit>

@@ -61,21 +61,25 @@ std::optional<std::pair<char32_t, std::size_t>> Utf8At(std::u16string_view line,
     if (at + length > line.size()) {
         return std::nullopt;
     }
-    char32_t character = *lead & (0x7F >> length);
-    for (std::size_t next = 1; next < length; ++next) {
+    std::string bytes;
+    for (std::size_t next = 0; next < length; ++next) {
         const auto byte = HighByte(line[at + next], as);
-        if (!byte || *byte < 0x80 || *byte > 0xBF) {
+        if (!byte) {
             return std::nullopt;
         }
-        character = (character << 6) | (*byte & 0x3F);
+        bytes += static_cast<char>(*byte);
     }
-    // Overlong forms, surrogates and what lies past Unicode are no UTF-8.
-    constexpr std::array<char32_t, 5> Least = {0, 0, 0x80, 0x800, 0x10000};
-    if (character < Least[length] || (character >= 0xD800 && character <= 0xDFFF) ||
-        character > 0x10FFFF) {
+    // UTF-8's own rule (Utf.h): overlong forms, surrogates and what lies
+    // past Unicode are none.
+    const auto read = FromUtf8Exactly(bytes);
+    if (!read || read->empty()) {
         return std::nullopt;
     }
-    return std::pair{character, length};
+    const Utf16Character character = Utf16CharacterAt(*read, 0);
+    if (character.units != read->size()) {
+        return std::nullopt;
+    }
+    return std::pair{character.character, length};
 }
 
 // Utf8At, when the character it finds is one an administrator types, one

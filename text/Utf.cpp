@@ -77,14 +77,6 @@ std::optional<std::size_t> FirstLoneSurrogate(std::u16string_view text) {
     return std::nullopt;
 }
 
-std::size_t CharacterCount(std::u16string_view text) {
-    std::size_t count = 0;
-    for (std::size_t at = 0; at < text.size(); at += Utf16CharacterAt(text, at).units) {
-        ++count;
-    }
-    return count;
-}
-
 void AppendUtf16(std::u16string& text, char32_t character) {
     if (character >= 0x10000) {
         text += static_cast<char16_t>(0xD800 + ((character - 0x10000) >> 10));

@@ -39,9 +39,6 @@ constexpr Utf16Character Utf16CharacterAt(std::u16string_view text, std::size_t 
 // Where the first lone surrogate of `text` is, if any.
 std::optional<std::size_t> FirstLoneSurrogate(std::u16string_view text);
 
-// How many characters `text` holds, a pair counting once.
-std::size_t CharacterCount(std::u16string_view text);
-
 void AppendUtf16(std::u16string& text, char32_t character);
 
 // The index of the first byte of `text` that is not UTF-8 (an encoded

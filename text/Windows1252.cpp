@@ -133,6 +133,24 @@ std::u16string ByteEscape(unsigned char byte) {
     return u"\\x" + HexDigits(byte, 2, false);
 }
 
+int HexDigitValue(char32_t unit) noexcept {
+    return unit >= U'0' && unit <= U'9'   ? int(unit - U'0')
+           : unit >= U'a' && unit <= U'f' ? int(unit - U'a' + 10)
+           : unit >= U'A' && unit <= U'F' ? int(unit - U'A' + 10)
+                                          : -1;
+}
+
+std::optional<unsigned char> FirstByteEscape(std::u16string_view text) {
+    for (std::size_t at = 0; at + 3 < text.size(); ++at) {
+        if (text[at] == u'\\' && text[at + 1] == u'x' && HexDigitValue(text[at + 2]) >= 0 &&
+            HexDigitValue(text[at + 3]) >= 0) {
+            return static_cast<unsigned char>(HexDigitValue(text[at + 2]) * 16 +
+                                              HexDigitValue(text[at + 3]));
+        }
+    }
+    return std::nullopt;
+}
+
 namespace {
 
 // The character a byte shows as, or nothing for a byte no line may hold.

@@ -95,4 +95,12 @@ std::u16string CodePointName(char32_t character);
 // "\xNN" for a byte, two lower-case hex digits.
 std::u16string ByteEscape(unsigned char byte);
 
+// The byte of the first "\xNN" in `text` (two hex digits, either case),
+// the way FromWindows1252 writes a byte that is no character, if any.
+std::optional<unsigned char> FirstByteEscape(std::u16string_view text);
+
+// A hex digit's value (0-9, a-f, A-F), or -1: every reader of hex digits
+// reads them through this.
+int HexDigitValue(char32_t unit) noexcept;
+
 }  // namespace kelvra
