@@ -125,7 +125,7 @@ class SameBytesTest : public QObject {
         const std::string byWindow = FileBytes();
 
         PutSample();
-        { std::ofstream("mensagem.txt", std::ios::binary) << message.toStdString(); }
+        std::ofstream("mensagem.txt", std::ios::binary) << message.toStdString();
         QProcess welcome;
         welcome.start(QString::fromUtf8(kelvra::tests::WelcomeProgram),
                       QStringList{QStringLiteral("set"), QStringLiteral("--quiet"),
