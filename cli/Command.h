@@ -324,4 +324,13 @@ int RunProgram(const std::vector<std::string>& arguments, SystemCalls& calls) no
 int Show(const Invocation& invocation);
 int Set(const Invocation& invocation);
 
+std::span<const CommandOption> ShowOptions();
+std::span<const CommandOption> SetOptions();
+// Each command's options, the one table its parsing, its help and the bash
+// completion's words are checked against; "" for the program's own, before
+// a command.
+std::span<const CommandOption> OptionsOf(std::string_view command);
+// The names --backup and VERSION_CONTROL take, as cp's.
+std::vector<std::string_view> BackupControlNames();
+
 }  // namespace kelvra::welcome

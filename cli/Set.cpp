@@ -38,6 +38,14 @@ constexpr std::array Options = {DirectoryOption, HelpOption,     VersionOption, 
                                 EscapesOption,   WaitOption,     CentreAsOption, PictureOption,
                                 ScaleOption,     GameDataOption, ClientOption};
 
+}  // namespace
+
+std::span<const CommandOption> SetOptions() {
+    return Options;
+}
+
+namespace {
+
 // A line's slot centred as `client` draws it: the codes it reads take no
 // column. Never more spaces before it than its 40 bytes leave room for.
 std::string CentredAsShown(const std::string& bytes, GameClient client) {
@@ -66,6 +74,18 @@ constexpr ControlName ControlNames[] = {
     {"numbered", BackupControl::Numbered},
     {"t", BackupControl::Numbered},
 };
+
+}  // namespace
+
+std::vector<std::string_view> BackupControlNames() {
+    std::vector<std::string_view> names;
+    for (const ControlName& control : ControlNames) {
+        names.push_back(control.name);
+    }
+    return names;
+}
+
+namespace {
 
 // A control's name, whole or abbreviated as cp takes it: a prefix that
 // names one control only ("nu", "ex"); `where` names the option or the

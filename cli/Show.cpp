@@ -24,6 +24,14 @@ constexpr CommandOption EscapesOption{"escapes", 0, Value::None, FirstCommandOpt
 constexpr std::array Options = {DirectoryOption, HelpOption,    VersionOption, WaitOption,
                                 RawOption,       AsGameOption,  JsonOption,    EscapesOption,
                                 ClientOption,    PictureOption, ScaleOption,   GameDataOption};
+}  // namespace
+
+std::span<const CommandOption> ShowOptions() {
+    return Options;
+}
+
+namespace {
+
 constexpr std::array Views = {RawOption, AsGameOption};
 constexpr std::array GameViewAndEscapes = {EscapesOption, AsGameOption};
 

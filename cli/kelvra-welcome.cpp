@@ -27,6 +27,20 @@ namespace {
 constexpr CommandOption JsonOption{"json", 0, CommandOption::Value::None, FirstCommandOptionId};
 constexpr std::array Options = {DirectoryOption, HelpOption, VersionOption, JsonOption};
 
+}  // namespace
+
+std::span<const CommandOption> OptionsOf(std::string_view command) {
+    if (command == "show") {
+        return ShowOptions();
+    }
+    if (command == "set") {
+        return SetOptions();
+    }
+    return Options;
+}
+
+namespace {
+
 // The game's directory that `argument` names, when it is a "qwprogs.dat"
 // (any case, as Windows names files) or a directory: what Explorer gives a
 // program a file or a folder was dropped on.

@@ -489,5 +489,66 @@ TEST_F(SameMessage, HelpAndVersionWithJsonAreJson) {
     EXPECT_TRUE(calls.steps().empty());
 }
 
+// The bash completion offers each command's options exactly as its table
+// has them (a value taken after "=", an optional one both ways), nothing
+// that is no option, and every name --backup takes.
+TEST(Completion, OffersTheOptionsOfEachCommandsTable) {
+    std::ifstream in(KELVRA_COMPLETION);
+    const std::string script{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    ASSERT_FALSE(script.empty());
+    // The words after "compgen -W '" up to the quote's end, from `from` on.
+    const auto wordsAt = [&script](std::size_t from) {
+        const std::size_t start = script.find("compgen -W '", from);
+        EXPECT_NE(start, std::string::npos);
+        const std::size_t begin = start + std::string_view("compgen -W '").size();
+        std::istringstream list(script.substr(begin, script.find('\'', begin) - begin));
+        std::vector<std::string> words{std::istream_iterator<std::string>(list),
+                                       std::istream_iterator<std::string>()};
+        std::sort(words.begin(), words.end());
+        return words;
+    };
+    const std::size_t commands = script.find("case \"$command\" in");
+    ASSERT_NE(commands, std::string::npos);
+    for (const std::string command : {"show", "set", ""}) {
+        const std::string branch = command.empty() ? "*)" : command + ")";
+        const std::size_t at = script.find("\n        " + branch, commands);
+        ASSERT_NE(at, std::string::npos) << branch;
+        std::vector<std::string> expected =
+            command.empty() ? std::vector<std::string>{"set", "show"} : std::vector<std::string>{};
+        if (command == "set") {
+            expected.push_back("--");  // the end of the options: lines follow
+        }
+        for (const welcome::CommandOption& option : welcome::OptionsOf(command)) {
+            if (option.shortName != 0) {
+                expected.push_back(std::string("-") + option.shortName);
+            }
+            const std::string name = std::string("--") + option.longName;
+            using Value = welcome::CommandOption::Value;
+            if (option.value != Value::Required) {
+                expected.push_back(name);
+            }
+            if (option.value != Value::None) {
+                expected.push_back(name + "=");
+            }
+        }
+        std::sort(expected.begin(), expected.end());
+        std::vector<std::string> offered = wordsAt(at);
+        // A value given as the next word is offered too, by its bare name.
+        std::erase_if(offered, [&expected](const std::string& word) {
+            return std::find(expected.begin(), expected.end(), word + "=") != expected.end() &&
+                   std::find(expected.begin(), expected.end(), word) == expected.end();
+        });
+        EXPECT_EQ(offered, expected) << (command.empty() ? "before a command" : command);
+    }
+    const std::size_t backup = script.find("--backup)");
+    ASSERT_NE(backup, std::string::npos);
+    std::vector<std::string> controls;
+    for (const std::string_view name : welcome::BackupControlNames()) {
+        controls.emplace_back(name);
+    }
+    std::sort(controls.begin(), controls.end());
+    EXPECT_EQ(wordsAt(backup), controls);
+}
+
 }  // namespace
 }  // namespace kelvra

@@ -33,7 +33,8 @@ expect "kelvra-welcome -C s" "src srv" kelvra-welcome -C s
 expect "kelvra-welcome --directory=s" "src srv" kelvra-welcome --directory = s
 expect "kelvra-welcome set --directory=s" "src srv" kelvra-welcome set --directory = s
 expect "kelvra-welcome set --from=se" "servidores.txt" kelvra-welcome set --from = se
-expect "kelvra-welcome set --backup=n" "numbered" kelvra-welcome set --backup = n
+expect "kelvra-welcome set --backup=n" "none never nil numbered" kelvra-welcome set --backup = n
+expect "kelvra-welcome set --backup=o" "off" kelvra-welcome set --backup = o
 expect "kelvra-welcome set Olá --dr" "--dry-run" kelvra-welcome set Olá --dr
 expect "kelvra-welcome show --a" "--as-game" kelvra-welcome show --a
 expect "kelvra-welcome set --esc" "--escapes" kelvra-welcome set --esc
