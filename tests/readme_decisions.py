@@ -22,6 +22,11 @@ def files_of(root, spelled):
     return found
 
 
+def is_build_tree(path):
+    """A build's own folder in the source tree: build/, or Debian's obj-*."""
+    return bool(path.parts) and (path.parts[0] == "build" or path.parts[0].startswith("obj-"))
+
+
 def main():
     root = pathlib.Path(sys.argv[1])
     readme = (root / "README.md").read_text(encoding="utf-8")
@@ -54,7 +59,8 @@ def main():
                     files += [f for f in folder.rglob("*") if f.is_file()]
         # A row naming no file names a build option: the CMake lists.
         if not paths:
-            files = [f for f in root.rglob("CMakeLists.txt") if "build" not in f.parts]
+            files = [f for f in root.rglob("CMakeLists.txt")
+                     if not is_build_tree(f.relative_to(root))]
         texts = [f.read_text(encoding="utf-8", errors="replace") for f in files]
         for name in names:
             bare = name.split("::")[-1]
