@@ -79,16 +79,10 @@ EscapedPaste ReadEscapedPaste(std::u16string_view clipboard) {
     for (std::size_t i = 0; i < lines.size(); ++i) {
         const std::u16string where =
             lines.size() > 1 ? u" (linha " + Number(i + 1) + u" do texto colado)" : u"";
-        std::optional<RefusedCharacter> refused;
         std::string bytes;
         try {
-            bytes = FromEscapes(lines[i], [&refused](std::u16string_view run) {
-                refused = FindRefusedCharacter(run);
-                if (refused) {
-                    throw std::invalid_argument("refused");
-                }
-                return ToWindows1252(run);
-            });
+            bytes =
+                FromEscapes(lines[i], [](std::u16string_view run) { return ToWindows1252(run); });
         } catch (const EscapeRefused& malformed) {
             // Its words may end with a full stop of their own ("\\n.").
             std::u16string words = FromUtf8(malformed.what());
@@ -96,8 +90,8 @@ EscapedPaste ReadEscapedPaste(std::u16string_view clipboard) {
                 words.pop_back();
             }
             return {{}, words + where + u". Nada foi colado."};
-        } catch (const std::invalid_argument&) {
-            return {{}, RefusalText(*refused) + where + u". Nada foi colado."};
+        } catch (const LineRefused& refused) {
+            return {{}, RefusalText(refused.refused()) + where + u". Nada foi colado."};
         }
         // A field holds every byte but the two that end or break a line.
         std::u16string characters;
@@ -107,12 +101,11 @@ EscapedPaste ReadEscapedPaste(std::u16string_view clipboard) {
                 characters += *character;
                 continue;
             }
-            paste.text.clear();
-            paste.balloon = u"O byte " + ByteEscape(byte) + where +
-                            (byte == 0x00 ? u" acaba a mensagem do jogo" : u" quebra a linha") +
-                            u", não pode ficar num campo desta janela: grave-o com "
-                            u"\"kelvra-welcome set --escapes\". Nada foi colado.";
-            return paste;
+            return {{},
+                    u"O byte " + ByteEscape(byte) + where +
+                        (byte == 0x00 ? u" acaba a mensagem do jogo" : u" quebra a linha") +
+                        u", não pode ficar num campo desta janela: grave-o com "
+                        u"\"kelvra-welcome set --escapes\". Nada foi colado."};
         }
         paste.text += (i == 0 ? u"" : u"\n") + characters;
     }

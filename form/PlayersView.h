@@ -49,6 +49,9 @@ std::u16string FontDescription(const FoundFont& found, GameClient client);
 Picture PlayersPicture(const FieldTexts& texts, const FoundFont& found, GameClient client,
                        int scale);
 
+// How many of the symbols' buttons stand in a row, in both windows.
+inline constexpr int SymbolsPerRow = 17;
+
 // A symbol of GameSymbols as the companion's button shows it: its glyph
 // alone, drawn in `found`'s font as ezquake draws it.
 Picture SymbolPicture(const FoundFont& found, unsigned char byte, int scale);

@@ -248,9 +248,6 @@ void MessageLock::RequireNamed(bool backupAsked) {
 }
 
 void MessageLock::Write(const FoundMessage& found, const WelcomeMessage& message) {
-    if (found.marker < 0) {
-        throw std::invalid_argument("the marker offset cannot be negative");
-    }
     // Another program may have put another file in its place or changed it
     // in place since the read (the lock binds only this tool's runs):
     // nothing is written into a file the name no longer leads to, nor

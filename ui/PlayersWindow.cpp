@@ -18,13 +18,6 @@ namespace {
 using kelvra::AsQString;
 using kelvra::ChildOf;
 
-}  // namespace
-
-namespace {
-
-// How many of the symbols' buttons stand in a row.
-constexpr int SymbolsPerRow = 17;
-
 QPixmap PixmapOf(const kelvra::Picture& drawing, qreal ratio) {
     QPixmap pixmap = QPixmap::fromImage(QImage(drawing.rgb.data(), drawing.width, drawing.height,
                                                drawing.width * 3, QImage::Format_RGB888)
@@ -70,7 +63,8 @@ TPlayersView::TPlayersView(QWidget* owner, const std::string& gameDirectory,
         connect(button, &QToolButton::clicked, this,
                 [insert, byte = symbol.byte] { insert(byte); });
         const auto index = static_cast<int>(symbols.size());
-        grid->addWidget(button, index / SymbolsPerRow, index % SymbolsPerRow);
+        grid->addWidget(button, index / kelvra::form::SymbolsPerRow,
+                        index % kelvra::form::SymbolsPerRow);
         symbols.push_back(button);
     }
     symbolGroup->setLayout(grid.release());

@@ -12,7 +12,6 @@ constexpr const wchar_t* WindowClass = L"KelvraPlayersView";
 constexpr DWORD WindowStyle = WS_OVERLAPPED | WS_CAPTION | WS_SYSMENU;
 constexpr int FirstChoiceId = 200;
 constexpr int FirstSymbolId = 300;
-constexpr int SymbolsPerRow = 17;
 // Margins and gaps, in 96-dpi pixels.
 constexpr int Margin = 8;
 constexpr int DescriptionHeight = 42;
@@ -162,12 +161,13 @@ void TPlayersView::LayOut() {
     top += scaled(GroupHeight) + margin;
     // The symbols' buttons: the glyph and a border around it.
     const int button = GlyphSide * symbolScale + scaled(8);
-    const int rows = (static_cast<int>(symbols.size()) + SymbolsPerRow - 1) / SymbolsPerRow;
+    const int rows =
+        (static_cast<int>(symbols.size()) + form::SymbolsPerRow - 1) / form::SymbolsPerRow;
     const int symbolsHeight = scaled(18) + rows * button + margin;
     SetWindowPos(symbolGroup, nullptr, margin, top, width, symbolsHeight, SWP_NOZORDER);
     for (std::size_t index = 0; index < symbols.size(); ++index) {
-        const int row = static_cast<int>(index) / SymbolsPerRow;
-        const int column = static_cast<int>(index) % SymbolsPerRow;
+        const int row = static_cast<int>(index) / form::SymbolsPerRow;
+        const int column = static_cast<int>(index) % form::SymbolsPerRow;
         SetWindowPos(symbols[index], nullptr, 2 * margin + column * button,
                      top + scaled(18) + row * button, button, button, SWP_NOZORDER);
     }
