@@ -2,6 +2,8 @@
 // as it returns.
 #include "FileLayer.h"
 
+#include <algorithm>
+
 namespace kelvra {
 
 CheckedFile::CheckedFile(SystemCalls& calls, const char* path, Access access)
@@ -86,7 +88,8 @@ void CheckedFile::Flush() {
 bool CheckedFile::Lock(std::chrono::milliseconds wait, LockKind kind,
                        const std::function<void()>& beforeWaiting) {
     constexpr std::chrono::milliseconds Between{50};
-    for (std::chrono::milliseconds waited{0};; waited += Between) {
+    const auto until = calls_.Now() + wait;
+    for (bool first = true;; first = false) {
         const LockResult result = Retried(
             calls_, [&] { return calls_.TryLock(handle_, kind); },
             [](LockResult tried) { return tried != LockResult::Failed; });
@@ -96,13 +99,14 @@ bool CheckedFile::Lock(std::chrono::milliseconds wait, LockKind kind,
         if (result == LockResult::Failed) {
             throw FailureFromSystemError(calls_.LastError());
         }
-        if (waited >= wait) {
+        const auto now = calls_.Now();
+        if (now >= until) {
             return false;
         }
-        if (waited.count() == 0 && beforeWaiting) {
+        if (first && beforeWaiting) {
             beforeWaiting();
         }
-        calls_.Pause(Between);
+        calls_.Pause(std::min(Between, std::chrono::ceil<std::chrono::milliseconds>(until - now)));
     }
 }
 

@@ -91,6 +91,10 @@ class SystemCalls {
     virtual LockResult TryLock(FileHandle file, LockKind kind) = 0;
     // Waits `time` between two tries of the lock.
     virtual void Pause(std::chrono::milliseconds time) = 0;
+    // A steady clock's time, which measures how long the lock was waited
+    // for: the tries and the pauses take longer than asked on a busy
+    // machine.
+    virtual std::chrono::steady_clock::time_point Now() = 0;
     // What the file `path` names now is, following links; false on
     // failure.
     virtual bool StatusOfPath(const char* path, FileStatus& status) = 0;

@@ -76,6 +76,9 @@ class Posix final : public SystemCalls {
         return errno == EWOULDBLOCK ? LockResult::Busy : LockResult::Failed;
     }
     void Pause(std::chrono::milliseconds time) override { std::this_thread::sleep_for(time); }
+    std::chrono::steady_clock::time_point Now() override {
+        return std::chrono::steady_clock::now();
+    }
     bool StatusOfPath(const char* path, FileStatus& status) override {
         struct stat got = {};
         if (::stat(path, &got) != 0) {

@@ -128,6 +128,9 @@ class Windows final : public SystemCalls {
     void Pause(std::chrono::milliseconds time) override {
         ::Sleep(static_cast<DWORD>(time.count()));
     }
+    std::chrono::steady_clock::time_point Now() override {
+        return std::chrono::steady_clock::now();
+    }
     bool StatusOfPath(const char* path, FileStatus& status) override {
         // A handle that may only read attributes: it opens whatever the
         // others share, and follows links as the game file's opens do.

@@ -200,12 +200,15 @@ TEST_P(FirstOpenFails, WithTheErrorsCodeAndText) {
 }
 
 // Another run holds the lock: this one waits, then gives up without
-// reading or writing; a lock freed while it waits is taken.
+// reading or writing; a lock freed while it waits is taken. The wait is
+// the time that passed, tries included, not the pauses asked for.
 struct LockCase {
     const char* name;
     std::size_t busyTries;
+    std::chrono::milliseconds eachTry;
     std::string outcome;
     std::chrono::milliseconds paused;
+    std::size_t tries;
 };
 
 class Locked : public ::testing::TestWithParam<LockCase> {
@@ -218,13 +221,13 @@ TEST_P(Locked, WaitsForTheOtherRunOrWritesNothing) {
     WriteNewFile(GameLogicFileName, original);
     RecordingCalls calls;
     calls.busyTries = GetParam().busyTries;
+    calls.eachTry = GetParam().eachTry;
 
     EXPECT_EQ(testing::Outcome([&] { PatchWelcomeMessage(Message, calls); }), GetParam().outcome);
     EXPECT_EQ(calls.paused, GetParam().paused);
     EXPECT_TRUE(calls.openHandles().empty());
     const auto tries = std::count(calls.steps().begin(), calls.steps().end(), Step::Lock);
-    EXPECT_EQ(static_cast<std::size_t>(tries),
-              std::min<std::size_t>(GetParam().busyTries, 100) + 1);
+    EXPECT_EQ(static_cast<std::size_t>(tries), GetParam().tries);
     if (GetParam().outcome != "ok") {
         EXPECT_EQ(calls.steps().back(), Step::Close);
         EXPECT_TRUE(std::none_of(calls.steps().begin(), calls.steps().end(), Transfers));
@@ -248,8 +251,12 @@ constexpr const char* HeldThroughoutText =
 
 INSTANTIATE_TEST_SUITE_P(
     Runs, Locked,
-    ::testing::Values(LockCase{"FreedAfterThreeTries", 3, "ok", std::chrono::milliseconds(150)},
-                      LockCase{"HeldThroughout", SIZE_MAX, HeldThroughoutText, MessageLockWait}),
+    ::testing::Values(
+        LockCase{"FreedAfterThreeTries", 3, {}, "ok", std::chrono::milliseconds(150), 4},
+        LockCase{"HeldThroughout", SIZE_MAX, {}, HeldThroughoutText, MessageLockWait, 101},
+        // 100 ms a try and 50 between: the 34th try ends past 5 s.
+        LockCase{"HeldThroughoutWithSlowTries", SIZE_MAX, std::chrono::milliseconds(100),
+                 HeldThroughoutText, std::chrono::milliseconds(33 * 50), 34}),
     [](const auto& info) { return std::string(info.param.name); });
 
 // A second run that starts while the first has written two of its lines

@@ -203,6 +203,7 @@ LockResult RecordingCalls::TryLock(FileHandle file, LockKind kind) {
     if (Intercept(Step::Lock)) {
         return LockResult::Failed;
     }
+    clock_ += eachTry;
     if (busyTries > 0) {
         --busyTries;
         return LockResult::Busy;
@@ -212,6 +213,11 @@ LockResult RecordingCalls::TryLock(FileHandle file, LockKind kind) {
 
 void RecordingCalls::Pause(std::chrono::milliseconds time) {
     paused += time;
+    clock_ += time;
+}
+
+std::chrono::steady_clock::time_point RecordingCalls::Now() {
+    return std::chrono::steady_clock::time_point{} + clock_;
 }
 
 bool RecordingCalls::StatusOfPath(const char* path, FileStatus& status) {

@@ -88,6 +88,7 @@ class RecordingCalls final : public SystemCalls {
     bool Flush(FileHandle file) override;
     LockResult TryLock(FileHandle file, LockKind kind) override;
     void Pause(std::chrono::milliseconds time) override;
+    std::chrono::steady_clock::time_point Now() override;
     bool StatusOfPath(const char* path, FileStatus& status) override;
     FileHandle CreateNew(const char* path) override;
     bool CopyPermissions(FileHandle from, FileHandle to) override;
@@ -118,8 +119,11 @@ class RecordingCalls final : public SystemCalls {
     std::size_t beforeCall = 0;
     std::function<void()> meanwhile;
     // Answer this many tries of the lock as busy, as when another run
-    // holds it; every pause asked for adds up in `paused`.
+    // holds it; every pause asked for adds up in `paused`. Now() is a
+    // clock that only the pauses and the tries move, each try by
+    // `eachTry`, as on a machine too busy to answer at once.
     std::size_t busyTries = 0;
+    std::chrono::milliseconds eachTry{0};
     std::chrono::milliseconds paused{0};
 
   private:
@@ -128,6 +132,7 @@ class RecordingCalls final : public SystemCalls {
     bool IsShortTransfer() const;
 
     std::optional<Fault> fault_;
+    std::chrono::milliseconds clock_{0};
     std::vector<Step> steps_;
     std::set<FileHandle> open_;
     bool interrupted_ = false;
