@@ -495,7 +495,6 @@ int DryRun(SystemCalls& calls, const std::string& path, const WelcomeMessage& me
            ChangeOptions options, Warnings warnings, bool json, bool escapes,
            const std::optional<PictureAsked>& picture, bool quiet) {
     ChangeOutcome outcome;
-    options.onlyWhenChanged = false;
     options.dryRun = true;
     try {
         outcome = ChangeWelcomeMessage(message, calls, options);

@@ -21,16 +21,10 @@ namespace kelvra {
 using FileHandle = std::intptr_t;
 inline constexpr FileHandle NoFileHandle = -1;
 
-enum class Access {
-    ReadWrite,
-    ReadOnly,
-    // Read and write access, as a change needs, for the lock a run holds
-    // from the read to the last write: on Windows shared with renaming and
-    // deleting too, so that holding it keeps no other program from
-    // replacing the file (which the checks before and after the writes
-    // tell).
-    ReadWriteReplaceable,
-};
+// On Windows every open shares the file with reading, writing, renaming and
+// deleting: a handle this tool holds keeps no other program from replacing
+// the file (which the checks before and after the writes tell).
+enum class Access { ReadWrite, ReadOnly };
 
 constexpr bool Writes(Access access) {
     return access != Access::ReadOnly;
@@ -71,6 +65,12 @@ class SystemCalls {
     // writing fails (EACCES, ERROR_ACCESS_DENIED) for every user, also where
     // the system would let root or an administrator write it.
     virtual FileHandle OpenExisting(const char* path, Access access) = 0;
+    // The file `file` is open on, opened once more for reading and writing
+    // as OpenExisting does: through the handle itself where the system can
+    // (Linux's /proc/self/fd, Windows' ReOpenFile), so that no other file
+    // put under the name meanwhile is reached; else by `path`, and the
+    // caller checks that it is the same file.
+    virtual FileHandle OpenForWriting(FileHandle file, const char* path) = 0;
     // The open file's length, identity and kind; false on failure.
     virtual bool Status(FileHandle file, FileStatus& status) = 0;
     // Bytes read from the current position (0 at the end), or -1; may read
@@ -82,6 +82,8 @@ class SystemCalls {
     // Bytes written at `offset`, or -1; may write fewer than asked.
     virtual std::int64_t WriteAt(FileHandle file, std::span<const std::byte> from,
                                  std::int64_t offset) = 0;
+    // Makes what the system holds of the file durable; also through a
+    // handle open for reading alone.
     virtual bool Flush(FileHandle file) = 0;
     // Tries once, without waiting, to take this tool's own lock on the open
     // file, of `kind` (a change's alone, a reader's shared): Busy when

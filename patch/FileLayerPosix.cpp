@@ -47,6 +47,14 @@ class Posix final : public SystemCalls {
         }
         return fd;
     }
+    FileHandle OpenForWriting(FileHandle file, const char* path) override {
+        // The descriptor's own file, whatever the name leads to now. Where
+        // /proc is not mounted (a bare chroot), the name.
+        const std::string self = "/proc/self/fd/" + std::to_string(Descriptor(file));
+        const FileHandle again = OpenExisting(self.c_str(), Access::ReadWrite);
+        return again == NoFileHandle && errno == ENOENT ? OpenExisting(path, Access::ReadWrite)
+                                                        : again;
+    }
     bool Status(FileHandle file, FileStatus& status) override {
         struct stat got = {};
         if (::fstat(Descriptor(file), &got) != 0) {

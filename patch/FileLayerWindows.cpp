@@ -34,6 +34,25 @@ constexpr DWORD DirectoryNotSupported = 336;
 // Where the tool's own lock lies: past 2^62, beyond the end of any file.
 constexpr std::int64_t LockOffset = std::int64_t{1} << 62;
 
+// Every open shares the file with the others, renaming and deleting
+// included (FileLayer.h's Access).
+constexpr DWORD Shared = FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE;
+
+// `file`, just opened for writing, unless it has the read-only attribute:
+// Windows refuses to write such a file, for administrators too; asked here
+// as well, so that the rule holds wherever the calls run (Wine as root
+// would let the write through).
+FileHandle UnlessReadOnly(HANDLE file) {
+    BY_HANDLE_FILE_INFORMATION information{};
+    if (::GetFileInformationByHandle(file, &information) &&
+        (information.dwFileAttributes & FILE_ATTRIBUTE_READONLY) != 0) {
+        ::CloseHandle(file);
+        ::SetLastError(ERROR_ACCESS_DENIED);
+        return NoFileHandle;
+    }
+    return reinterpret_cast<FileHandle>(file);
+}
+
 class Windows final : public SystemCalls {
   public:
     FileHandle OpenExisting(const char* path, Access access) override {
@@ -43,9 +62,7 @@ class Windows final : public SystemCalls {
             return NoFileHandle;
         }
         const DWORD wanted = GENERIC_READ | (Writes(access) ? GENERIC_WRITE : 0);
-        const DWORD shared = FILE_SHARE_READ | FILE_SHARE_WRITE |
-                             (access == Access::ReadWriteReplaceable ? FILE_SHARE_DELETE : 0);
-        const HANDLE file = ::CreateFileW(name.c_str(), wanted, shared, nullptr, OPEN_EXISTING,
+        const HANDLE file = ::CreateFileW(name.c_str(), wanted, Shared, nullptr, OPEN_EXISTING,
                                           FILE_ATTRIBUTE_NORMAL, nullptr);
         if (file == INVALID_HANDLE_VALUE) {
             // Windows refuses a folder opened as a file as "access denied":
@@ -59,17 +76,16 @@ class Windows final : public SystemCalls {
             }
             return NoFileHandle;
         }
-        // Windows refuses to write a file with the read-only attribute, for
-        // administrators too; asked here as well, so that the rule holds
-        // wherever the calls run (Wine as root would let the write through).
-        BY_HANDLE_FILE_INFORMATION information{};
-        if (Writes(access) && ::GetFileInformationByHandle(file, &information) &&
-            (information.dwFileAttributes & FILE_ATTRIBUTE_READONLY) != 0) {
-            ::CloseHandle(file);
-            ::SetLastError(ERROR_ACCESS_DENIED);
-            return NoFileHandle;
+        return Writes(access) ? UnlessReadOnly(file) : reinterpret_cast<FileHandle>(file);
+    }
+    FileHandle OpenForWriting(FileHandle file, const char* path) override {
+        const HANDLE again = ::ReOpenFile(Handle(file), GENERIC_READ | GENERIC_WRITE, Shared, 0);
+        if (again == INVALID_HANDLE_VALUE) {
+            return ::GetLastError() == ERROR_CALL_NOT_IMPLEMENTED
+                       ? OpenExisting(path, Access::ReadWrite)
+                       : NoFileHandle;
         }
-        return reinterpret_cast<FileHandle>(file);
+        return UnlessReadOnly(again);
     }
     bool Status(FileHandle file, FileStatus& status) override {
         BY_HANDLE_FILE_INFORMATION information{};
@@ -113,7 +129,24 @@ class Windows final : public SystemCalls {
         }
         return put;
     }
-    bool Flush(FileHandle file) override { return ::FlushFileBuffers(Handle(file)) != 0; }
+    bool Flush(FileHandle file) override {
+        if (::FlushFileBuffers(Handle(file))) {
+            return true;
+        }
+        // Windows flushes only through a handle that may write.
+        if (::GetLastError() != ERROR_ACCESS_DENIED) {
+            return false;
+        }
+        const HANDLE writable = ::ReOpenFile(Handle(file), GENERIC_WRITE, Shared, 0);
+        if (writable == INVALID_HANDLE_VALUE) {
+            return false;
+        }
+        const bool flushed = ::FlushFileBuffers(writable) != 0;
+        const DWORD error = ::GetLastError();
+        ::CloseHandle(writable);
+        ::SetLastError(error);
+        return flushed;
+    }
     LockResult TryLock(FileHandle file, LockKind kind) override {
         // A byte range far past the end of any file this tool may change:
         // locking it keeps no program from reading or writing the file's
@@ -135,11 +168,10 @@ class Windows final : public SystemCalls {
         // A handle that may only read attributes: it opens whatever the
         // others share, and follows links as the game file's opens do.
         const std::wstring name = PathName(path);
-        const HANDLE file =
-            name.empty() ? INVALID_HANDLE_VALUE
-                         : ::CreateFileW(name.c_str(), FILE_READ_ATTRIBUTES,
-                                         FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
-                                         nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+        const HANDLE file = name.empty()
+                                ? INVALID_HANDLE_VALUE
+                                : ::CreateFileW(name.c_str(), FILE_READ_ATTRIBUTES, Shared, nullptr,
+                                                OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
         if (file == INVALID_HANDLE_VALUE) {
             return false;
         }

@@ -192,6 +192,15 @@ void WriteThrough(CheckedFile& file, std::int32_t marker, const WelcomeMessage& 
     }
 }
 
+// Another program put another file under the name since the read.
+UnsuitableFile Replaced(bool backupAsked) {
+    return UnsuitableFile(
+        backupAsked ? AboutTheFile("foi trocado por outro programa depois de lido; nem a cópia de "
+                                   "segurança nem a mensagem foram gravadas. Tente de novo")
+                    : AboutTheFile("foi trocado ou alterado por outro programa depois de lido; "
+                                   "nada foi gravado. Tente de novo"));
+}
+
 }  // namespace
 
 WelcomeMessage::WelcomeMessage(Lines lines) : lines_(std::move(lines)) {
@@ -223,10 +232,27 @@ FileBusy Busy(const char* notDone) {
 
 MessageLock::MessageLock(SystemCalls& calls, std::chrono::milliseconds wait,
                          const std::function<void()>& beforeWaiting)
-    : calls_(calls),
-      file_(calls, GameLogicFileName, Access::ReadWriteReplaceable),
-      status_(file_.Status()) {
-    if (status_.regular && !file_.Lock(wait, LockKind::Exclusive, beforeWaiting)) {
+    : calls_(calls), file_(calls, GameLogicFileName, Access::ReadOnly), status_(file_.Status()) {
+    // What stands there is refused in the system's own words where it may
+    // not be opened for writing (a directory); it gets no lock, as nothing
+    // will be written into it.
+    if (!status_.regular) {
+        OpenForWriting(false);
+        return;
+    }
+    bool taken = false;
+    try {
+        taken = file_.Lock(wait, LockKind::Exclusive, beforeWaiting);
+    } catch (const IoFailure& failure) {
+        // NFS and CIFS take this lock only on a descriptor open for writing
+        // (flock(2)): there the change opens it so at once.
+        if (failure.problem() != PathProblem::NotOpen) {
+            throw;
+        }
+        OpenForWriting(false);
+        taken = writing_->Lock(wait, LockKind::Exclusive, beforeWaiting);
+    }
+    if (!taken) {
         throw Busy("gravado");
     }
 }
@@ -238,23 +264,38 @@ FoundMessage MessageLock::Read() {
 void MessageLock::RequireNamed(bool backupAsked) {
     if (!StillNamed(calls_, status_.identity)) {
         file_.Close();
-        throw UnsuitableFile(
-            backupAsked
-                ? AboutTheFile("foi trocado por outro programa depois de lido; nem a cópia de "
-                               "segurança nem a mensagem foram gravadas. Tente de novo")
-                : AboutTheFile("foi trocado ou alterado por outro programa depois de lido; nada "
-                               "foi gravado. Tente de novo"));
+        throw Replaced(backupAsked);
+    }
+}
+
+void MessageLock::OpenForWriting(bool backupAsked) {
+    if (writing_) {
+        return;
+    }
+    const FileHandle handle = Retried(
+        calls_, [&] { return calls_.OpenForWriting(file_.handle(), GameLogicFileName); },
+        [](FileHandle opened) { return opened != NoFileHandle; });
+    if (handle == NoFileHandle) {
+        throw FailureFromSystemError(calls_.LastError());
+    }
+    writing_.emplace(calls_, handle);
+    // Opened by the name where the system cannot reopen a descriptor: it
+    // must have led to the locked file.
+    if (writing_->Status().identity != status_.identity) {
+        writing_->Close();
+        throw Replaced(backupAsked);
     }
 }
 
 void MessageLock::Write(const FoundMessage& found, const WelcomeMessage& message) {
+    OpenForWriting(false);
     // Another program may have put another file in its place or changed it
     // in place since the read (the lock binds only this tool's runs):
     // nothing is written into a file the name no longer leads to, nor
     // where the marker no longer stands.
     RequireNamed(false);
-    const FileStatus before = RequireMarkerAt(file_, found.marker);
-    WriteThrough(file_, found.marker, message, before);
+    const FileStatus before = RequireMarkerAt(*writing_, found.marker);
+    WriteThrough(*writing_, found.marker, message, before);
     RequireStillNamed(calls_, status_.identity);
 }
 
@@ -352,8 +393,10 @@ ChangeOutcome ChangeWelcomeMessage(const WelcomeMessage& message, SystemCalls& c
             ReadBetweenChanges(calls, options.lockWait, &outcome.waited, options.beforeWaiting);
         outcome.before = found.stored;
         outcome.changed = !WritesNothingNew(found, message);
+        // A real run opens the file for writing only when it writes.
         const auto mayWrite = [&] { return calls.MayWrite(GameLogicFileName); };
-        if (!Retried(calls, mayWrite, [](bool may) { return may; })) {
+        if ((outcome.changed || !options.onlyWhenChanged) &&
+            !Retried(calls, mayWrite, [](bool may) { return may; })) {
             outcome.refused = FailureFromSystemError(calls.LastError());
         }
         if (options.backup) {
@@ -365,8 +408,9 @@ ChangeOutcome ChangeWelcomeMessage(const WelcomeMessage& message, SystemCalls& c
         }
         return outcome;
     }
-    // One descriptor for the whole change: the lock is held on it, and the
-    // read, the backup's copy and the writes all go through it.
+    // One open file for the whole change: the lock is held on it, and the
+    // read and the backup's copy go through it; the writes through the same
+    // file opened for writing once a write is due.
     MessageLock lock(calls, options.lockWait, options.beforeWaiting);
     const FoundMessage found = lock.Read();
     outcome.before = found.stored;
@@ -379,6 +423,9 @@ ChangeOutcome ChangeWelcomeMessage(const WelcomeMessage& message, SystemCalls& c
         }
         return outcome;
     }
+    // Opened for writing only now that it is to be written, and before the
+    // backup: no copy is made of a file that may not be written.
+    lock.OpenForWriting(options.backup.has_value());
     if (options.backup) {
         // No copy of a file the name no longer leads to.
         lock.RequireNamed(true);

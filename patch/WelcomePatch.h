@@ -151,11 +151,10 @@ inline constexpr std::chrono::milliseconds MessageLockWait{5000};
 // server and every other program still read and write the file freely.
 class MessageLock {
   public:
-    // Opens the file for reading and writing, as a change needs, and takes
-    // the lock. Throws IoFailure, or FileBusy after `wait`. A file that is
-    // no regular file gets no lock: nothing will be written.
-    // `beforeWaiting` is called once if another run holds it and this one
-    // begins to wait.
+    // Opens the file for reading, and takes the lock that a change holds
+    // alone. Throws IoFailure, or FileBusy after `wait`. A file that is no
+    // regular file gets no lock: nothing will be written. `beforeWaiting`
+    // is called once if another run holds it and this one begins to wait.
     explicit MessageLock(SystemCalls& calls, std::chrono::milliseconds wait = MessageLockWait,
                          const std::function<void()>& beforeWaiting = {});
 
@@ -175,22 +174,31 @@ class MessageLock {
     // its words say that nothing was written, nor, `backupAsked`, copied.
     void RequireNamed(bool backupAsked);
 
+    // Opens the locked file for writing as well, once a change is to be
+    // written, before its backup: a file that may not be written is refused
+    // (IoFailure) before anything is copied or written, and one that the
+    // name leads to no more (UnsuitableFile) too. A run that writes nothing
+    // never opens it so.
+    void OpenForWriting(bool backupAsked);
+
     // Writes the five laid-out lines into the slots `found` (this lock's
-    // Read) names, through the lock's descriptor, top to bottom, once the
-    // name is seen to lead to it still and its marker to stand there still
-    // (UnsuitableFile when another program replaced it or changed it in
-    // place meanwhile: nothing written), flushes
-    // them, reads them back (ChangedWhileWriting, NotReadBack) and closes
-    // the file, which releases the lock. Throws IoFailure at the first
-    // failing step before the first write, and PartlyWritten from it on;
-    // lines already written stay. Then checks that "qwprogs.dat" still
-    // names the file written, and throws WrittenElsewhere when it does not.
+    // Read) names, through the file opened for writing, top to bottom,
+    // once the name is seen to lead to it still and its marker to stand
+    // there still (UnsuitableFile when another program replaced it or
+    // changed it in place meanwhile: nothing written), flushes them, reads
+    // them back (ChangedWhileWriting, NotReadBack) and closes that handle.
+    // Throws IoFailure at the first failing step before the first write,
+    // and PartlyWritten from it on; lines already written stay. Then checks
+    // that "qwprogs.dat" still names the file written, and throws
+    // WrittenElsewhere when it does not. The lock is released when this
+    // object goes.
     void Write(const FoundMessage& found, const WelcomeMessage& message);
 
   private:
     SystemCalls& calls_;
     CheckedFile file_;
     FileStatus status_;
+    std::optional<CheckedFile> writing_;
 };
 
 // What one read of "qwprogs.dat" found.
@@ -284,8 +292,8 @@ struct ChangeOutcome {
     // Whether the system confirmed that the backup's name reached the disk
     // (the directory's flush); the message was written all the same.
     bool backupDurable = true;
-    // Dry run: the failure a real change would meet at its first open (a
-    // file that may not be written), if any.
+    // Dry run: the failure a real change would meet where it opens the file
+    // for writing (one that may not be written), if any.
     std::optional<IoFailure> refused;
     // Dry run: another run held the file, and the dry run waited for it, as
     // a real run would have.

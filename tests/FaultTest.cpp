@@ -90,11 +90,15 @@ class EveryStepFails : public ::testing::TestWithParam<FaultCase> {
 };
 
 // What the run is to say when `fault` fails: the failing step's own
-// failure (the close that releases the lock too: errors of the writes may
+// failure (the close of the file written too: errors of the writes may
 // surface only there); a name that no longer leads to the file written
-// says where the message went.
+// says where the message went. The last close, of the file as read, which
+// releases the lock once all is written and confirmed, has nothing to tell.
 std::string ExpectedOutcome(const FaultCase& fault) {
     const Step step = PatchSteps()[fault.call - 1];
+    if (fault.call == PatchSteps().size()) {
+        return "ok";
+    }
     if (step == Step::PathStatus) {
         // Looked at before the writes, it stops them; after, it says where
         // they went.
@@ -116,12 +120,19 @@ TEST(EveryStepFailsSetUp, TheLockComesFirstAndGoesLast) {
     ASSERT_NE(lock, steps.end());
     EXPECT_EQ(std::count(steps.begin(), steps.end(), Step::Lock), 1);
     EXPECT_TRUE(std::none_of(steps.begin(), lock, Transfers));
-    // One open for the whole change, closed (the lock released) after the
-    // read-back; then only the look at where the name leads.
+    // One open for the whole change, for reading, and the same file opened
+    // for writing once the read is done; that one closed after the
+    // read-back, then the look at where the name leads, then the close that
+    // releases the lock.
     EXPECT_EQ(std::count(steps.begin(), steps.end(), Step::Open), 1);
-    ASSERT_GE(steps.size(), 2U);
-    EXPECT_EQ(steps[steps.size() - 2], Step::Close);
-    EXPECT_EQ(steps.back(), Step::PathStatus);
+    EXPECT_EQ(std::count(steps.begin(), steps.end(), Step::OpenForWriting), 1);
+    EXPECT_TRUE(std::none_of(steps.begin(),
+                             std::find(steps.begin(), steps.end(), Step::OpenForWriting),
+                             [](Step step) { return step == Step::WriteAt; }));
+    ASSERT_GE(steps.size(), 3U);
+    EXPECT_EQ(steps[steps.size() - 3], Step::Close);
+    EXPECT_EQ(steps[steps.size() - 2], Step::PathStatus);
+    EXPECT_EQ(steps.back(), Step::Close);
     // One write per line, each after every read of the change; after the
     // flush, the read-back through the same handle: the marker and the five
     // slots, nothing more.
@@ -157,9 +168,12 @@ TEST_P(EveryStepFails, StopsThereAndLeavesWhatWasWritten) {
     EXPECT_TRUE(std::equal(recorded.begin(), recorded.begin() + fault.call, steps.begin()));
     EXPECT_TRUE(std::all_of(steps.begin() + fault.call, steps.end(),
                             [](Step step) { return step == Step::Close; }));
-    const auto opens = std::count(steps.begin(), steps.end(), Step::Open);
+    const auto isOpen = [](Step step) {
+        return step == Step::Open || step == Step::OpenForWriting;
+    };
+    const auto opens = std::count_if(steps.begin(), steps.end(), isOpen);
     const auto closes = std::count(steps.begin(), steps.end(), Step::Close);
-    EXPECT_EQ(closes, opens - (steps[fault.call - 1] == Step::Open ? 1 : 0));
+    EXPECT_EQ(closes, opens - (isOpen(steps[fault.call - 1]) ? 1 : 0));
     EXPECT_TRUE(calls.openHandles().empty());
 #ifndef _WIN32
     EXPECT_EQ(testing::OpenDescriptorCount(), descriptorsBefore);

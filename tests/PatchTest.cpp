@@ -246,8 +246,10 @@ INSTANTIATE_TEST_SUITE_P(
                       ChangeCase{"CutShort", CutShort, Changed}),
     [](const auto& info) { return std::string(info.param.name); });
 
-// One descriptor for the whole change: the file is opened once, the lock,
-// the read, the backup's copy and the writes all through it.
+// One open file for the whole change: the file is opened once, for
+// reading, the lock, the read and the backup's copy through it, and the
+// writes through the same file opened for writing. A dry run and a change
+// that writes nothing never open it for writing.
 TEST_F(Patch, AChangeOpensTheFileOnce) {
     const SampleLayout layout{.fillerBefore = 100, .fillerAfter = 100};
     const auto original = MakeSampleGameFile(layout);
@@ -261,10 +263,20 @@ TEST_F(Patch, AChangeOpensTheFileOnce) {
     EXPECT_EQ(ReadWholeFile(GameLogicFileName), WithMessage(original, 100, NewMessage));
     EXPECT_EQ(ReadWholeFile("qwprogs.dat.~1~"), original);
     // The game file's one open, and the backup's copy's creation.
-    EXPECT_EQ(std::count(calls.steps().begin(), calls.steps().end(), Step::Open), 1);
-    RecordingCalls dry;
-    ChangeWelcomeMessage(NewMessage, dry, {.dryRun = true});
-    EXPECT_EQ(std::count(dry.steps().begin(), dry.steps().end(), Step::Open), 1);
+    EXPECT_EQ(calls.accesses(), std::vector{Access::ReadOnly});
+    const auto reopens = [](const RecordingCalls& run) {
+        return std::count(run.steps().begin(), run.steps().end(), Step::OpenForWriting);
+    };
+    EXPECT_EQ(reopens(calls), 1);
+    for (const ChangeOptions& options :
+         {ChangeOptions{.dryRun = true}, ChangeOptions{.onlyWhenChanged = true},
+          ChangeOptions{.onlyWhenChanged = true, .backup = BackupControl::Numbered}}) {
+        RecordingCalls nothing;
+        ChangeWelcomeMessage(NewMessage, nothing, options);
+        EXPECT_EQ(nothing.accesses(), std::vector{Access::ReadOnly});
+        EXPECT_EQ(reopens(nothing), 0);
+    }
+    EXPECT_FALSE(std::filesystem::exists("qwprogs.dat.~2~"));
 }
 
 // Given only the marker's offset, the write checks the marker: it writes

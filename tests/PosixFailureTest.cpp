@@ -1,6 +1,10 @@
 // The whole patch against real failures of a POSIX system: error numbers,
 // permissions for root and for another user, the descriptor limit, signals.
 #include <fcntl.h>
+#ifdef __linux__
+#include <sched.h>
+#include <sys/mount.h>
+#endif
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -8,6 +12,7 @@
 #include <gtest/gtest.h>
 
 #include <cerrno>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 
@@ -50,9 +55,9 @@ TEST_F(Patch, SurvivesPartialAndInterruptedCalls) {
     EXPECT_TRUE(calls.openHandles().empty());
 }
 
-// A file marked read-only (no write permission bit) is refused at the first
-// open for every user, root included, before anything is read; reading its
-// message still works.
+// A file marked read-only (no write permission bit) is refused where the
+// change opens it for writing, for every user, root included, before
+// anything is written; reading its message still works.
 class ReadOnlyFile : public ::testing::TestWithParam<bool> {
   protected:
     testing::ScratchDirectory scratch;
@@ -76,11 +81,17 @@ TEST_P(ReadOnlyFile, IsRefusedForWritingAndCanBeRead) {
         }
         RecordingCalls calls;
         auto outcome = Outcome([&] { PatchWelcomeMessage(NewMessage, calls); });
-        outcome += " / " + std::to_string(calls.steps().size()) + " step";
+        const auto& steps = calls.steps();
+        const auto failed = std::find_if(steps.rbegin(), steps.rend(),
+                                         [](Step step) { return step != Step::Close; });
+        outcome += " / at " + (failed == steps.rend() ? "none" : ToString(*failed));
+        outcome += std::count(steps.begin(), steps.end(), Step::WriteAt) == 0 ? ", unwritten"
+                                                                              : ", written";
         const auto slots = ReadWelcomeMessage(Access::ReadOnly).stored;
         return outcome + " / " + slots[1];
     });
-    EXPECT_EQ(answer, std::to_string(EACCES) + " File access denied / 1 step / " +
+    EXPECT_EQ(answer, std::to_string(EACCES) +
+                          " File access denied / at openForWriting, unwritten / " +
                           LayOutLine(layout.message.lines()[1]));
     EXPECT_EQ(ReadWholeFile(GameLogicFileName), original);
 }
@@ -137,6 +148,77 @@ TEST_F(RealFailure, TooManyOpenFiles) {
     });
     EXPECT_EQ(answer, std::to_string(EMFILE) + " Too many open files");
 }
+
+// NFS and CIFS refuse a change's lock on a descriptor open for reading
+// alone (EBADF, flock(2)): the change then takes it on the same file opened
+// for writing, and goes on.
+TEST_F(Patch, TakesTheLockWhereOnlyAWritingDescriptorMayHaveIt) {
+    const auto original = MakeSampleGameFile({.fillerBefore = 40});
+    WriteFile(original);
+    RecordingCalls calls(RecordingCalls::Fault{.call = 3, .error = EBADF});
+
+    EXPECT_EQ(Outcome([&] { PatchWelcomeMessage(NewMessage, calls); }), "ok");
+    const std::vector<Step> start(calls.steps().begin(), calls.steps().begin() + 6);
+    EXPECT_EQ(start, (std::vector<Step>{Step::Open, Step::Status, Step::Lock, Step::OpenForWriting,
+                                        Step::Status, Step::Lock}));
+    EXPECT_EQ(std::count(calls.steps().begin(), calls.steps().end(), Step::OpenForWriting), 1);
+    EXPECT_EQ(ReadWholeFile(GameLogicFileName), WithMessage(original, 40, NewMessage));
+    EXPECT_TRUE(calls.openHandles().empty());
+}
+
+#ifdef __linux__
+// Where /proc is not mounted (a bare chroot), the file is opened for
+// writing by its name, and written only if the name still leads to the
+// file read: a new build put in its place meanwhile gets nothing.
+TEST_F(Patch, WithoutProcTheNameMustStillLeadToTheFileRead) {
+    if (::geteuid() != 0) {
+        GTEST_SKIP() << "needs root, to unmount /proc in a mount namespace of its own";
+    }
+    const auto original = MakeSampleGameFile({.fillerBefore = 100, .fillerAfter = 100});
+    const std::string answer = testing::RunInChild([&] {
+        if (::unshare(CLONE_NEWNS) != 0 ||
+            ::mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0 ||
+            ::umount2("/proc", MNT_DETACH) != 0) {
+            return std::string("no /proc of its own: ") + std::strerror(errno);
+        }
+        WriteFile(original);
+        std::string said = Outcome([] { PatchWelcomeMessage(NewMessage); });
+        said += ReadWholeFile(GameLogicFileName) == WithMessage(original, 100, NewMessage)
+                    ? " written / "
+                    : " not written / ";
+        std::filesystem::remove(GameLogicFileName);
+        WriteFile(original);
+        // Its marker where the old one had it: only the identity tells them apart.
+        const auto build = MakeSampleGameFile({.fillerBefore = 100, .fillerAfter = 300});
+        WriteNewFile("novo.dat", build);
+        RecordingCalls calls;
+        // A new build put in its place just as the change opens it for
+        // writing, and the old one given its name back just after: the
+        // name leads to the file read again, but the open reached the
+        // other.
+        calls.beforeOpen = 2;
+        calls.beforeCall = 6;
+        bool swapped = false;
+        calls.meanwhile = [&] {
+            if (!swapped) {
+                std::filesystem::rename(GameLogicFileName, "anterior.dat");
+                std::filesystem::rename("novo.dat", GameLogicFileName);
+            } else {
+                std::filesystem::rename(GameLogicFileName, "novo.dat");
+                std::filesystem::rename("anterior.dat", GameLogicFileName);
+            }
+            swapped = !swapped;
+        };
+        said += Outcome([&] { PatchWelcomeMessage(NewMessage, calls); });
+        const bool untouched = ReadWholeFile(GameLogicFileName) == original &&
+                               ReadWholeFile("novo.dat") == build && calls.openHandles().empty();
+        return said + (untouched ? " / both untouched" : " / written into");
+    });
+    EXPECT_EQ(answer,
+              "ok written / O arquivo \"qwprogs.dat\" foi trocado ou alterado por outro programa "
+              "depois de lido; nada foi gravado. Tente de novo / both untouched");
+}
+#endif
 
 TEST_F(RealFailure, TwoGibibytesIsRefusedBeforeReading) {
     WriteNewFile(GameLogicFileName, std::vector<std::byte>{});

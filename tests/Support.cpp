@@ -55,6 +55,8 @@ std::string ToString(Step step) {
     switch (step) {
         case Step::Open:
             return "open";
+        case Step::OpenForWriting:
+            return "openForWriting";
         case Step::Status:
             return "status";
         case Step::Read:
@@ -137,11 +139,26 @@ FileHandle RecordingCalls::OpenExisting(const char* path, Access access) {
     if (meanwhile && ++opens_ == beforeOpen) {
         meanwhile();
     }
+    accesses_.push_back(access);
     const FileHandle file = OperatingSystemCalls().OpenExisting(path, access);
     if (file != NoFileHandle) {
         open_.insert(file);
     }
     return file;
+}
+
+FileHandle RecordingCalls::OpenForWriting(FileHandle file, const char* path) {
+    if (Intercept(Step::OpenForWriting)) {
+        return NoFileHandle;
+    }
+    if (meanwhile && ++opens_ == beforeOpen) {
+        meanwhile();
+    }
+    const FileHandle again = OperatingSystemCalls().OpenForWriting(file, path);
+    if (again != NoFileHandle) {
+        open_.insert(again);
+    }
+    return again;
 }
 
 bool RecordingCalls::Status(FileHandle file, FileStatus& status) {

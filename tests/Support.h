@@ -38,6 +38,7 @@ std::vector<std::byte> Bytes(std::string_view text);
 
 enum class Step {
     Open,
+    OpenForWriting,
     Status,
     Read,
     ReadAt,
@@ -80,6 +81,7 @@ class RecordingCalls final : public SystemCalls {
     explicit RecordingCalls(std::optional<Fault> fault = std::nullopt) : fault_(fault) {}
 
     FileHandle OpenExisting(const char* path, Access access) override;
+    FileHandle OpenForWriting(FileHandle file, const char* path) override;
     bool Status(FileHandle file, FileStatus& status) override;
     std::int64_t Read(FileHandle file, std::span<std::byte> into) override;
     std::int64_t ReadAt(FileHandle file, std::span<std::byte> into, std::int64_t offset) override;
@@ -105,6 +107,8 @@ class RecordingCalls final : public SystemCalls {
 
     const std::vector<Step>& steps() const { return steps_; }
     const std::set<FileHandle>& openHandles() const { return open_; }
+    // The access of each OpenExisting, in order.
+    const std::vector<Access>& accesses() const { return accesses_; }
     std::size_t bytesRead() const { return bytesRead_; }
 
     // Deliver at most this many bytes per read, as a read is allowed to.
@@ -133,6 +137,7 @@ class RecordingCalls final : public SystemCalls {
 
     std::optional<Fault> fault_;
     std::chrono::milliseconds clock_{0};
+    std::vector<Access> accesses_;
     std::vector<Step> steps_;
     std::set<FileHandle> open_;
     bool interrupted_ = false;

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 
 #include "ErrorCases.h"
@@ -58,16 +59,20 @@ TEST_F(RealFailure, DirectoryInPlaceOfTheFile) {
     }
 }
 
-// The read-only attribute refuses the write at the first open, for an
-// administrator too; the message can still be read.
-TEST_F(RealFailure, ReadOnlyAttributeIsRefusedAtTheFirstOpen) {
+// The read-only attribute refuses the write where the change opens the file
+// for writing, before anything is written, for an administrator too; the
+// message can still be read.
+TEST_F(RealFailure, ReadOnlyAttributeIsRefusedWhereTheFileIsOpenedForWriting) {
     const SampleLayout layout{.fillerBefore = 77};
     const auto original = MakeSampleGameFile(layout);
     WriteFile(original);
     ASSERT_TRUE(::SetFileAttributesW(L"qwprogs.dat", FILE_ATTRIBUTE_READONLY));
     RecordingCalls calls;
     EXPECT_EQ(Outcome([&] { PatchWelcomeMessage(NewMessage, calls); }), "5 File access denied");
-    EXPECT_EQ(calls.steps().size(), 1U);
+    const auto& steps = calls.steps();
+    ASSERT_GE(steps.size(), 2U);
+    EXPECT_EQ(steps[steps.size() - 2], Step::OpenForWriting);
+    EXPECT_EQ(std::count(steps.begin(), steps.end(), Step::WriteAt), 0);
     EXPECT_EQ(ReadWelcomeMessage(Access::ReadOnly).stored[1],
               LayOutLine(layout.message.lines()[1]));
     EXPECT_EQ(ReadWholeFile(GameLogicFileName), original);

@@ -3,6 +3,9 @@
 // how it must exit, and what the file must hold afterwards.
 #ifndef _WIN32
 #include <fcntl.h>
+#ifdef __linux__
+#include <sys/inotify.h>
+#endif
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -1148,6 +1151,21 @@ const std::vector<CliCase> PosixCommandLineCases = {
             .out = "linha 1: \"\" → \"Bem-vindo ao servidor Kelvra!\"\nlinha 2: \"Bem-vindo ao "
                    "servidor Kelvra!\" → \"\"\n",
             .needsRoot = true},
+    // A file that may not be written, asked for the message it holds: that
+    // is no change, and nothing opens it for writing.
+    CliCase{
+        .name = "SameLinesOfAReadOnlyFileAsRoot",
+        .arguments = {"set", "-v", "", "Bem-vindo ao servidor Kelvra!"},
+        .file = File::ReadOnlySample,
+        .out = "{file}: a mensagem já é esta; nada foi gravado.\n" + Quoted(std::string(40, ' ')) +
+               Quoted(LayOutLine("Bem-vindo ao servidor Kelvra!")) + Quoted(std::string(40, ' ')) +
+               Quoted(std::string(40, ' ')) + Quoted(std::string(40, ' ')),
+        .needsRoot = true},
+    CliCase{.name = "DryRunOfTheSameLinesOfAReadOnlyFileAsRoot",
+            .arguments = {"set", "-n", "", "Bem-vindo ao servidor Kelvra!"},
+            .file = File::ReadOnlySample,
+            .out = "nada mudaria.\n",
+            .needsRoot = true},
     // Words a person can act on, never an error number.
     CliCase{.name = "LinkLoop",
             .arguments = {"set", "a"},
@@ -1542,6 +1560,65 @@ TEST_F(WelcomeFile, SetOfTheSameLinesLeavesTheModificationTime) {
     EXPECT_EQ(other.status, 0) << other.err;
     EXPECT_NE(fs::last_write_time(GameLogicFileName), old);
 }
+
+#ifdef __linux__
+// What a watcher of the file (inotify, as a deploy's or a backup's) sees of
+// each run: a set that changes nothing and a dry run open it for reading
+// alone, and only a change closes it after writing.
+TEST_F(WelcomeFile, OnlyAChangeOpensTheFileForWriting) {
+    WriteNewFile(GameLogicFileName, SampleWith(Original));
+    struct Watch {
+        int fd = ::inotify_init1(IN_NONBLOCK | IN_CLOEXEC);
+        ~Watch() {
+            if (fd >= 0) {
+                ::close(fd);
+            }
+        }
+        int get() const { return fd; }
+    } const watch;
+    ASSERT_GE(watch.get(), 0) << std::strerror(errno);
+    ASSERT_GE(::inotify_add_watch(watch.get(), GameLogicFileName,
+                                  IN_OPEN | IN_MODIFY | IN_CLOSE_WRITE | IN_CLOSE_NOWRITE),
+              0)
+        << std::strerror(errno);
+    // The events since the last look, as "open, close-nowrite, ...".
+    const auto seen = [&] {
+        std::string events;
+        alignas(inotify_event) char buffer[4096];
+        for (ssize_t got; (got = ::read(watch.get(), buffer, sizeof buffer)) > 0;) {
+            for (ssize_t at = 0; at < got;) {
+                const auto* event = reinterpret_cast<const inotify_event*>(buffer + at);
+                for (const auto& [mask, name] :
+                     {std::pair{IN_OPEN, "open"}, std::pair{IN_MODIFY, "modify"},
+                      std::pair{IN_CLOSE_WRITE, "close-write"},
+                      std::pair{IN_CLOSE_NOWRITE, "close-nowrite"}}) {
+                    if ((event->mask & mask) != 0) {
+                        events += (events.empty() ? "" : ", ") + std::string(name);
+                    }
+                }
+                at += static_cast<ssize_t>(sizeof(inotify_event) + event->len);
+            }
+        }
+        return events;
+    };
+    const std::vector<std::string> same = {"", "Bem-vindo ao servidor Kelvra!", "", "", ""};
+    std::vector<std::string> arguments = {"set"};
+    arguments.insert(arguments.end(), same.begin(), same.end());
+    const Ran unchanged = RunWelcome(arguments);
+    EXPECT_EQ(unchanged.status, 0) << unchanged.err;
+    EXPECT_EQ(seen(), "open, close-nowrite");
+    arguments.insert(arguments.begin() + 1, "--dry-run");
+    const Ran dry = RunWelcome(arguments);
+    EXPECT_EQ(dry.status, 0) << dry.err;
+    EXPECT_EQ(seen(), "open, close-nowrite");
+    // The change: the file as read, the same file opened for writing and
+    // closed after the five lines, then the lock's close (inotify gives
+    // events repeated in a row as one).
+    const Ran changed = RunWelcome({"set", "outra"});
+    EXPECT_EQ(changed.status, 0) << changed.err;
+    EXPECT_EQ(seen(), "open, modify, close-write, close-nowrite");
+}
+#endif
 
 // --backup never replaces a file: neither the copy the administrator kept
 // under a name of their own, nor an earlier backup. Each numbered backup
