@@ -101,6 +101,38 @@ CommandFailure CommandFailure::WithBackup(const std::string& backup) const {
     return named;
 }
 
+std::string OptionLines(std::span<const OptionHelp> lines) {
+    constexpr std::size_t WordsColumn = 24;
+    std::string help;
+    for (const OptionHelp& line : lines) {
+        if (line.words.empty()) {
+            continue;
+        }
+        const CommandOption& option = line.option;
+        std::string named = "  ";
+        if (option.shortName != 0) {
+            named += std::string("-") + option.shortName + ", ";
+        }
+        named += std::string("--") + option.longName;
+        if (option.value == CommandOption::Value::Optional) {
+            named += "[=" + std::string(line.value) + "]";
+        } else if (option.value == CommandOption::Value::Required) {
+            named += " " + std::string(line.value);
+        }
+        named.resize(std::max(named.size() + 2, WordsColumn), ' ');
+        help += named;
+        for (std::size_t start = 0; start <= line.words.size();) {
+            const std::size_t end = std::min(line.words.find('\n', start), line.words.size());
+            if (start > 0) {
+                help += std::string(WordsColumn, ' ');
+            }
+            help += std::string(line.words.substr(start, end - start)) + "\n";
+            start = end + 1;
+        }
+    }
+    return help;
+}
+
 std::string SeeHelp(std::string_view command) {
     return "\nVeja \"" + std::string(ProgramName) + (command.empty() ? "" : " ") +
            std::string(command) + " --help\".";

@@ -4,7 +4,9 @@
 
 #include <nlohmann/json_fwd.hpp>
 
+#include <array>
 #include <chrono>
+#include <cstddef>
 #include <functional>
 #include <optional>
 #include <span>
@@ -129,6 +131,31 @@ inline constexpr CommandOption GameDataOption{"game-data", 0, CommandOption::Val
                                               FirstPictureOptionId + 2};
 inline constexpr CommandOption ClientOption{"client", 0, CommandOption::Value::Required,
                                             FirstPictureOptionId + 3};
+
+// One option as a command's help lists it: the name of its value ("DIR";
+// empty for an option without one) and what it does, lines of at most 56
+// columns joined by "\n"; an option without words is taken but not listed.
+// A command's table of these, in the help's order, is the one list of its
+// options: getopt's (TakenOptions), the help's (OptionLines), the
+// completion's and the JSON's all come from it.
+struct OptionHelp {
+    CommandOption option;
+    std::string_view value;
+    std::string_view words;
+};
+
+template <std::size_t N>
+constexpr std::array<CommandOption, N> TakenOptions(const std::array<OptionHelp, N>& lines) {
+    std::array<CommandOption, N> options{};
+    for (std::size_t index = 0; index < N; ++index) {
+        options[index] = lines[index].option;
+    }
+    return options;
+}
+
+// The help's lines of `lines`: "  -C, --directory DIR   usa...", the words
+// from column 24 on.
+std::string OptionLines(std::span<const OptionHelp> lines);
 
 // The options of one command line, as given.
 struct ParsedOptions {

@@ -16,19 +16,26 @@ namespace kelvra::welcome {
 #define A_DIRECTORY "um diretório"
 #endif
 
-// The picture's options, which show and set take alike, in the middle of
-// each one's help.
-inline constexpr std::string_view PictureHelp =
-    "  --picture ARQUIVO     grava um PNG das cinco linhas como os jogadores as\n"
-    "                        verão no console do jogo (-: a saída padrão), na fonte\n"
-    "                        do próprio servidor: conchars do gfx.wad e a paleta,\n"
-    "                        num pak*.pak ou fora deles, procurados como o jogo\n"
-    "                        procura, n" THE_DIRECTORY
+// The words of each option in the help (OptionHelp): lines of at most 56
+// columns.
+inline constexpr std::string_view DirectoryWords =
+    "usa o qwprogs.dat de DIR (o padrão: " CURRENT_DIRECTORY ")";
+inline constexpr std::string_view HelpWords = "mostra esta ajuda";
+inline constexpr std::string_view VersionWords = "mostra a versão";
+
+// The picture's options, which show and set take alike.
+inline constexpr std::string_view PictureWords =
+    "grava um PNG das cinco linhas como os jogadores as\n"
+    "verão no console do jogo (-: a saída padrão), na fonte\n"
+    "do próprio servidor: conchars do gfx.wad e a paleta,\n"
+    "num pak*.pak ou fora deles, procurados como o jogo\n"
+    "procura, n" THE_DIRECTORY
     " do jogo e depois em ../id1; sem\n"
-    "                        eles, a fonte do próprio Kelvra Admin, com um aviso\n"
-    "  --scale N             com --picture: cada ponto vira N × N (1 a 8; padrão: 2)\n"
-    "  --game-data CAMINHO   com --picture: a fonte de um pak, de um gfx.wad ou de\n"
-    "                        " A_DIRECTORY " que os tem\n";
+    "eles, a fonte do próprio Kelvra Admin, com um aviso";
+inline constexpr std::string_view ScaleWords =
+    "com --picture: cada ponto vira N × N (1 a 8; padrão: 2)";
+inline constexpr std::string_view GameDataWords =
+    "com --picture: a fonte de um pak, de um gfx.wad ou de\n" A_DIRECTORY " que os tem";
 
 // What a written message needs to reach the players, said after a write and
 // in the help.
@@ -37,6 +44,7 @@ inline constexpr std::string_view NextMapLoad =
     "map no console dele, ou por rcon, faz isso já); reiniciar também serve, mas\n"
     "derruba os jogadores.";
 
+// The program's help: this, its options' lines, then UsageAfterOptions.
 inline constexpr std::string_view Usage =
     "Uso: kelvra-welcome [-C DIR] COMANDO [OPÇÕES]\n"
     "Mostra ou altera a mensagem de boas-vindas do qwprogs.dat de um servidor\n"
@@ -46,11 +54,8 @@ inline constexpr std::string_view Usage =
     "  show   mostra as cinco linhas da mensagem\n"
     "  set    grava até cinco linhas, cada uma centrada em 40 colunas\n"
     "\n"
-    "Opções:\n"
-    "  -C, --directory DIR   usa o qwprogs.dat de DIR (o padrão: " CURRENT_DIRECTORY
-    ")\n"
-    "  -h, --help            mostra esta ajuda\n"
-    "  --version             mostra a versão\n"
+    "Opções:\n";
+inline constexpr std::string_view UsageAfterOptions =
     "-C vem antes ou depois do COMANDO; -? e /? também pedem ajuda.\n"
     "\n"
     "Status de saída:\n"
@@ -62,7 +67,7 @@ inline constexpr std::string_view Usage =
     "\n"
     "\"kelvra-welcome COMANDO --help\" descreve as opções de cada comando.\n";
 
-// show's help: this, PictureHelp, then ShowHelpAfterPicture.
+// show's help: this, its options' lines, then ShowHelpAfterOptions.
 inline constexpr std::string_view ShowHelp =
     "Uso: kelvra-welcome show [opções]\n"
     "Mostra as cinco linhas da mensagem de boas-vindas do qwprogs.dat, em UTF-8, cada\n"
@@ -70,36 +75,38 @@ inline constexpr std::string_view ShowHelp =
     "leitura e nunca é alterado. Avisa, na saída de erro, do que os jogadores verão\n"
     "de outro jeito (códigos de cor, os bytes 0x00, 0x0A e 0xFF), como set avisa.\n"
     "\n"
-    "Opções:\n"
-    "  -C, --directory DIR   usa o qwprogs.dat de DIR (o padrão: " CURRENT_DIRECTORY
-    ")\n"
-    "  --raw                 as 40 colunas de cada linha, como estão gravadas\n"
-    "  --escapes             as linhas nos códigos de escape do QuakeC (\\[ \\] \\0-\\9\n"
-    "                        \\< \\- \\> \\s...\\s \\xHH...), só em ASCII, que\n"
-    "                        \"set --escapes\" grava de volta igual, byte a byte\n"
-    "  --as-game             as linhas como o jogo as desenha: o texto de 0xA0 a\n"
-    "                        0xFE em cor de bronze, os colchetes e dígitos dourados\n"
-    "                        em amarelo, os outros símbolos do jogo por símbolos\n"
-    "                        parecidos (╞═╡, ├─┤, •; só ASCII, <=> |-| *, quando o\n"
-    "                        locale não é UTF-8), sem os códigos de cor; sem cor\n"
-    "                        (fora de um terminal, com NO_COLOR ou TERM=dumb), o\n"
-    "                        bronze sublinhado e o dourado com um traço em cima\n"
-    "  --client CLIENTE      com --as-game ou --picture: como o desenha ezquake (o\n"
-    "                        padrão, que não desenha o byte 0xFF: a vista\n"
-    "                        mostra o espaço vazio que ele deixa no console; no\n"
-    "                        centro da tela ele fica de fora) ou fte (que o\n"
-    "                        desenha); o byte 0x0A quebra a linha, no jogo e na\n"
-    "                        vista\n";
-// After PictureHelp in show's help.
-inline constexpr std::string_view ShowHelpAfterPicture =
-    "  --json                um objeto JSON com o caminho do arquivo (file), as\n"
-    "                        linhas (lines), também em escapes (escaped), e os\n"
-    "                        avisos (warnings), e com --picture a imagem (picture:\n"
-    "                        file e font, o pak ou gfx.wad, ou null para a fonte\n"
-    "                        do Kelvra Admin); numa falha, também um: error,\n"
-    "                        message, status, written, file\n"
-    "  -w, --wait SEGUNDOS   quanto esperar por um set em curso (padrão: 5; 0: nada)\n"
-    "  -h, --help            mostra esta ajuda\n"
+    "Opções:\n";
+inline constexpr std::string_view RawWords = "as 40 colunas de cada linha, como estão gravadas";
+inline constexpr std::string_view ShowEscapesWords =
+    "as linhas nos códigos de escape do QuakeC (\\[ \\] \\0-\\9\n"
+    "\\< \\- \\> \\s...\\s \\xHH...), só em ASCII, que\n"
+    "\"set --escapes\" grava de volta igual, byte a byte";
+inline constexpr std::string_view AsGameWords =
+    "as linhas como o jogo as desenha: o texto de 0xA0 a\n"
+    "0xFE em cor de bronze, os colchetes e dígitos dourados\n"
+    "em amarelo, os outros símbolos do jogo por símbolos\n"
+    "parecidos (╞═╡, ├─┤, •; só ASCII, <=> |-| *, quando o\n"
+    "locale não é UTF-8), sem os códigos de cor; sem cor\n"
+    "(fora de um terminal, com NO_COLOR ou TERM=dumb), o\n"
+    "bronze sublinhado e o dourado com um traço em cima";
+inline constexpr std::string_view ShowClientWords =
+    "com --as-game ou --picture: como o desenha ezquake (o\n"
+    "padrão, que não desenha o byte 0xFF: a vista\n"
+    "mostra o espaço vazio que ele deixa no console; no\n"
+    "centro da tela ele fica de fora) ou fte (que o\n"
+    "desenha); o byte 0x0A quebra a linha, no jogo e na\n"
+    "vista";
+inline constexpr std::string_view ShowJsonWords =
+    "um objeto JSON com o caminho do arquivo (file), as\n"
+    "linhas (lines), também em escapes (escaped), e os\n"
+    "avisos (warnings), e com --picture a imagem (picture:\n"
+    "file e font, o pak ou gfx.wad, ou null para a fonte\n"
+    "do Kelvra Admin); numa falha, também um: error,\n"
+    "message, status, written, file";
+inline constexpr std::string_view ShowWaitWords =
+    "quanto esperar por um set em curso (padrão: 5; 0: nada)";
+// After the options' lines in show's help.
+inline constexpr std::string_view ShowHelpAfterOptions =
     "--raw e --as-game não vão juntas, nem --escapes e --as-game.\n"
     "\n"
     "Exemplo: guardar a mensagem e gravá-la de volta depois, byte a byte, também\n"
@@ -117,8 +124,8 @@ inline constexpr std::string_view ShowHelpAfterPicture =
     "  kelvra-welcome show -C /srv/quake/qw --picture mensagem.png\n";
 #endif
 
-// set's help: this, PictureHelp, SetHelpAfterPicture, NextMapLoad, then
-// SetHelpExamples.
+// set's help: this, its options' lines, SetHelpAfterOptions, NextMapLoad,
+// then SetHelpExamples.
 inline constexpr std::string_view SetHelp =
     "Uso: kelvra-welcome set [opções] [--] LINHA...\n"
     "     kelvra-welcome set [opções] --from ARQUIVO\n"
@@ -131,67 +138,78 @@ inline constexpr std::string_view SetHelp =
     "Uma linha que começa com \"-\" vai depois de \"--\"; um \"-\" sozinho também.\n"
     "Duas execuções ao mesmo tempo não se misturam: a segunda espera a primeira.\n"
     "\n"
-    "Opções:\n"
-    "  -C, --directory DIR   usa o qwprogs.dat de DIR (o padrão: " CURRENT_DIRECTORY
-    ")\n"
-    "  --from ARQUIVO        lê as linhas de um texto (-: a entrada padrão), em\n"
-    "                        UTF-8, com ou sem BOM, ou em UTF-16 com BOM\n"
-    "  --middle              põe menos de cinco linhas nas do meio, para o texto\n"
-    "                        sair centrado\n"
-    "  --centre-as CLIENTE   centra cada linha como o CLIENTE (ezquake ou fte) a\n"
-    "                        desenha: os códigos de cor não ocupam colunas (sem ela,\n"
-    "                        a linha é centrada pelos seus bytes, como na janela)\n"
-    "  --clear               grava cinco linhas vazias (sem linhas, set não grava)\n"
-    "  --escapes             lê os códigos de escape do QuakeC nas linhas: \\[ \\]\n"
-    "                        colchetes dourados, \\0-\\9 dígitos amarelos, \\. ponto,\n"
-    "                        \\< \\- \\> a barra separadora, \\( \\= \\) \\+ o\n"
-    "                        controle deslizante, \\s...\\s texto em bronze (menos\n"
-    "                        #), \\xHH ou \\{NNN} qualquer byte, \\uHHHH os bytes\n"
-    "                        UTF-8 de um caractere, \\\\ e \\n; sem ela, \\ é só\n"
-    "                        uma barra invertida\n"
-    "  --plain               grava só letras simples (á → a, “ → \", € → EUR), que\n"
-    "                        os jogadores leem em branco; recusa o que não tem\n"
-    "                        forma simples\n"
-    "  -n, --dry-run         mostra o que mudaria, linha a linha, e não grava nada;\n"
-    "                        só lê, e diz se um set de verdade seria recusado\n"
+    "Opções:\n";
+inline constexpr std::string_view FromWords =
+    "lê as linhas de um texto (-: a entrada padrão), em\n"
+    "UTF-8, com ou sem BOM, ou em UTF-16 com BOM";
+inline constexpr std::string_view MiddleWords =
+    "põe menos de cinco linhas nas do meio, para o texto\n"
+    "sair centrado";
+inline constexpr std::string_view CentreAsWords =
+    "centra cada linha como o CLIENTE (ezquake ou fte) a\n"
+    "desenha: os códigos de cor não ocupam colunas (sem ela,\n"
+    "a linha é centrada pelos seus bytes, como na janela)";
+inline constexpr std::string_view ClearWords =
+    "grava cinco linhas vazias (sem linhas, set não grava)";
+inline constexpr std::string_view SetEscapesWords =
+    "lê os códigos de escape do QuakeC nas linhas: \\[ \\]\n"
+    "colchetes dourados, \\0-\\9 dígitos amarelos, \\. ponto,\n"
+    "\\< \\- \\> a barra separadora, \\( \\= \\) \\+ o\n"
+    "controle deslizante, \\s...\\s texto em bronze (menos\n"
+    "#), \\xHH ou \\{NNN} qualquer byte, \\uHHHH os bytes\n"
+    "UTF-8 de um caractere, \\\\ e \\n; sem ela, \\ é só\n"
+    "uma barra invertida";
+inline constexpr std::string_view PlainWords =
+    "grava só letras simples (á → a, “ → \", € → EUR), que\n"
+    "os jogadores leem em branco; recusa o que não tem\n"
+    "forma simples";
+inline constexpr std::string_view DryRunWords =
+    "mostra o que mudaria, linha a linha, e não grava nada;\n"
+    "só lê, e diz se um set de verdade seria recusado";
 #ifdef _WIN32
-    "  --backup[=TIPO]       antes de gravar, copia o arquivo inteiro ao lado dele,\n"
-    "                        sem nunca substituir um arquivo:\n"
-    "                        numbered (o padrão): qwprogs.dat.~1~, depois ~2~,\n"
-    "                        ~3~..., uma a mais a cada vez; simple: só uma,\n"
-    "                        qwprogs.dat~ (recusada se já existe); existing:\n"
-    "                        numbered se já há uma assim, senão simple; none:\n"
-    "                        nenhuma\n";
+inline constexpr std::string_view BackupWords =
+    "antes de gravar, copia o arquivo inteiro ao lado dele,\n"
+    "sem nunca substituir um arquivo:\n"
+    "numbered (o padrão): qwprogs.dat.~1~, depois ~2~,\n"
+    "~3~..., uma a mais a cada vez; simple: só uma,\n"
+    "qwprogs.dat~ (recusada se já existe); existing:\n"
+    "numbered se já há uma assim, senão simple; none:\n"
+    "nenhuma";
 #else
-    "  --backup[=TIPO]       antes de gravar, copia o arquivo inteiro ao lado dele,\n"
-    "                        sem nunca substituir um arquivo, como cp --backup:\n"
-    "                        numbered (o padrão): qwprogs.dat.~1~, ~2~...;\n"
-    "                        simple: qwprogs.dat~; existing: numbered se já há\n"
-    "                        uma assim, senão simple; none: nenhuma. Sem TIPO,\n"
-    "                        o de VERSION_CONTROL; o sufixo de simple, o de\n"
-    "                        SIMPLE_BACKUP_SUFFIX\n";
+inline constexpr std::string_view BackupWords =
+    "antes de gravar, copia o arquivo inteiro ao lado dele,\n"
+    "sem nunca substituir um arquivo, como cp --backup:\n"
+    "numbered (o padrão): qwprogs.dat.~1~, ~2~...;\n"
+    "simple: qwprogs.dat~; existing: numbered se já há\n"
+    "uma assim, senão simple; none: nenhuma. Sem TIPO,\n"
+    "o de VERSION_CONTROL; o sufixo de simple, o de\n"
+    "SIMPLE_BACKUP_SUFFIX";
 #endif
-// After PictureHelp in set's help; then NextMapLoad, then SetHelpExamples.
-inline constexpr std::string_view SetHelpAfterPicture =
-    "  --client CLIENTE      com --picture: ezquake (o padrão) ou fte\n"
-    "  --json                um objeto JSON: o arquivo (file), as linhas (lines,\n"
-    "                        escaped), as de antes (before, before_escaped), se\n"
-    "                        mudou (changed) e se foi gravado (written), os avisos\n"
-    "                        (warnings), a cópia de segurança (backup), com -n se\n"
-    "                        esperou outra execução (waited), com --picture a\n"
-    "                        imagem (picture: file, font); numa falha, também um:\n"
-    "                        error, message, status, written, file, backup\n"
+inline constexpr std::string_view SetClientWords = "com --picture: ezquake (o padrão) ou fte";
+inline constexpr std::string_view SetJsonWords =
+    "um objeto JSON: o arquivo (file), as linhas (lines,\n"
+    "escaped), as de antes (before, before_escaped), se\n"
+    "mudou (changed) e se foi gravado (written), os avisos\n"
+    "(warnings), a cópia de segurança (backup), com -n se\n"
+    "esperou outra execução (waited), com --picture a\n"
+    "imagem (picture: file, font); numa falha, também um:\n"
+    "error, message, status, written, file, backup";
 #ifdef _WIN32
-    "  -w, --wait SEGUNDOS   quanto esperar por outra execução que segura o arquivo;\n"
-    "                        padrão: 5\n"
+inline constexpr std::string_view SetWaitWords =
+    "quanto esperar por outra execução que segura o arquivo;\n"
+    "padrão: 5";
 #else
-    "  -w, --wait SEGUNDOS   quanto esperar por outro programa que segura o arquivo\n"
-    "                        (outra execução, um flock), como flock -w; padrão: 5\n"
+inline constexpr std::string_view SetWaitWords =
+    "quanto esperar por outro programa que segura o arquivo\n"
+    "(outra execução, um flock), como flock -w; padrão: 5";
 #endif
-    "  -v, --verbose         mostra o arquivo e as cinco linhas gravadas\n"
-    "  -q, --quiet           não avisa das linhas que o jogo mostrará de outro jeito\n"
-    "                        (em outra cor, com códigos de cor, com 0x00 ou 0x0A)\n"
-    "  -h, --help            mostra esta ajuda\n"
+inline constexpr std::string_view VerboseWords = "mostra o arquivo e as cinco linhas gravadas";
+inline constexpr std::string_view QuietWords =
+    "não avisa das linhas que o jogo mostrará de outro jeito\n"
+    "(em outra cor, com códigos de cor, com 0x00 ou 0x0A)";
+// After the options' lines in set's help; then NextMapLoad, then
+// SetHelpExamples.
+inline constexpr std::string_view SetHelpAfterOptions =
     "--picture desenha o que foi gravado; com --dry-run, o que seria, sem gravar.\n"
     "\n"
     "Status de saída: 0 feito; 1 nada foi gravado; 2 uso errado; 3 a mensagem foi\n"

@@ -32,11 +32,29 @@ constexpr CommandOption JsonOption{"json", 0, Value::None, FirstCommandOptionId 
 constexpr CommandOption BackupOption{"backup", 0, Value::Optional, FirstCommandOptionId + 8};
 constexpr CommandOption EscapesOption{"escapes", 0, Value::None, FirstCommandOptionId + 9};
 constexpr CommandOption CentreAsOption{"centre-as", 0, Value::Required, FirstCommandOptionId + 10};
-constexpr std::array Options = {DirectoryOption, HelpOption,     VersionOption,  MiddleOption,
-                                FromOption,      VerboseOption,  PlainOption,    QuietOption,
-                                ClearOption,     DryRunOption,   JsonOption,     BackupOption,
-                                EscapesOption,   WaitOption,     CentreAsOption, PictureOption,
-                                ScaleOption,     GameDataOption, ClientOption};
+// In the help's order.
+constexpr std::array Lines = {
+    OptionHelp{DirectoryOption, "DIR", DirectoryWords},
+    OptionHelp{FromOption, "ARQUIVO", FromWords},
+    OptionHelp{MiddleOption, {}, MiddleWords},
+    OptionHelp{CentreAsOption, "CLIENTE", CentreAsWords},
+    OptionHelp{ClearOption, {}, ClearWords},
+    OptionHelp{EscapesOption, {}, SetEscapesWords},
+    OptionHelp{PlainOption, {}, PlainWords},
+    OptionHelp{DryRunOption, {}, DryRunWords},
+    OptionHelp{BackupOption, "TIPO", BackupWords},
+    OptionHelp{PictureOption, "ARQUIVO", PictureWords},
+    OptionHelp{ScaleOption, "N", ScaleWords},
+    OptionHelp{GameDataOption, "CAMINHO", GameDataWords},
+    OptionHelp{ClientOption, "CLIENTE", SetClientWords},
+    OptionHelp{JsonOption, {}, SetJsonWords},
+    OptionHelp{WaitOption, "SEGUNDOS", SetWaitWords},
+    OptionHelp{VerboseOption, {}, VerboseWords},
+    OptionHelp{QuietOption, {}, QuietWords},
+    OptionHelp{HelpOption, {}, HelpWords},
+    OptionHelp{VersionOption, {}, {}},
+};
+constexpr std::array Options = TakenOptions(Lines);
 
 }  // namespace
 
@@ -622,7 +640,7 @@ int Set(const Invocation& given) {
         ParseOptions("set", invocation.arguments, Options, OptionPlace::Anywhere, true);
     if (const auto answered = AnswerHelpOrVersion(
             parsed,
-            std::string(SetHelp) + std::string(PictureHelp) + std::string(SetHelpAfterPicture) +
+            std::string(SetHelp) + OptionLines(Lines) + std::string(SetHelpAfterOptions) +
                 std::string(NextMapLoad) + std::string(SetHelpExamples),
             parsed.Has(JsonOption))) {
         return *answered;

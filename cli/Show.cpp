@@ -21,9 +21,22 @@ constexpr CommandOption RawOption{"raw", 0, Value::None, FirstCommandOptionId};
 constexpr CommandOption AsGameOption{"as-game", 0, Value::None, FirstCommandOptionId + 1};
 constexpr CommandOption JsonOption{"json", 0, Value::None, FirstCommandOptionId + 2};
 constexpr CommandOption EscapesOption{"escapes", 0, Value::None, FirstCommandOptionId + 3};
-constexpr std::array Options = {DirectoryOption, HelpOption,    VersionOption, WaitOption,
-                                RawOption,       AsGameOption,  JsonOption,    EscapesOption,
-                                ClientOption,    PictureOption, ScaleOption,   GameDataOption};
+// In the help's order.
+constexpr std::array Lines = {
+    OptionHelp{DirectoryOption, "DIR", DirectoryWords},
+    OptionHelp{RawOption, {}, RawWords},
+    OptionHelp{EscapesOption, {}, ShowEscapesWords},
+    OptionHelp{AsGameOption, {}, AsGameWords},
+    OptionHelp{ClientOption, "CLIENTE", ShowClientWords},
+    OptionHelp{PictureOption, "ARQUIVO", PictureWords},
+    OptionHelp{ScaleOption, "N", ScaleWords},
+    OptionHelp{GameDataOption, "CAMINHO", GameDataWords},
+    OptionHelp{JsonOption, {}, ShowJsonWords},
+    OptionHelp{WaitOption, "SEGUNDOS", ShowWaitWords},
+    OptionHelp{HelpOption, {}, HelpWords},
+    OptionHelp{VersionOption, {}, {}},
+};
+constexpr std::array Options = TakenOptions(Lines);
 }  // namespace
 
 std::span<const CommandOption> ShowOptions() {
@@ -50,8 +63,7 @@ int Show(const Invocation& given) {
     const ParsedOptions parsed =
         ParseOptions("show", invocation.arguments, Options, OptionPlace::Anywhere, false);
     if (const auto answered = AnswerHelpOrVersion(
-            parsed,
-            std::string(ShowHelp) + std::string(PictureHelp) + std::string(ShowHelpAfterPicture),
+            parsed, std::string(ShowHelp) + OptionLines(Lines) + std::string(ShowHelpAfterOptions),
             parsed.Has(JsonOption))) {
         return *answered;
     }

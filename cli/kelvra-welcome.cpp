@@ -25,7 +25,18 @@ namespace {
 // --json before the command is taken only with --help or --version, which
 // it turns into JSON, as after a command.
 constexpr CommandOption JsonOption{"json", 0, CommandOption::Value::None, FirstCommandOptionId};
-constexpr std::array Options = {DirectoryOption, HelpOption, VersionOption, JsonOption};
+// In the help's order.
+constexpr std::array Lines = {
+    OptionHelp{DirectoryOption, "DIR", DirectoryWords},
+    OptionHelp{HelpOption, {}, HelpWords},
+    OptionHelp{VersionOption, {}, VersionWords},
+    OptionHelp{JsonOption, {}, {}},
+};
+constexpr std::array Options = TakenOptions(Lines);
+
+std::string ProgramHelp() {
+    return std::string(Usage) + OptionLines(Lines) + std::string(UsageAfterOptions);
+}
 
 }  // namespace
 
@@ -97,7 +108,7 @@ int Run(const std::vector<std::string>& arguments, SystemCalls& calls) {
     invocation.calls = &calls;
     const ParsedOptions parsed = ParseOptions("", arguments, Options, OptionPlace::First, false);
     TakeDirectory(invocation, parsed);
-    if (const auto answered = AnswerHelpOrVersion(parsed, Usage, parsed.Has(JsonOption))) {
+    if (const auto answered = AnswerHelpOrVersion(parsed, ProgramHelp(), parsed.Has(JsonOption))) {
         return *answered;
     }
     if (parsed.Has(JsonOption)) {
@@ -121,7 +132,7 @@ int Run(const std::vector<std::string>& arguments, SystemCalls& calls) {
             WaitForAKey();
             return WrongUsage;
         }
-        PrintError(Usage);
+        PrintError(ProgramHelp());
         throw CommandFailure(WrongUsage, "falta o comando.");
     }
     const std::string& name = parsed.operands.front();
@@ -144,7 +155,7 @@ int Run(const std::vector<std::string>& arguments, SystemCalls& calls) {
                                                  known + "." + SeeHelp(known));
         }
     }
-    PrintError(Usage);
+    PrintError(ProgramHelp());
     throw CommandFailure(WrongUsage, "comando desconhecido: " + name);
 }
 

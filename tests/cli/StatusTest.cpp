@@ -550,5 +550,19 @@ TEST(Completion, OffersTheOptionsOfEachCommandsTable) {
     EXPECT_EQ(wordsAt(backup), controls);
 }
 
+// Whether a failure is told in JSON is decided before getopt reads the
+// arguments, by "--json" or a start of it ("--js"): that holds only while
+// no other option of any command begins with "j", as getopt would then take
+// such a start as that one.
+TEST(Options, NoneButJsonBeginsWithItsLetter) {
+    for (const std::string command : {"show", "set", ""}) {
+        for (const welcome::CommandOption& option : welcome::OptionsOf(command)) {
+            if (option.longName[0] == 'j') {
+                EXPECT_STREQ(option.longName, "json") << command;
+            }
+        }
+    }
+}
+
 }  // namespace
 }  // namespace kelvra
