@@ -97,20 +97,22 @@ struct Invocation {
 };
 
 // One option of a command, for getopt_long: `shortName` 0 when it has none;
-// ids from FirstOptionId up, clear of every short name.
+// ids from FirstOptionId up, clear of every short name. `path`: its value
+// names a file or a directory (ValueIsAPath).
 struct CommandOption {
     enum class Value { None, Required, Optional };
     const char* longName;
     char shortName;
     Value value;
     int id;
+    bool path = false;
 };
 
 inline constexpr int FirstOptionId = 256;
 // Every command takes these three; "-?" and "/?" ask for help too, as on
 // Windows.
 inline constexpr CommandOption DirectoryOption{"directory", 'C', CommandOption::Value::Required,
-                                               FirstOptionId};
+                                               FirstOptionId, true};
 inline constexpr CommandOption HelpOption{"help", 'h', CommandOption::Value::None,
                                           FirstOptionId + 1};
 inline constexpr CommandOption VersionOption{"version", 0, CommandOption::Value::None,
@@ -124,11 +126,11 @@ inline constexpr int FirstCommandOptionId = FirstOptionId + 4;
 // client drawn as, the scale and the game data its font comes from.
 inline constexpr int FirstPictureOptionId = FirstOptionId + 64;
 inline constexpr CommandOption PictureOption{"picture", 0, CommandOption::Value::Required,
-                                             FirstPictureOptionId};
+                                             FirstPictureOptionId, true};
 inline constexpr CommandOption ScaleOption{"scale", 0, CommandOption::Value::Required,
                                            FirstPictureOptionId + 1};
 inline constexpr CommandOption GameDataOption{"game-data", 0, CommandOption::Value::Required,
-                                              FirstPictureOptionId + 2};
+                                              FirstPictureOptionId + 2, true};
 inline constexpr CommandOption ClientOption{"client", 0, CommandOption::Value::Required,
                                             FirstPictureOptionId + 3};
 
@@ -357,6 +359,18 @@ std::span<const CommandOption> SetOptions();
 // completion's words are checked against; "" for the program's own, before
 // a command.
 std::span<const CommandOption> OptionsOf(std::string_view command);
+
+// Whether the argument `current`, after the arguments `before`, is the value
+// of an option whose value is a path, as getopt would read them (an option's
+// name or a start of it, "--name=value", "-Cvalue", "-C value", letters
+// grouped): on Windows, its last backslash before a closing quote is the
+// path's (SplitWindowsCommandLine).
+bool ValueIsAPath(std::span<const std::string> before, std::string_view current);
+
+// The arguments of a whole Windows command line, in UTF-8, after the
+// program's name: split as the C runtime splits them, but for the last
+// backslash of the paths ValueIsAPath names.
+std::vector<std::string> ArgumentsOfWindowsCommandLine(std::u16string_view line);
 // The names --backup and VERSION_CONTROL take, as cp's.
 std::vector<std::string_view> BackupControlNames();
 

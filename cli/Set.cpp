@@ -22,7 +22,7 @@ namespace {
 
 using Value = CommandOption::Value;
 constexpr CommandOption MiddleOption{"middle", 0, Value::None, FirstCommandOptionId};
-constexpr CommandOption FromOption{"from", 0, Value::Required, FirstCommandOptionId + 1};
+constexpr CommandOption FromOption{"from", 0, Value::Required, FirstCommandOptionId + 1, true};
 constexpr CommandOption VerboseOption{"verbose", 'v', Value::None, FirstCommandOptionId + 2};
 constexpr CommandOption PlainOption{"plain", 0, Value::None, FirstCommandOptionId + 3};
 constexpr CommandOption QuietOption{"quiet", 'q', Value::None, FirstCommandOptionId + 4};

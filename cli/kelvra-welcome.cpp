@@ -11,13 +11,17 @@
 #include <new>
 #include <optional>
 #include <string>
+#include <string_view>
+#include <utility>
 #include <vector>
 
 #include "Command.h"
 #include "FileLayer.h"
 #include "Help.h"
 #include "SideFiles.h"
+#include "Utf.h"
 #include "WelcomePatch.h"
+#include "WindowsCommandLine.h"
 
 namespace kelvra::welcome {
 namespace {
@@ -48,6 +52,119 @@ std::span<const CommandOption> OptionsOf(std::string_view command) {
         return SetOptions();
     }
     return Options;
+}
+
+namespace {
+
+// The option of any command that getopt would take `name` for: the one so
+// named, or the one whose name alone begins so; none when unknown or
+// ambiguous. The same name means the same kind of value in every command.
+const CommandOption* LongOptionNamed(std::string_view name) {
+    if (name.empty()) {
+        return nullptr;
+    }
+    const CommandOption* found = nullptr;
+    for (const std::string_view command : {"", "show", "set"}) {
+        for (const CommandOption& option : OptionsOf(command)) {
+            const std::string_view candidate = option.longName;
+            if (candidate == name) {
+                return &option;
+            }
+            if (candidate.starts_with(name)) {
+                if (found != nullptr && found->longName != candidate) {
+                    return nullptr;
+                }
+                found = &option;
+            }
+        }
+    }
+    return found;
+}
+
+const CommandOption* ShortOptionNamed(char letter) {
+    for (const std::string_view command : {"", "show", "set"}) {
+        for (const CommandOption& option : OptionsOf(command)) {
+            if (option.shortName == letter) {
+                return &option;
+            }
+        }
+    }
+    return nullptr;
+}
+
+// In a group of short options ("-nC..."), the option that takes a value, if
+// any, and whether its value begins inside the group.
+std::pair<const CommandOption*, bool> GroupsValueOption(std::string_view group) {
+    for (std::size_t at = 1; at < group.size(); ++at) {
+        const CommandOption* option = ShortOptionNamed(group[at]);
+        if (option == nullptr) {
+            return {nullptr, false};
+        }
+        if (option->value == CommandOption::Value::Required) {
+            return {option, at + 1 < group.size()};
+        }
+    }
+    return {nullptr, false};
+}
+
+bool IsShortGroup(std::string_view argument) {
+    return argument.size() >= 2 && argument[0] == '-' && argument[1] != '-';
+}
+
+}  // namespace
+
+bool ValueIsAPath(std::span<const std::string> before, std::string_view current) {
+    if (std::find(before.begin(), before.end(), "--") != before.end()) {
+        return false;
+    }
+    // The value of the option just before, whatever it looks like.
+    if (!before.empty()) {
+        const std::string_view previous = before.back();
+        const CommandOption* option = nullptr;
+        if (previous.starts_with("--")) {
+            if (previous.find('=') == std::string_view::npos) {
+                option = LongOptionNamed(previous.substr(2));
+            }
+        } else if (IsShortGroup(previous)) {
+            const auto [taking, inside] = GroupsValueOption(previous);
+            option = inside ? nullptr : taking;
+        }
+        if (option != nullptr && option->value == CommandOption::Value::Required) {
+            return option->path;
+        }
+    }
+    if (current.starts_with("--")) {
+        const std::size_t equals = current.find('=');
+        const CommandOption* option = equals == std::string_view::npos
+                                          ? nullptr
+                                          : LongOptionNamed(current.substr(2, equals - 2));
+        return option != nullptr && option->path;
+    }
+    if (IsShortGroup(current)) {
+        const auto [option, inside] = GroupsValueOption(current);
+        return option != nullptr && inside && option->path;
+    }
+    return false;
+}
+
+std::vector<std::string> ArgumentsOfWindowsCommandLine(std::u16string_view line) {
+    const auto takesPath = [](const std::vector<std::u16string>& before,
+                              std::u16string_view current) {
+        std::vector<std::string> earlier;
+        earlier.reserve(before.size());
+        for (const std::u16string& argument : before) {
+            earlier.push_back(ToUtf8(argument));
+        }
+        return ValueIsAPath(earlier, ToUtf8(current));
+    };
+    std::vector<std::string> arguments;
+    for (const std::u16string& argument :
+         SplitWindowsCommandLine(AfterProgramName(line), takesPath)) {
+        // A lone surrogate goes on as its own three bytes: the argument is
+        // then refused as not UTF-8 where it stands.
+        arguments.push_back(ToUtf8(argument));
+    }
+    return arguments;
 }
 
 namespace {

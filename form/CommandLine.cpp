@@ -9,6 +9,7 @@
 #include "Version.h"
 #include "WelcomePatch.h"
 #include "Windows1252.h"
+#include "WindowsCommandLine.h"
 
 namespace kelvra::form {
 namespace {
@@ -128,6 +129,13 @@ Startup Decide(const Arguments& arguments) {
 }
 
 }  // namespace
+
+std::vector<std::u16string> ArgumentsOfWindowsCommandLine(std::u16string_view line) {
+    return SplitWindowsCommandLine(AfterProgramName(line), [](const std::vector<std::u16string>&,
+                                                              std::u16string_view current) {
+        return !current.starts_with(u'-');
+    });
+}
 
 Startup ParseCommandLine(std::span<const std::u16string> arguments) {
     const Arguments sorted = Classify(arguments);

@@ -7,6 +7,7 @@
 #include <span>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace kelvra::form {
 
@@ -62,6 +63,12 @@ inline constexpr std::u16string_view AskForDirectoryTitle =
 // `arguments` after the program's name (and, for Qt, after Qt's own
 // options are taken out).
 Startup ParseCommandLine(std::span<const std::u16string> arguments);
+
+// The arguments of a whole Windows command line after the program's name,
+// for ParseCommandLine: split as the C runtime splits them, but for the
+// last backslash of an argument that is no option, the folder's path as a
+// shortcut gives it ("C:\Jogos\Meu Quake\qw\").
+std::vector<std::u16string> ArgumentsOfWindowsCommandLine(std::u16string_view line);
 
 // Enters the directory `startup` names, if any (every later step works on
 // "qwprogs.dat" in the current directory); when it cannot be entered, a

@@ -363,6 +363,17 @@ INSTANTIATE_TEST_SUITE_P(
                             "Veja \"kelvra-admin --help\".\n"}),
     [](const auto& info) { return std::string(info.param.name); });
 
+// A shortcut's folder in quotes keeps its last backslash; an option, and
+// whatever follows it, is read as the C runtime reads it.
+TEST(CommandLines, KeepTheFoldersLastBackslashOnWindows) {
+    using Arguments = std::vector<std::u16string>;
+    EXPECT_EQ(ArgumentsOfWindowsCommandLine(
+                  u"\"C:\\Kelvra\\kelvra-admin.exe\" --ask \"C:\\Jogos\\Meu Quake\\qw\\\""),
+              (Arguments{u"--ask", u"C:\\Jogos\\Meu Quake\\qw\\"}));
+    EXPECT_EQ(ArgumentsOfWindowsCommandLine(u"kelvra-admin.exe \"--x\\\" y"),
+              (Arguments{u"--x\" y"}));
+}
+
 TEST(CommandLines, RefuseAFileGivenAsTheDirectory) {
     const std::filesystem::path file =
         std::filesystem::temp_directory_path() / "kelvra-form-test-not-a-directory";

@@ -16,7 +16,6 @@
 #include "Failures.h"
 #include "Form1.h"
 #include "Unit1.h"
-#include "WindowsCommandLine.h"
 
 namespace {
 
@@ -51,13 +50,8 @@ void Answer(std::u16string_view text, UINT icon) {
 
 int WINAPI wWinMain(HINSTANCE, HINSTANCE, PWSTR, int show) {
     try {
-        // Split as the C runtime splits it, but a folder's path as a
-        // shortcut gives it: "C:\Jogos\Meu Quake\qw\".
-        const auto arguments = kelvra::SplitWindowsCommandLine(
-            kelvra::AfterProgramName(reinterpret_cast<const char16_t*>(GetCommandLineW())),
-            [](const std::vector<std::u16string>&, std::u16string_view current) {
-                return !current.starts_with(u'-');
-            });
+        const auto arguments = kelvra::form::ArgumentsOfWindowsCommandLine(
+            reinterpret_cast<const char16_t*>(GetCommandLineW()));
         kelvra::form::Startup startup = kelvra::form::ParseCommandLine(arguments);
         if (startup.kind == kelvra::form::Startup::Kind::AskForDirectory) {
             const auto chosen = AskForServerFolder();

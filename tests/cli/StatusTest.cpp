@@ -550,6 +550,54 @@ TEST(Completion, OffersTheOptionsOfEachCommandsTable) {
     EXPECT_EQ(wordsAt(backup), controls);
 }
 
+// A Windows command line: the value of each option that takes a path keeps
+// its last backslash before the closing quote, however getopt would read
+// the option; nothing else does.
+struct WindowsLineCase {
+    const char* name;
+    std::u16string line;
+    std::vector<std::string> arguments;
+};
+
+void PrintTo(const WindowsLineCase& row, std::ostream* out) {
+    *out << row.name;
+}
+
+class WindowsLine : public ::testing::TestWithParam<WindowsLineCase> {};
+
+TEST_P(WindowsLine, KeepsThePathsLastBackslash) {
+    EXPECT_EQ(welcome::ArgumentsOfWindowsCommandLine(GetParam().line), GetParam().arguments);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Options, WindowsLine,
+    ::testing::Values(
+        WindowsLineCase{"Directory",
+                        u"kw.exe -C \"C:\\Jogos\\Meu Quake\\qw\\\" show",
+                        {"-C", "C:\\Jogos\\Meu Quake\\qw\\", "show"}},
+        WindowsLineCase{"DirectoryAttached",
+                        u"kw.exe \"--directory=C:\\Meu Quake\\qw\\\" show",
+                        {"--directory=C:\\Meu Quake\\qw\\", "show"}},
+        WindowsLineCase{
+            "ShortAttached", u"kw.exe -C\"C:\\Meu Quake\\\" show", {"-CC:\\Meu Quake\\", "show"}},
+        WindowsLineCase{"GameDataAfterTheCommand",
+                        u"kw.exe show --picture m.png --game-data \"C:\\Meu Quake\\id1\\\"",
+                        {"show", "--picture", "m.png", "--game-data", "C:\\Meu Quake\\id1\\"}},
+        WindowsLineCase{"AbbreviatedAsGetoptTakesIt",
+                        u"kw.exe show --game \"C:\\Meu Quake\\id1\\\" --raw",
+                        {"show", "--game", "C:\\Meu Quake\\id1\\", "--raw"}},
+        WindowsLineCase{"LettersGrouped",
+                        u"kw.exe set -nC \"C:\\Meu Quake\\\" a",
+                        {"set", "-nC", "C:\\Meu Quake\\", "a"}},
+        // A line, the wait and anything after "--" are no paths: the
+        // runtime's reading, the quote kept and the argument running on.
+        WindowsLineCase{"ALine", u"kw.exe set \"a\\\" b", {"set", "a\" b"}},
+        WindowsLineCase{"TheWait", u"kw.exe set -w \"5\\\" a", {"set", "-w", "5\" a"}},
+        WindowsLineCase{"AfterTheEndOfOptions",
+                        u"kw.exe set -- -C \"C:\\qw\\\" a",
+                        {"set", "--", "-C", "C:\\qw\" a"}}),
+    [](const auto& info) { return std::string(info.param.name); });
+
 // Whether a failure is told in JSON is decided before getopt reads the
 // arguments, by "--json" or a start of it ("--js"): that holds only while
 // no other option of any command begins with "j", as getopt would then take
