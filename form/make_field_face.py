@@ -30,7 +30,6 @@ WIDTH, HEIGHT, BASELINE = 8, 16, 12
 UNIT = 64  # font units per pixel: an em of 16 pixels is 1024
 GLYPH_BASE = 0xE000
 FAMILY = "Kelvra Campos"  # form/FieldGlyphFace.cpp names it too
-GOLD = range(0x10, 0x1C)
 # The one dot of its own: the one "\." writes (shown by its code too where
 # a character of the face has its shape).
 OWN_DOT = 0x1C
@@ -83,7 +82,7 @@ def glyph_cells(game, characters):
         if shape in (blank, box) or (shape == dot and byte != OWN_DOT) or cell in characters:
             cells[byte] = hex_label(byte)
             continue
-        if (byte & 0x7F) in GOLD:
+        if make_own_font.is_gold(byte):
             cell[1] = 0x7E
         if low_twin is not None and game[low_twin] == shape:
             cell[14] = 0x7E

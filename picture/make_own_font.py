@@ -1,19 +1,26 @@
 #!/usr/bin/env python3
 """Writes the project's own console font: 256 glyphs of 8x8, byte for
-byte the meaning the game gives each (text/GameView.cpp's look-alikes).
+byte the meaning the game gives each (text/GameGlyphs.inc, which
+text/GameView.cpp's look-alikes come from too).
 
 The letters, digits and punctuation come from a font Debian ships,
 console-setup's public-domain VGA font of 8 lines (Lat15-VGA8.psf.gz),
 found by their Unicode code points in its table. The game's own symbols
 (gold brackets and digits, dots, separator, slider, arrows) are drawn
-here. The output is a C++ initialiser: for each glyph, its colour
+here, each byte's shape as the table says. The output is a C++ initialiser: for each glyph, its colour
 (0 white, 1 bronze, 2 gold) and eight rows, the leftmost pixel in the
 highest bit.
 
     make_own_font.py FONT.psf.gz OUTPUT.inc
 """
+import functools
 import gzip
+import os
+import re
 import sys
+
+GLYPH_TABLE = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "text",
+                           "GameGlyphs.inc")
 
 
 def read_psf1(path, lines=8):
@@ -74,43 +81,52 @@ SLIDER = [
 BLANK = bytes(8)
 
 
-def symbols(font, high):
-    """The 32 symbols of 0x00-0x1F, or of 0x80-0x9F."""
-    out = []
-    for low in range(32):
-        if high and low < 4:
-            out.append(SLIDER[low])
-        elif low in (5, 14, 15, 28):
-            out.append(DOT)
-        elif low in (10, 12):
-            out.append(BLANK)
-        elif low == 13:
-            out.append(ARROW)
-        elif low == 16:
-            out.append(font[ord("[")])
-        elif low == 17:
-            out.append(font[ord("]")])
-        elif 18 <= low <= 27:
-            out.append(font[ord("0") + low - 18])
-        elif low >= 29:
-            out.append(SEPARATOR[low - 29])
-        else:
-            out.append(BOX)
-    return out
+@functools.lru_cache(maxsize=None)
+def symbol_table():
+    """The game's symbols, text/GameGlyphs.inc: byte -> (shape, character)."""
+    row = re.compile(r"^GLYPH\((0x[0-9A-F]{2}), (\w+), (0|'.')\)$")
+    table = {}
+    with open(GLYPH_TABLE, encoding="utf-8") as rows:
+        for line in rows:
+            found = row.match(line.strip())
+            if found:
+                byte, shape, character = found.groups()
+                table[int(byte, 16)] = (shape, None if character == "0" else character[1])
+            elif line.strip() and not line.startswith("//"):
+                raise SystemExit("%s: not a row: %s" % (GLYPH_TABLE, line.rstrip()))
+    return table
+
+
+def is_gold(byte):
+    return symbol_table().get(byte, ("", None))[0] == "Gold"
+
+
+SHAPES = {
+    "Box": BOX, "Dot": DOT, "Blank": BLANK, "RightArrow": ARROW, "LeftArrow": LEFT_ARROW,
+    "SeparatorStart": SEPARATOR[0], "SeparatorMiddle": SEPARATOR[1],
+    "SeparatorEnd": SEPARATOR[2], "SliderStart": SLIDER[0], "SliderMiddle": SLIDER[1],
+    "SliderEnd": SLIDER[2], "SliderKnob": SLIDER[3],
+}
 
 
 def game_glyphs(font):
     """The 256 glyphs, byte for byte."""
-    low = symbols(font, False) + [font[c] for c in range(0x20, 0x7F)] + [LEFT_ARROW]
-    return low + symbols(font, True) + low[0x20:]
+    table = symbol_table()
+    glyphs = []
+    for byte in range(256):
+        if byte in table:
+            shape, character = table[byte]
+            glyphs.append(font[ord(character)] if shape == "Gold" else SHAPES[shape])
+        else:
+            glyphs.append(font[byte & 0x7F])
+    return glyphs
 
 
 def main():
     glyphs = game_glyphs(read_psf1(sys.argv[1]))
     lines = ["// Made by picture/make_own_font.py from " + sys.argv[1].rsplit("/", 1)[-1] + "."]
     for byte, rows in enumerate(glyphs):
-        gold = 0x10 <= (byte & 0x7F) <= 0x1B
-        colour = 2 if gold else 1 if byte >= 0x80 else 0
+        colour = 2 if is_gold(byte) else 1 if byte >= 0x80 else 0
         lines.append("{%d, {%s}}," % (colour, ", ".join("0x%02x" % r for r in rows)))
     with open(sys.argv[2], "w") as out:
         out.write("\n".join(lines) + "\n")

@@ -7,6 +7,7 @@
 #include <utility>
 
 #include "CharacterSet.h"
+#include "GameGlyphs.h"
 #include "Windows1252.h"
 
 namespace kelvra {
@@ -30,15 +31,37 @@ constexpr std::pair<char16_t, std::u16string_view> PlainSpellings[] = {
     {u'˜', u"~"},
 };
 
-// Look-alikes of the game's own glyphs, 0x00-0x1F and 0x80-0x9F, in the
-// console font that every QuakeWorld client draws them from. The glyphs
-// without a common shape (boxes and arrows of the menus) are all '▪'. Each
-// is a character of the faces Windows' console draws with (WGL4's, which
-// Consolas and Lucida Console have): "►", not "▸", for the arrow.
-constexpr std::u16string_view LowSymbols = u"▪▪▪▪▪•▪▪▪▪ ▪ ►••[]0123456789•╞═╡";
-constexpr std::u16string_view HighSymbols = u"├─┤█▪•▪▪▪▪ ▪ ►••[]0123456789•╞═╡";
-static_assert(LowSymbols.size() == 32 && HighSymbols.size() == 32);
-constexpr char16_t DeleteGlyph = u'←';
+// A look-alike of each of the game's own symbols (GameGlyphs.h), a gold
+// one's its character. The glyphs without a common shape (boxes of the
+// menus) are all '▪'. Each is a character of the faces Windows' console
+// draws with (WGL4's, which Consolas and Lucida Console have): "►", not
+// "▸", for the arrow.
+constexpr std::pair<SymbolShape, char16_t> ShapeLookAlikes[] = {
+    {SymbolShape::Box, u'▪'},
+    {SymbolShape::Dot, u'•'},
+    {SymbolShape::Blank, u' '},
+    {SymbolShape::RightArrow, u'►'},
+    {SymbolShape::LeftArrow, u'←'},
+    {SymbolShape::SeparatorStart, u'╞'},
+    {SymbolShape::SeparatorMiddle, u'═'},
+    {SymbolShape::SeparatorEnd, u'╡'},
+    {SymbolShape::SliderStart, u'├'},
+    {SymbolShape::SliderMiddle, u'─'},
+    {SymbolShape::SliderEnd, u'┤'},
+    {SymbolShape::SliderKnob, u'█'},
+};
+
+constexpr char16_t LookAlike(const SymbolGlyph& glyph) {
+    if (glyph.shape == SymbolShape::Gold) {
+        return static_cast<char16_t>(glyph.character);
+    }
+    for (const auto& [shape, lookAlike] : ShapeLookAlikes) {
+        if (shape == glyph.shape) {
+            return lookAlike;
+        }
+    }
+    return u'?';
+}
 
 // Each look-alike beyond ASCII, for a terminal that draws ASCII alone.
 constexpr std::pair<char16_t, char16_t> AsciiLookAlikes[] = {
@@ -53,11 +76,6 @@ char16_t AsciiLookAlike(char16_t lookAlike) {
         }
     }
     return lookAlike < 0x7F ? lookAlike : u'?';
-}
-
-constexpr bool IsGold(unsigned char byte) {
-    const unsigned char low = byte & 0x7F;
-    return low >= 0x10 && low <= 0x1B;
 }
 
 std::u16string Quoted(char16_t glyph) {
@@ -183,19 +201,14 @@ std::vector<ColourCode> ColourCodesOf(std::basic_string_view<Unit> text) {
 }  // namespace
 
 GameGlyph AsTheGameDraws(unsigned char byte, GameClient client) {
-    if (byte == UndrawnByte) {
-        return {DeleteGlyph, GlyphColour::Bronze, client == GameClient::Fte};
-    }
-    if (byte == 0x7F) {
-        return {DeleteGlyph, GlyphColour::White};
-    }
-    const auto low = static_cast<unsigned char>(byte & 0x7F);
     const GlyphColour plain = byte >= 0x80 ? GlyphColour::Bronze : GlyphColour::White;
-    if (low >= 0x20) {
-        return {static_cast<char16_t>(low), plain};
+    const auto symbol = SymbolGlyphOf(byte);
+    if (!symbol) {
+        return {static_cast<char16_t>(byte & 0x7F), plain};
     }
-    return {(byte >= 0x80 ? HighSymbols : LowSymbols)[low],
-            IsGold(byte) ? GlyphColour::Gold : plain};
+    // ezquake draws no glyph for 0xFF; FTE draws it.
+    return {LookAlike(*symbol), IsGold(byte) ? GlyphColour::Gold : plain,
+            byte != UndrawnByte || client == GameClient::Fte};
 }
 
 std::vector<ColourCode> FindColourCodes(std::string_view bytes) {
@@ -334,7 +347,7 @@ std::u16string GameViewText(char16_t character) {
         text +=
             u" não aparece no ezquake: no console fica um espaço, e no centro da tela fica de "
             u"fora e a linha se desloca meio caractere; o FTE o desenha como ";
-        text += Quoted(DeleteGlyph);
+        text += Quoted(AsTheGameDraws(byte, GameClient::Fte).lookAlike);
         text += u" em cor de bronze";
     } else if (glyph.lookAlike == u' ') {
         text += u" aparece como um espaço";
