@@ -13,6 +13,17 @@
 #                                    again, and from an EXIT trap
 #   debian_mirror                    prints the Debian mirror this
 #                                    machine's apt uses
+# and, for the checks that build the source package there:
+#   new_build_chroot RELEASE LOG PACKAGES [ARCH]
+#                                    a buildd chroot (new_chroot) with the
+#                                    source package of the folder PACKAGES
+#                                    (scripts/package's) in /build, its
+#                                    name in $dsc, ARCH added, the lists
+#                                    updated, and the user "builder" whose
+#                                    home does not exist (as sbuild's)
+#   as_builder COMMAND...            runs COMMAND there as that user, in
+#                                    /build, without network (a namespace
+#                                    with only the loopback)
 # Needs root.
 
 remove_chroot() {
@@ -56,4 +67,25 @@ new_chroot() {
 in_chroot() {
     chroot "$system" env -i PATH=/usr/sbin:/usr/bin:/sbin:/bin LC_ALL=C.UTF-8 \
         DEBIAN_FRONTEND=noninteractive "$@"
+}
+
+new_build_chroot() {
+    local release=$1 log=$2 packages=$3 arch=${4:-}
+    dsc=$(basename "$(ls "$packages"/*.dsc)")
+    new_chroot buildd "$release" "$log" || return 1
+    mkdir -p "$system/build"
+    cp "$packages"/*.dsc "$packages"/*.tar.xz "$system/build/"
+    if [ -n "$arch" ]; then
+        in_chroot dpkg --add-architecture "$arch" || return 1
+    fi
+    in_chroot apt-get update -q >>"$log" 2>&1 &&
+        in_chroot useradd --home-dir /sbuild-nonexistent --no-create-home builder &&
+        in_chroot chown -R builder /build
+}
+
+as_builder() {
+    # runuser gives the user's HOME, which does not exist, as sbuild's.
+    unshare --net sh -c 'ip link set lo up && exec "$@"' sh \
+        chroot "$system" env -i PATH=/usr/sbin:/usr/bin:/sbin:/bin LC_ALL=C.UTF-8 \
+        runuser -u builder -- sh -c 'cd /build && exec "$@"' sh "$@"
 }
