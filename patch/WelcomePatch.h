@@ -327,9 +327,11 @@ class BackupFailed : public std::runtime_error {
 // The one change of the message: under a MessageLock, reads the file,
 // compares, makes the backup and writes, as `options` say. Throws as
 // MessageLock, ReadWelcomeMessage and WriteMessageArea do, BackupExists or
-// BackupFailed; the lock is held from the read to the last write. A file
-// that holds the message already is flushed all the same, since an earlier
-// run's flush may have failed (NotFlushed).
+// BackupFailed; the lock is held from the read to the last write. The file
+// is opened for writing only once it is to be written: a dry run, and a
+// file that holds the message already with `onlyWhenChanged`, are only
+// read. Such a file is flushed all the same, since an earlier run's flush
+// may have failed (NotFlushed).
 ChangeOutcome ChangeWelcomeMessage(const WelcomeMessage& message, SystemCalls& calls,
                                    const ChangeOptions& options);
 
