@@ -458,10 +458,10 @@ std::string JsonDocument(const nlohmann::json& object) {
     return object.dump(2, ' ', false, nlohmann::json::error_handler_t::replace) + "\n";
 }
 
-void RequireUtf8(std::string_view text, const std::string& where) {
+void RequireUtf8(std::string_view text, std::string_view where) {
     if (const auto bad = FirstNonUtf8Byte(text)) {
-        throw CommandFailure(WrongUsage,
-                             where + ", byte " + std::to_string(*bad + 1) + ": não é texto UTF-8.");
+        throw CommandFailure(WrongUsage, std::string(where) + ", byte " + std::to_string(*bad + 1) +
+                                             ": não é texto UTF-8.");
     }
 }
 

@@ -238,7 +238,7 @@ std::string FileFailureWords(const std::exception& failure);
 std::string Quoted(std::string_view text);
 
 // Refuses an argument that is not UTF-8, naming where.
-void RequireUtf8(std::string_view text, const std::string& where);
+void RequireUtf8(std::string_view text, std::string_view where);
 
 // Standard output, collected and written at the end, every write checked:
 // a full disk or a closed output is a failure, never a silent success.
