@@ -56,55 +56,60 @@ std::span<const CommandOption> OptionsOf(std::string_view command) {
 
 namespace {
 
-// The option of any command that getopt would take `name` for: the one so
-// named, or the one whose name alone begins so; none when unknown or
-// ambiguous. The same name means the same kind of value in every command.
-const CommandOption* LongOptionNamed(std::string_view name) {
-    if (name.empty()) {
-        return nullptr;
-    }
-    const CommandOption* found = nullptr;
+// Every option of every command, the program's own first: the same name
+// means the same kind of value in every command.
+std::vector<CommandOption> EveryCommandsOptions() {
+    std::vector<CommandOption> every;
     for (const std::string_view command : {"", "show", "set"}) {
-        for (const CommandOption& option : OptionsOf(command)) {
-            const std::string_view candidate = option.longName;
-            if (candidate == name) {
-                return &option;
-            }
-            if (candidate.starts_with(name)) {
-                if (found != nullptr && found->longName != candidate) {
-                    return nullptr;
-                }
-                found = &option;
-            }
-        }
+        const auto options = OptionsOf(command);
+        every.insert(every.end(), options.begin(), options.end());
     }
-    return found;
+    return every;
 }
 
-const CommandOption* ShortOptionNamed(char letter) {
-    for (const std::string_view command : {"", "show", "set"}) {
-        for (const CommandOption& option : OptionsOf(command)) {
-            if (option.shortName == letter) {
-                return &option;
-            }
+// The option that getopt would take `name` for: the one so named, or the
+// one whose name alone begins so; none when unknown or ambiguous.
+std::optional<CommandOption> LongOptionNamed(std::string_view name) {
+    if (name.empty()) {
+        return std::nullopt;
+    }
+    std::optional<CommandOption> begun;
+    bool ambiguous = false;
+    for (const CommandOption& option : EveryCommandsOptions()) {
+        const std::string_view candidate = option.longName;
+        if (candidate == name) {
+            return option;
+        }
+        if (candidate.starts_with(name)) {
+            ambiguous = ambiguous || (begun && begun->longName != candidate);
+            begun = option;
         }
     }
-    return nullptr;
+    return ambiguous ? std::nullopt : begun;
+}
+
+std::optional<CommandOption> ShortOptionNamed(char letter) {
+    for (const CommandOption& option : EveryCommandsOptions()) {
+        if (option.shortName == letter) {
+            return option;
+        }
+    }
+    return std::nullopt;
 }
 
 // In a group of short options ("-nC..."), the option that takes a value, if
 // any, and whether its value begins inside the group.
-std::pair<const CommandOption*, bool> GroupsValueOption(std::string_view group) {
+std::pair<std::optional<CommandOption>, bool> GroupsValueOption(std::string_view group) {
     for (std::size_t at = 1; at < group.size(); ++at) {
-        const CommandOption* option = ShortOptionNamed(group[at]);
-        if (option == nullptr) {
-            return {nullptr, false};
+        const auto option = ShortOptionNamed(group[at]);
+        if (!option) {
+            return {std::nullopt, false};
         }
         if (option->value == CommandOption::Value::Required) {
             return {option, at + 1 < group.size()};
         }
     }
-    return {nullptr, false};
+    return {std::nullopt, false};
 }
 
 bool IsShortGroup(std::string_view argument) {
@@ -120,29 +125,29 @@ bool ValueIsAPath(std::span<const std::string> before, std::string_view current)
     // The value of the option just before, whatever it looks like.
     if (!before.empty()) {
         const std::string_view previous = before.back();
-        const CommandOption* option = nullptr;
+        std::optional<CommandOption> option;
         if (previous.starts_with("--")) {
             if (previous.find('=') == std::string_view::npos) {
                 option = LongOptionNamed(previous.substr(2));
             }
         } else if (IsShortGroup(previous)) {
             const auto [taking, inside] = GroupsValueOption(previous);
-            option = inside ? nullptr : taking;
+            option = inside ? std::nullopt : taking;
         }
-        if (option != nullptr && option->value == CommandOption::Value::Required) {
+        if (option && option->value == CommandOption::Value::Required) {
             return option->path;
         }
     }
     if (current.starts_with("--")) {
         const std::size_t equals = current.find('=');
-        const CommandOption* option = equals == std::string_view::npos
-                                          ? nullptr
-                                          : LongOptionNamed(current.substr(2, equals - 2));
-        return option != nullptr && option->path;
+        const auto option = equals == std::string_view::npos
+                                ? std::nullopt
+                                : LongOptionNamed(current.substr(2, equals - 2));
+        return option && option->path;
     }
     if (IsShortGroup(current)) {
         const auto [option, inside] = GroupsValueOption(current);
-        return option != nullptr && inside && option->path;
+        return option && inside && option->path;
     }
     return false;
 }

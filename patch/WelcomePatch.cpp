@@ -192,6 +192,13 @@ void WriteThrough(CheckedFile& file, std::int32_t marker, const WelcomeMessage& 
     }
 }
 
+// Whether a change with `options` writes, now that it knows whether the
+// message differs from the slots: a dry run asks about it, a real run opens
+// the file for writing for it.
+bool ChangeWrites(bool changed, const ChangeOptions& options) {
+    return changed || !options.onlyWhenChanged;
+}
+
 // Another program put another file under the name since the read.
 UnsuitableFile Replaced(bool backupAsked) {
     return UnsuitableFile(
@@ -395,7 +402,7 @@ ChangeOutcome ChangeWelcomeMessage(const WelcomeMessage& message, SystemCalls& c
         outcome.changed = !WritesNothingNew(found, message);
         // A real run opens the file for writing only when it writes.
         const auto mayWrite = [&] { return calls.MayWrite(GameLogicFileName); };
-        if ((outcome.changed || !options.onlyWhenChanged) &&
+        if (ChangeWrites(outcome.changed, options) &&
             !Retried(calls, mayWrite, [](bool may) { return may; })) {
             outcome.refused = FailureFromSystemError(calls.LastError());
         }
@@ -415,7 +422,7 @@ ChangeOutcome ChangeWelcomeMessage(const WelcomeMessage& message, SystemCalls& c
     const FoundMessage found = lock.Read();
     outcome.before = found.stored;
     outcome.changed = !WritesNothingNew(found, message);
-    if (!outcome.changed && options.onlyWhenChanged) {
+    if (!ChangeWrites(outcome.changed, options)) {
         try {
             lock.Flush();
         } catch (const IoFailure& failure) {

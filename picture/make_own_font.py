@@ -7,9 +7,9 @@ The letters, digits and punctuation come from a font Debian ships,
 console-setup's public-domain VGA font of 8 lines (Lat15-VGA8.psf.gz),
 found by their Unicode code points in its table. The game's own symbols
 (gold brackets and digits, dots, separator, slider, arrows) are drawn
-here, each byte's shape as the table says. The output is a C++ initialiser: for each glyph, its colour
-(0 white, 1 bronze, 2 gold) and eight rows, the leftmost pixel in the
-highest bit.
+here, each byte's shape as the table says. The output is a C++
+initialiser: for each glyph, its colour (0 white, 1 bronze, 2 gold) and
+eight rows, the leftmost pixel in the highest bit.
 
     make_own_font.py FONT.psf.gz OUTPUT.inc
 """

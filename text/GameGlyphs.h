@@ -45,9 +45,4 @@ constexpr std::optional<SymbolGlyph> SymbolGlyphOf(unsigned char byte) {
     return std::nullopt;
 }
 
-constexpr bool IsGold(unsigned char byte) {
-    const auto glyph = SymbolGlyphOf(byte);
-    return glyph && glyph->shape == SymbolShape::Gold;
-}
-
 }  // namespace kelvra

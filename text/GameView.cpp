@@ -207,7 +207,7 @@ GameGlyph AsTheGameDraws(unsigned char byte, GameClient client) {
         return {static_cast<char16_t>(byte & 0x7F), plain};
     }
     // ezquake draws no glyph for 0xFF; FTE draws it.
-    return {LookAlike(*symbol), IsGold(byte) ? GlyphColour::Gold : plain,
+    return {LookAlike(*symbol), symbol->shape == SymbolShape::Gold ? GlyphColour::Gold : plain,
             byte != UndrawnByte || client == GameClient::Fte};
 }
 
